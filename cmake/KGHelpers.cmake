@@ -1,0 +1,59 @@
+# kg_test(NAME name SOURCES ... [LIBS ...])
+# One GoogleTest program registered as one CTest test. Tests find the build's
+# payload trees through KG_PAYLOAD_DIR and KG_TEST_PAYLOAD_DIR.
+function(kg_test)
+  cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
+  add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT
+    "KG_PAYLOAD_DIR=${KG_PAYLOAD_DIR};KG_TEST_PAYLOAD_DIR=${KG_TEST_PAYLOAD_DIR};KG_BIN_DIR=${CMAKE_RUNTIME_OUTPUT_DIRECTORY};KG_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()
+
+# kg_bundle(TARGET t DEVICE_PATH "/Library/.../Name.bundle" PRINCIPAL_CLASS Cls
+#           IDENTIFIER id [VERSION v] [TEST] SOURCES ... [LIBS ...])
+# A loadable bundle: a folder with Info.plist and its executable, an ELF shared
+# object named after the bundle (CFBundleExecutable), laid out at DEVICE_PATH
+# inside the payload tree (or the test payload tree with TEST).
+function(kg_bundle)
+  cmake_parse_arguments(B "TEST" "TARGET;DEVICE_PATH;PRINCIPAL_CLASS;IDENTIFIER;VERSION;EXECUTABLE"
+                        "SOURCES;LIBS" ${ARGN})
+  if(B_TEST)
+    set(root ${KG_TEST_PAYLOAD_DIR})
+  else()
+    set(root ${KG_PAYLOAD_DIR})
+  endif()
+  if(NOT B_VERSION)
+    set(B_VERSION "1.0")
+  endif()
+  get_filename_component(bundle_name "${B_DEVICE_PATH}" NAME_WE)
+  if(NOT B_EXECUTABLE)
+    set(B_EXECUTABLE ${bundle_name})
+  endif()
+  set(dir "${root}${B_DEVICE_PATH}")
+  add_library(${B_TARGET} MODULE ${B_SOURCES})
+  target_link_libraries(${B_TARGET} PRIVATE ${B_LIBS})
+  set_target_properties(${B_TARGET} PROPERTIES PREFIX "" SUFFIX "" OUTPUT_NAME ${B_EXECUTABLE}
+                        LIBRARY_OUTPUT_DIRECTORY "${dir}")
+  set(KG_BUNDLE_EXECUTABLE ${B_EXECUTABLE})
+  set(KG_BUNDLE_IDENTIFIER ${B_IDENTIFIER})
+  set(KG_BUNDLE_PRINCIPAL_CLASS ${B_PRINCIPAL_CLASS})
+  set(KG_BUNDLE_VERSION ${B_VERSION})
+  set(KG_BUNDLE_NAME ${bundle_name})
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/BundleInfo.plist.in "${dir}/Info.plist" @ONLY)
+endfunction()
+
+# kg_payload_file(SOURCE file DEVICE_PATH "/dir/name" [TEST])
+# Copies a file of the source tree into the payload tree at a device path.
+function(kg_payload_file)
+  cmake_parse_arguments(P "TEST" "SOURCE;DEVICE_PATH" "" ${ARGN})
+  if(P_TEST)
+    set(root ${KG_TEST_PAYLOAD_DIR})
+  else()
+    set(root ${KG_PAYLOAD_DIR})
+  endif()
+  configure_file(${P_SOURCE} "${root}${P_DEVICE_PATH}" COPYONLY)
+endfunction()

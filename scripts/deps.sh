@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build needs, or says exactly how to.
+# Sourced by the other scripts; the package list lives here only.
+set -euo pipefail
+KG_PACKAGES=(
+  cmake g++ make pkg-config libgtest-dev libbenchmark-dev
+  libexpat1-dev libcairo2-dev libpango1.0-dev fonts-dejavu-core libcurl4-openssl-dev
+  clang libclang-rt-14-dev
+)
+missing=()
+for p in "${KG_PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+if ((${#missing[@]})); then
+  if [[ $(id -u) -eq 0 ]]; then
+    echo "Installing missing packages: ${missing[*]}"
+    apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+  else
+    echo "These Debian packages are missing: ${missing[*]}" >&2
+    echo "Install them with:  sudo apt-get install -y ${missing[*]}" >&2
+    echo "then run this command again." >&2
+    exit 1
+  fi
+fi
