@@ -1,0 +1,23 @@
+#pragma once
+// Plugin names (a Plugins folder entry without any ".bundle") and page numbers.
+#include <Foundation/Plist.h>
+
+#include <string>
+#include <string_view>
+
+namespace kg::shared {
+
+// Marks a plugin moved out of the enabled list; the widget skips it.
+inline constexpr int kHiddenPageNumber = 99;
+// An entry named so is never registered as a plugin.
+inline constexpr const char* kDSStoreEntry = ".DS_Store";
+
+// The entry with every occurrence of ".bundle" removed, not only the suffix:
+// "Foo.bundle.bundle" gives "Foo", "My.bundleX.bundle" gives "MyX".
+std::string pluginNameFromEntry(std::string_view entry);
+// True when the entry's path extension is exactly "bundle".
+bool isBundleEntry(std::string_view entry);
+// The page number the order table gives the name; 0 when absent or not an integer.
+int pageNumberFor(const plist::Dictionary& orderTable, std::string_view name);
+
+}  // namespace kg::shared

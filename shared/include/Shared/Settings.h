@@ -1,0 +1,36 @@
+#pragma once
+// Reading and writing the shared settings files. Every call reads the file
+// afresh: a missing or unreadable file is empty, an absent key false, 0 or no
+// text. Writes replace the whole file atomically (XML) and report only success.
+#include <Foundation/Plist.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kg::shared {
+
+// Values of the main settings file.
+bool settingBool(const char* key);
+std::int64_t settingInteger(const char* key);
+std::optional<std::string> settingString(const char* key);
+// Reads the main settings file, sets (or replaces) one key and writes it back.
+bool setSetting(const char* key, plist::Value value);
+
+plist::Dictionary readMainSettings();
+bool writeMainSettings(const plist::Dictionary& settings);
+
+plist::Array readEnabledList();
+bool writeEnabledList(const plist::Array& names);
+plist::Array readDisabledList();
+bool writeDisabledList(const plist::Array& names);
+plist::Dictionary readOrderTable();
+bool writeOrderTable(const plist::Dictionary& table);
+plist::Array readCameraBundleList();
+bool writeCameraBundleList(const plist::Array& entries);
+
+// The string elements of the enabled list, in order; other elements are skipped.
+std::vector<std::string> enabledPluginNames();
+
+}  // namespace kg::shared

@@ -1,0 +1,25 @@
+#include <Shared/PluginNames.h>
+
+namespace kg::shared {
+
+std::string pluginNameFromEntry(std::string_view entry) {
+  static constexpr std::string_view kSuffix = ".bundle";
+  std::string name(entry);
+  for (auto at = name.find(kSuffix); at != std::string::npos; at = name.find(kSuffix, at)) {
+    name.erase(at, kSuffix.size());
+  }
+  return name;
+}
+
+bool isBundleEntry(std::string_view entry) {
+  auto dot = entry.rfind('.');
+  // A leading dot marks a hidden name, not an extension.
+  if (dot == std::string_view::npos || dot == 0) return false;
+  return entry.substr(dot + 1) == "bundle";
+}
+
+int pageNumberFor(const plist::Dictionary& orderTable, std::string_view name) {
+  return static_cast<int>(plist::integerForKey(orderTable, name));
+}
+
+}  // namespace kg::shared

@@ -1,0 +1,69 @@
+#include <Foundation/PlistFile.h>
+#include <Shared/Paths.h>
+#include <Shared/Settings.h>
+
+namespace kg::shared {
+
+namespace {
+
+bool writeXml(const char* path, const plist::Value& value) {
+  return plist::writeFile(path, value, plist::Format::XML);
+}
+
+}  // namespace
+
+plist::Dictionary readMainSettings() { return plist::readDictionary(kMainSettingsPath); }
+
+bool writeMainSettings(const plist::Dictionary& settings) {
+  return writeXml(kMainSettingsPath, plist::Value(settings));
+}
+
+bool settingBool(const char* key) { return plist::boolForKey(readMainSettings(), key); }
+
+std::int64_t settingInteger(const char* key) {
+  return plist::integerForKey(readMainSettings(), key);
+}
+
+std::optional<std::string> settingString(const char* key) {
+  return plist::stringForKey(readMainSettings(), key);
+}
+
+bool setSetting(const char* key, plist::Value value) {
+  auto settings = readMainSettings();
+  settings.insert_or_assign(key, std::move(value));
+  return writeMainSettings(settings);
+}
+
+plist::Array readEnabledList() { return plist::readArray(kEnabledListPath); }
+
+bool writeEnabledList(const plist::Array& names) {
+  return writeXml(kEnabledListPath, plist::Value(names));
+}
+
+plist::Array readDisabledList() { return plist::readArray(kDisabledListPath); }
+
+bool writeDisabledList(const plist::Array& names) {
+  return writeXml(kDisabledListPath, plist::Value(names));
+}
+
+plist::Dictionary readOrderTable() { return plist::readDictionary(kOrderTablePath); }
+
+bool writeOrderTable(const plist::Dictionary& table) {
+  return writeXml(kOrderTablePath, plist::Value(table));
+}
+
+plist::Array readCameraBundleList() { return plist::readArray(kCameraBundleListPath); }
+
+bool writeCameraBundleList(const plist::Array& entries) {
+  return writeXml(kCameraBundleListPath, plist::Value(entries));
+}
+
+std::vector<std::string> enabledPluginNames() {
+  std::vector<std::string> names;
+  for (const auto& element : readEnabledList()) {
+    if (const auto* name = element.asString()) names.push_back(*name);
+  }
+  return names;
+}
+
+}  // namespace kg::shared
