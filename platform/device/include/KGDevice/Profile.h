@@ -29,6 +29,12 @@ struct Profile {
   bool hasTorch = true;
   bool hasCellular = true;
   std::string wifiNetworkName = "Kestrel Home";
+  // Seconds a radio takes to finish a change once its setter has started it.
+  double wifiDelay = 1.0;
+  double cellularDataDelay = 0.5;
+  double bluetoothDelay = 0.5;
+  double locationServicesDelay = 0.2;
+  double airplaneModeDelay = 0.5;
 };
 
 // The preset for a model identifier ("iPhone3,1", "iPhone4,1", "iPod4,1",

@@ -1,0 +1,89 @@
+#include <KGDevice/Profile.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+class ProfileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = std::filesystem::temp_directory_path() /
+            ("kgdevice-profile-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+    std::filesystem::create_directories(root_);
+    setenv("KG_DEVICE_ROOT", root_.c_str(), 1);
+  }
+  void TearDown() override { std::filesystem::remove_all(root_); }
+  std::filesystem::path root_;
+};
+
+TEST_F(ProfileTest, DefaultDeviceIsAnIPhone4WithoutAProfileFile) {
+  auto p = kg::device::currentProfile();
+  EXPECT_EQ(p.modelIdentifier, "iPhone3,1");
+  EXPECT_EQ(p.modelName, "iPhone");
+  EXPECT_EQ(p.systemVersion, "5.0.1");
+  EXPECT_EQ(p.buildVersion, "9A405");
+  EXPECT_EQ(p.board, "N90AP");
+  EXPECT_EQ(p.screenWidth, 320);
+  EXPECT_EQ(p.screenHeight, 480);
+  EXPECT_EQ(p.screenScale, 2);
+  EXPECT_EQ(p.idiom, 0);
+  EXPECT_EQ(p.uniqueIdentifier.size(), 40u);
+  EXPECT_EQ(p.imei.size(), 15u);
+}
+
+TEST_F(ProfileTest, PresetsDifferByKind) {
+  struct Case {
+    const char* id;
+    const char* name;
+    int idiom;
+    double width;
+    bool torch;
+    bool cellular;
+  };
+  for (const Case& c : {Case{"iPhone3,1", "iPhone", 0, 320, true, true},
+                        Case{"iPhone4,1", "iPhone", 0, 320, true, true},
+                        Case{"iPod4,1", "iPod touch", 0, 320, false, false},
+                        Case{"iPod1,1", "iPod touch", 0, 320, false, false},
+                        Case{"iPad2,1", "iPad", 1, 768, false, false},
+                        Case{"iPad2,2", "iPad", 1, 768, false, true}}) {
+    SCOPED_TRACE(c.id);
+    auto p = kg::device::presetProfile(c.id);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->modelIdentifier, c.id);
+    EXPECT_EQ(p->modelName, c.name);
+    EXPECT_EQ(p->idiom, c.idiom);
+    EXPECT_EQ(p->screenWidth, c.width);
+    EXPECT_EQ(p->hasTorch, c.torch);
+    EXPECT_EQ(p->hasCellular, c.cellular);
+  }
+  EXPECT_EQ(kg::device::presetProfile("iPad2,2")->screenHeight, 1024);
+  EXPECT_FALSE(kg::device::presetProfile("Nokia3310"));
+  EXPECT_EQ(kg::device::presetModelIdentifiers().front(), "iPhone3,1");
+}
+
+TEST_F(ProfileTest, WrittenProfileIsWhatTheDeviceAnswers) {
+  auto p = *kg::device::presetProfile("iPad2,2");
+  p.wifiNetworkName = "Caf\xc3\xa9 <&> Net";
+  ASSERT_TRUE(kg::device::writeProfile(p));
+  EXPECT_TRUE(std::filesystem::exists(root_ / "private/var/db/kgsim/profile.plist"));
+  auto read = kg::device::currentProfile();
+  EXPECT_EQ(read.modelIdentifier, "iPad2,2");
+  EXPECT_EQ(read.idiom, 1);
+  EXPECT_EQ(read.screenWidth, 768);
+  EXPECT_EQ(read.wifiNetworkName, p.wifiNetworkName);
+  EXPECT_EQ(read.uniqueIdentifier, p.uniqueIdentifier);
+  EXPECT_EQ(read.physicalMemory, p.physicalMemory);
+}
+
+TEST_F(ProfileTest, UnreadableProfileFileFallsBackToTheDefault) {
+  std::filesystem::create_directories(root_ / "private/var/db/kgsim");
+  FILE* f = std::fopen((root_ / "private/var/db/kgsim/profile.plist").c_str(), "w");
+  std::fputs("<plist><dict><key>Model", f);
+  std::fclose(f);
+  EXPECT_EQ(kg::device::currentProfile().modelIdentifier, "iPhone3,1");
+}
+
+}  // namespace
