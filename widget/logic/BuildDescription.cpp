@@ -1,0 +1,44 @@
+#include "BuildDescription.h"
+
+#include "PageRules.h"
+#include "WidgetLayout.h"
+
+namespace kg::widget {
+
+std::string pluginBundlePath(const std::string& pluginsFolder, const std::string& name) {
+  return pluginsFolder + name + ".bundle";
+}
+
+ViewTreeDescription describeWidgetView(WidgetFiles& files) {
+  ViewTreeDescription tree;
+  if (files.useBackground()) tree.background = BackgroundDescription{};
+
+  const auto pageCount = files.enabledList().size();
+  tree.strip.bounces = files.bounceEffect();
+  tree.strip.contentSize = stripContentSize(pageCount);
+  tree.pageDots.hidden = !files.showPageDots();
+  tree.pageDots.numberOfPages = static_cast<int>(pageCount);
+
+  if (files.pluginsFolderEntries().empty()) {
+    tree.message = MessageLabelDescription{kNoPluginsFoundText};
+    tree.completesBuild = true;
+    return tree;
+  }
+
+  const auto pageNumberFor = files.orderTable();
+  const auto enabled = files.enabledList();
+  if (enabled.empty()) {
+    tree.message = MessageLabelDescription{kNoPluginsEnabledText};
+    return tree;
+  }
+  const auto folder = files.pluginsFolder();
+  for (const auto& name : enabled) {
+    const int pageNumber = pageNumberFor(name);
+    if (pageNumber == kRemovedPageNumber) continue;
+    tree.pages.push_back({name, pluginBundlePath(folder, name), pageNumber, pageFrame(pageNumber)});
+  }
+  tree.completesBuild = true;
+  return tree;
+}
+
+}  // namespace kg::widget
