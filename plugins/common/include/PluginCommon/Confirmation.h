@@ -1,0 +1,60 @@
+#pragma once
+// The choice between acting on a press at once and asking first, the sheet
+// that asks, and the dispatch of its answer. Pure data handling.
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace kg::plugin {
+
+inline constexpr const char* kDismissButtonTitle = "Dismiss";
+inline constexpr int kBlackTranslucentSheetStyle = 2;
+inline constexpr int kConfirmationSheetTag = 0;
+inline constexpr int kDestructiveButtonIndex = 0;
+inline constexpr int kDismissButtonIndex = 1;
+
+// What the sheet shows: "Dismiss" as cancel (index 1), the destructive text at
+// index 0, no other buttons.
+struct ConfirmationSheetSpec {
+  std::string title;
+  std::string destructiveButtonTitle;
+  std::string cancelButtonTitle = kDismissButtonTitle;
+  int style = kBlackTranslucentSheetStyle;
+  int tag = kConfirmationSheetTag;
+
+  bool operator==(const ConfirmationSheetSpec&) const = default;
+};
+
+ConfirmationSheetSpec confirmationSheet(std::string title, std::string destructiveButtonTitle);
+
+enum class PressChoice { ActNow, Ask };
+
+// The confirmation setting read at the press (absent reads as false).
+PressChoice choosePress(bool confirmationDialog);
+
+// An action a sheet can perform, named as the pending action names it.
+struct NamedAction {
+  std::string_view name;
+  std::function<void()> perform;
+};
+
+// Only the destructive button acts: then every action whose name equals the
+// pending one, compared exactly and in the given order, is performed.
+void dispatchSheetAnswer(int buttonIndex, std::string_view pendingAction,
+                         std::span<const NamedAction> actions);
+
+// A press of an action button that may ask first. Confirmation off: `act` runs
+// and nothing is returned. On: `pendingAction` becomes `actionName` and the
+// sheet to show is returned.
+std::optional<ConfirmationSheetSpec> pressActionButton(bool confirmationDialog,
+                                                       std::string_view actionName,
+                                                       ConfirmationSheetSpec sheet,
+                                                       std::string& pendingAction,
+                                                       const std::function<void()>& act);
+
+// `format` with its first "%@" replaced by `value` (a model or application name).
+std::string fillPlaceholder(std::string_view format, std::string_view value);
+
+}  // namespace kg::plugin

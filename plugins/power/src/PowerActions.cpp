@@ -1,0 +1,57 @@
+#include "PowerActions.h"
+
+namespace kg::power {
+
+const PowerButton* powerButtonForTag(int tag) {
+  for (const auto& button : kPowerButtons)
+    if (button.tag == tag) return &button;
+  return nullptr;
+}
+
+kg::plugin::ConfirmationSheetSpec powerConfirmationSheet(const PowerButton& button,
+                                                         std::string_view modelName) {
+  return kg::plugin::confirmationSheet(
+      button.sheetTitle, kg::plugin::fillPlaceholder(button.destructiveFormat, modelName));
+}
+
+void perform(PowerOperations& operations, PowerOperation operation) {
+  switch (operation) {
+    case PowerOperation::Lock:
+      return operations.lock();
+    case PowerOperation::Respring:
+      return operations.respring();
+    case PowerOperation::SafeMode:
+      return operations.enterSafeMode();
+    case PowerOperation::Reboot:
+      return operations.reboot();
+    case PowerOperation::PowerDown:
+      return operations.powerDown();
+  }
+}
+
+std::optional<kg::plugin::ConfirmationSheetSpec> pressPowerButton(int tag, bool confirmationDialog,
+                                                                  std::string_view modelName,
+                                                                  std::string& pendingAction,
+                                                                  PowerOperations& operations) {
+  const PowerButton* button = powerButtonForTag(tag);
+  if (!button) return std::nullopt;
+  return kg::plugin::pressActionButton(confirmationDialog, button->action,
+                                       powerConfirmationSheet(*button, modelName), pendingAction,
+                                       [&] { perform(operations, button->operation); });
+}
+
+void answerPowerSheet(int buttonIndex, std::string_view pendingAction,
+                      PowerOperations& operations) {
+  auto run = [&](PowerOperation operation) {
+    return [&operations, operation] { perform(operations, operation); };
+  };
+  // The order in which the pending action is compared with each name.
+  const kg::plugin::NamedAction actions[] = {
+      {"lock", run(PowerOperation::Lock)},         {"respring", run(PowerOperation::Respring)},
+      {"safemode", run(PowerOperation::SafeMode)}, {"powerdown", run(PowerOperation::PowerDown)},
+      {"reboot", run(PowerOperation::Reboot)},
+  };
+  kg::plugin::dispatchSheetAnswer(buttonIndex, pendingAction, actions);
+}
+
+}  // namespace kg::power

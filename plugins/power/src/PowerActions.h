@@ -1,0 +1,67 @@
+#pragma once
+// The Power page's own logic: which button does what, its texts, and acting
+// at once or asking first. The five operations themselves are behind
+// PowerOperations.
+#include <PluginCommon/Confirmation.h>
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace kg::power {
+
+inline constexpr const char* kPowerThemeFolder = "Power";
+inline constexpr const char* kSafeModeMarkerPath =
+    "/var/mobile/Library/Preferences/com.saurik.mobilesubstrate.dat";
+
+enum class PowerOperation { Lock, Respring, SafeMode, Reboot, PowerDown };
+
+struct PowerButton {
+  int tag;
+  const char* image;
+  const char* action;
+  const char* sheetTitle;
+  const char* destructiveFormat;  // "%@" is the device's model name
+  PowerOperation operation;
+};
+
+// In tag order, which is also slot order (tag 0 in slot 1).
+inline constexpr std::array<PowerButton, 5> kPowerButtons = {{
+    {0, "lock.png", "lock", "Lock", "Lock %@", PowerOperation::Lock},
+    {1, "respring.png", "respring", "Respring", "Restart SpringBoard", PowerOperation::Respring},
+    {2, "safemode.png", "safemode", "Safe Mode", "Enter Safe Mode", PowerOperation::SafeMode},
+    {3, "reboot.png", "reboot", "Reboot", "Reboot %@", PowerOperation::Reboot},
+    {4, "turnoff.png", "powerdown", "Turn Off", "Turn Off %@", PowerOperation::PowerDown},
+}};
+
+// The button of a tag, or nothing for a tag outside 0-4.
+const PowerButton* powerButtonForTag(int tag);
+
+kg::plugin::ConfirmationSheetSpec powerConfirmationSheet(const PowerButton& button,
+                                                         std::string_view modelName);
+
+// The device operations, all inside SpringBoard; no result is checked.
+class PowerOperations {
+ public:
+  virtual ~PowerOperations() = default;
+  virtual void lock() = 0;
+  virtual void respring() = 0;
+  virtual void enterSafeMode() = 0;
+  virtual void reboot() = 0;
+  virtual void powerDown() = 0;
+};
+
+void perform(PowerOperations& operations, PowerOperation operation);
+
+// A press of the button with `tag`: nothing for an unknown tag; the operation
+// at once when confirmation is off; otherwise `pendingAction` is set and the
+// sheet to show is returned.
+std::optional<kg::plugin::ConfirmationSheetSpec> pressPowerButton(int tag, bool confirmationDialog,
+                                                                  std::string_view modelName,
+                                                                  std::string& pendingAction,
+                                                                  PowerOperations& operations);
+
+// The sheet's answer: index 0 performs the pending action.
+void answerPowerSheet(int buttonIndex, std::string_view pendingAction, PowerOperations& operations);
+
+}  // namespace kg::power
