@@ -1,0 +1,42 @@
+#pragma once
+// Whole-file reads and atomic whole-file writes at device paths.
+//
+// Reads never fail loudly: a missing, unreadable or unparsable file, or one
+// whose root has the wrong type, reads as empty. Writes replace the file
+// atomically (temporary in the same folder, flushed, renamed over the old
+// file, folder flushed); on any failure the old file stays, the temporary is
+// removed and false is returned. A new file gets permissions 0644; a replaced
+// one keeps its permissions.
+#include <Foundation/Plist.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace plist {
+
+Dictionary readDictionary(std::string_view devicePath);
+Array readArray(std::string_view devicePath);
+std::optional<Value> readFile(std::string_view devicePath);
+bool writeFile(std::string_view devicePath, const Value& value, Format format = Format::XML);
+
+// The same on host paths (payload trees, test fixtures).
+std::optional<Value> readHostFile(const std::filesystem::path& hostPath);
+bool writeHostFile(const std::filesystem::path& hostPath, const Value& value,
+                   Format format = Format::XML);
+
+}  // namespace plist
+
+namespace kg {
+
+bool writeFileAtomically(std::string_view devicePath, std::span<const std::uint8_t> bytes);
+std::optional<std::vector<std::uint8_t>> readFileBytes(std::string_view devicePath);
+
+bool writeHostFileAtomically(const std::filesystem::path& hostPath,
+                             std::span<const std::uint8_t> bytes);
+std::optional<std::vector<std::uint8_t>> readHostFileBytes(const std::filesystem::path& hostPath);
+
+}  // namespace kg
