@@ -1,0 +1,61 @@
+#pragma once
+// A fresh device root in a temporary folder for the life of a test, with
+// helpers to lay out settings and theme files on it.
+#include <Foundation/DevicePath.h>
+#include <Foundation/NSFileManager.h>
+#include <Foundation/Plist.h>
+#include <Shared/Paths.h>
+#include <Shared/Settings.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+namespace kg::testing {
+
+class TempDevice {
+ public:
+  TempDevice() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "kgdevice-XXXXXX").string();
+    root_ = mkdtemp(pattern.data());
+    std::string error;
+    EXPECT_TRUE(kg::device::makeDevice(root_, &error)) << error;
+    kg::device::setRoot(root_);
+  }
+  ~TempDevice() {
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+  }
+  TempDevice(const TempDevice&) = delete;
+  TempDevice& operator=(const TempDevice&) = delete;
+
+  const std::filesystem::path& root() const { return root_; }
+
+  void setSetting(const char* key, plist::Value value) {
+    ASSERT_TRUE(kg::shared::setSetting(key, std::move(value)));
+  }
+
+  // Writes a file (creating its folders) at a device path.
+  void writeFile(const std::string& devicePath, std::string_view contents = "x") {
+    auto host = kg::device::hostPath(devicePath);
+    ASSERT_TRUE(host) << devicePath;
+    std::filesystem::create_directories(host->parent_path());
+    std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(contents.data()),
+                                        contents.size());
+    ASSERT_TRUE(NSFileManager::defaultManager().createFileAtPath(devicePath, bytes));
+  }
+
+  void makeFolder(const std::string& devicePath) {
+    ASSERT_TRUE(NSFileManager::defaultManager().createDirectoryAtPath(devicePath, true, nullptr));
+  }
+
+  static std::string themePath(const std::string& rest) {
+    return kg::shared::themesFolder() + rest;
+  }
+
+ private:
+  std::filesystem::path root_;
+};
+
+}  // namespace kg::testing
