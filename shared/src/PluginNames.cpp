@@ -19,7 +19,8 @@ bool isBundleEntry(std::string_view entry) {
 }
 
 int pageNumberFor(const plist::Dictionary& orderTable, std::string_view name) {
-  return static_cast<int>(plist::integerForKey(orderTable, name));
+  const auto* number = plist::valueForKey(orderTable, name);
+  return number ? static_cast<int>(number->intValue()) : 0;
 }
 
 }  // namespace kg::shared

@@ -12,13 +12,17 @@ bool writeXml(const char* path, const plist::Value& value) {
 
 }  // namespace
 
-plist::Dictionary readMainSettings() { return plist::readDictionary(kMainSettingsPath); }
+plist::Dictionary readMainSettings() {
+  return plist::readDictionary(kMainSettingsPath);
+}
 
 bool writeMainSettings(const plist::Dictionary& settings) {
   return writeXml(kMainSettingsPath, plist::Value(settings));
 }
 
-bool settingBool(const char* key) { return plist::boolForKey(readMainSettings(), key); }
+bool settingBool(const char* key) {
+  return plist::boolForKey(readMainSettings(), key);
+}
 
 std::int64_t settingInteger(const char* key) {
   return plist::integerForKey(readMainSettings(), key);
@@ -34,25 +38,33 @@ bool setSetting(const char* key, plist::Value value) {
   return writeMainSettings(settings);
 }
 
-plist::Array readEnabledList() { return plist::readArray(kEnabledListPath); }
+plist::Array readEnabledList() {
+  return plist::readArray(kEnabledListPath);
+}
 
 bool writeEnabledList(const plist::Array& names) {
   return writeXml(kEnabledListPath, plist::Value(names));
 }
 
-plist::Array readDisabledList() { return plist::readArray(kDisabledListPath); }
+plist::Array readDisabledList() {
+  return plist::readArray(kDisabledListPath);
+}
 
 bool writeDisabledList(const plist::Array& names) {
   return writeXml(kDisabledListPath, plist::Value(names));
 }
 
-plist::Dictionary readOrderTable() { return plist::readDictionary(kOrderTablePath); }
+plist::Dictionary readOrderTable() {
+  return plist::readDictionary(kOrderTablePath);
+}
 
 bool writeOrderTable(const plist::Dictionary& table) {
   return writeXml(kOrderTablePath, plist::Value(table));
 }
 
-plist::Array readCameraBundleList() { return plist::readArray(kCameraBundleListPath); }
+plist::Array readCameraBundleList() {
+  return plist::readArray(kCameraBundleListPath);
+}
 
 bool writeCameraBundleList(const plist::Array& entries) {
   return writeXml(kCameraBundleListPath, plist::Value(entries));

@@ -22,7 +22,7 @@ TEST(PluginNames, RemovesEveryBundleOccurrence) {
       {"notes.txt", "notes.txt"},
       {".DS_Store", ".DS_Store"},
       {"Power.Bundle", "Power.Bundle"},
-      {"a.bundl.bundlee", "a.bundl.bundlee"},
+      {"a.bundl.bundlee", "a.bundle"},  // one pass: no new occurrence is formed
   };
   for (const auto& c : cases) EXPECT_EQ(pluginNameFromEntry(c.entry), c.name) << c.entry;
 }
@@ -37,17 +37,19 @@ TEST(PluginNames, BundleEntryNeedsTheExactExtension) {
   EXPECT_FALSE(kg::shared::isBundleEntry("bundle"));
 }
 
-TEST(PageNumbers, AbsentOrNonIntegerReadsAsZero) {
+TEST(PageNumbers, ReadLikeIntValueAndAbsentIsZero) {
   const plist::Dictionary table{
       {"A", plist::Value(std::int64_t{0})},
       {"B", plist::Value(std::int64_t{3})},
       {"Hidden", plist::Value(std::int64_t{kg::shared::kHiddenPageNumber})},
       {"Text", plist::Value(std::string("4"))},
+      {"Nested", plist::Value(plist::Dictionary{})},
   };
   const struct {
     const char* name;
     int page;
-  } cases[] = {{"A", 0}, {"B", 3}, {"Hidden", 99}, {"Text", 0}, {"Missing", 0}, {"b", 0}};
+  } cases[] = {{"A", 0},      {"B", 3},       {"Hidden", 99}, {"Text", 4},
+               {"Nested", 0}, {"Missing", 0}, {"b", 0}};
   for (const auto& c : cases) EXPECT_EQ(kg::shared::pageNumberFor(table, c.name), c.page) << c.name;
 }
 

@@ -1,13 +1,54 @@
-#include <Foundation/DevicePath.h>
+#include <Foundation/PlistFile.h>
+#include <Shared/Defaults.h>
 #include <Shared/Keys.h>
+#include <Shared/Paths.h>
 #include <Shared/Settings.h>
-#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "TempDeviceRoot.h"
 
 namespace {
 
-TEST(Settings, MissingFileReadsAsEmpty) {
+using SettingsFiles = kg::testing::TempDeviceRoot;
+
+TEST_F(SettingsFiles, MissingOrUnparsableFileReadsAsEmpty) {
   EXPECT_TRUE(kg::shared::readMainSettings().empty());
   EXPECT_FALSE(kg::shared::settingBool(kKestrelgateEnableWidget));
+  std::ofstream(host(kg::shared::kMainSettingsPath)) << "not a property list";
+  EXPECT_TRUE(kg::shared::readMainSettings().empty());
+  EXPECT_EQ(kg::shared::settingInteger(kKestrelgateLaunchCount), 0);
+  EXPECT_FALSE(kg::shared::settingString(kKestrelgateCurrentTheme));
+}
+
+TEST_F(SettingsFiles, SetSettingKeepsTheOtherKeysAndWritesXml) {
+  ASSERT_TRUE(kg::shared::writeMainSettings(kg::shared::defaultMainSettings()));
+  ASSERT_TRUE(kg::shared::setSetting(kKestrelgateLastActivePage, plist::Value(3)));
+  EXPECT_EQ(kg::shared::settingInteger(kKestrelgateLastActivePage), 3);
+  EXPECT_TRUE(kg::shared::settingBool(kKestrelgateEnableWidget));
+  EXPECT_EQ(kg::shared::settingString(kKestrelgateLcoation), "30°15′N 97°45′W");
+  plist::Format format = plist::Format::Binary;
+  auto bytes = kg::readFileBytes(kg::shared::kMainSettingsPath);
+  ASSERT_TRUE(bytes);
+  ASSERT_TRUE(plist::parse(*bytes, &format));
+  EXPECT_EQ(format, plist::Format::XML);
+}
+
+TEST_F(SettingsFiles, UnsetKeysReadFalse) {
+  ASSERT_TRUE(kg::shared::writeMainSettings(kg::shared::defaultMainSettings()));
+  for (const char* key : {kKestrelgateBounceEffect, kKestrelgateShowPageDotIndicators,
+                          kKestrelgateShowLoadingHUD, kKestrelgateRememberLastActivePage}) {
+    EXPECT_FALSE(kg::shared::settingBool(key)) << key;
+  }
+  EXPECT_EQ(kg::shared::defaultMainSettings().size(), 12u);
+}
+
+TEST_F(SettingsFiles, EnabledNamesSkipNonStrings) {
+  ASSERT_TRUE(kg::shared::writeEnabledList(
+      plist::Array{plist::Value("Power"), plist::Value(4), plist::Value("Comm")}));
+  EXPECT_EQ(kg::shared::enabledPluginNames(), (std::vector<std::string>{"Power", "Comm"}));
+  std::ofstream(host(kg::shared::kEnabledListPath)) << "<plist><dict/></plist>";
+  EXPECT_TRUE(kg::shared::enabledPluginNames().empty());
 }
 
 }  // namespace

@@ -1,0 +1,108 @@
+#include <Foundation/NSFileManager.h>
+#include <Shared/Keys.h>
+#include <Shared/Paths.h>
+#include <Shared/Settings.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "Deletion.h"
+#include "TempDeviceRoot.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Deletion : public kg::testing::TempDeviceRoot {
+ protected:
+  void SetUp() override {
+    TempDeviceRoot::SetUp();
+    fs::create_directories(host(plugin_) / "Contents");
+    std::ofstream(host(plugin_) / "Contents" / "code") << "x";
+    fs::create_directories(host(userData_).parent_path());
+    std::ofstream(host(userData_)) << "keep me";
+    fs::permissions(host(userData_), fs::perms(0644));
+  }
+
+  void requestDeletion(const std::string& path) {
+    ASSERT_TRUE(kg::shared::setSetting(kTempDeleteDirectoryPath, plist::Value(path)));
+    kg::assistant::deletePlugin();
+  }
+
+  void expectRefused(const std::string& path, const fs::path& mustRemain) {
+    requestDeletion(path);
+    EXPECT_TRUE(fs::exists(fs::symlink_status(mustRemain))) << mustRemain;
+    ASSERT_EQ(log_.size(), 3u);
+    EXPECT_EQ(log_[0].rfind("Remove Plugin: " + path + " \u2014 Error: ", 0), 0u) << log_[0];
+    EXPECT_NE(log_[0].find("outside the plugin area"), std::string::npos) << log_[0];
+    EXPECT_EQ(log_[1].rfind("File type ", 0), 0u);
+    EXPECT_EQ(log_[2].rfind("POSIX Permissions ", 0), 0u);
+  }
+
+  const std::string plugin_ = kg::shared::bundlePathForPlugin("Old");
+  const std::string userData_ = "/private/var/mobile/Library/Notes/notes.db";
+};
+
+TEST_F(Deletion, RemovesAPluginFolderWithEverythingInIt) {
+  requestDeletion(plugin_);
+  EXPECT_FALSE(fs::exists(host(plugin_)));
+  EXPECT_TRUE(fs::exists(host(kg::shared::pluginsFolder())));
+  EXPECT_TRUE(log_.empty());
+  EXPECT_EQ(kg::shared::settingString(kTempDeleteDirectoryPath), plugin_);
+}
+
+TEST_F(Deletion, MissingItemLogsTheThreeLines) {
+  const auto path = kg::shared::bundlePathForPlugin("Gone");
+  requestDeletion(path);
+  ASSERT_EQ(log_.size(), 3u);
+  EXPECT_EQ(log_[0].rfind("Remove Plugin: " + path + " \u2014 Error: ", 0), 0u) << log_[0];
+  EXPECT_GT(log_[0].size(), ("Remove Plugin: " + path + " \u2014 Error: ").size());
+  EXPECT_EQ(log_[1], "File type (null)");
+  EXPECT_EQ(log_[2], "POSIX Permissions (null)");
+  EXPECT_TRUE(fs::exists(host(plugin_)));
+}
+
+TEST_F(Deletion, AbsentKeyRemovesNothing) {
+  ASSERT_TRUE(kg::shared::writeMainSettings({}));
+  kg::assistant::deletePlugin();
+  EXPECT_TRUE(fs::exists(host(plugin_)));
+  EXPECT_TRUE(log_.empty());
+}
+
+TEST_F(Deletion, PathOutsideTheSupportFolderIsLeftAlone) {
+  expectRefused(userData_, host(userData_));
+  EXPECT_EQ(log_[1], "File type NSFileTypeRegular");
+  EXPECT_EQ(log_[2], "POSIX Permissions 420");
+}
+
+TEST_F(Deletion, DotDotCannotLeaveTheSupportFolder) {
+  expectRefused(kg::shared::pluginsFolder() + "../../../../private/var/mobile/Library/Notes",
+                host(userData_));
+}
+
+TEST_F(Deletion, TheSupportFolderItselfIsNotRemoved) {
+  expectRefused(kg::shared::kSupportFolder, host(plugin_));
+  log_.clear();
+  expectRefused(std::string(kg::shared::kSupportFolder) + "/Plugins/..", host(plugin_));
+}
+
+TEST_F(Deletion, SymlinkEscapingTheSupportFolderIsNotFollowed) {
+  const auto link = kg::shared::bundlePathForPlugin("Escape");
+  fs::create_directory_symlink(host("/private/var/mobile/Library/Notes"), host(link));
+  expectRefused(link, host(userData_));
+  EXPECT_TRUE(fs::is_symlink(host(link)));
+  log_.clear();
+  expectRefused(link + "/notes.db", host(userData_));
+}
+
+TEST_F(Deletion, SymlinkInsideTheSupportFolderIsRemoved) {
+  const auto link = kg::shared::bundlePathForPlugin("Alias");
+  fs::create_directory_symlink(host(plugin_), host(link));
+  requestDeletion(link);
+  EXPECT_TRUE(log_.empty());
+  EXPECT_FALSE(fs::exists(fs::symlink_status(host(link))));
+  EXPECT_TRUE(fs::exists(host(plugin_) / "Contents" / "code"));
+}
+
+}  // namespace
