@@ -16,6 +16,7 @@
 #include <Foundation/KGClock.h>
 #include <Foundation/NSObject.h>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -65,6 +66,8 @@ class NSRunLoop {
 
  private:
   friend class NSRunLoopImpl;
+  friend class NSTimer;
+  friend void kg::advanceVirtualClock(double);
   explicit NSRunLoop(bool isMain);
   std::unique_ptr<NSRunLoopImpl> impl_;
 };
@@ -93,8 +96,8 @@ class NSTimer : public NSObject {
   const double interval_;
   const bool repeats_;
   std::function<void(NSTimer&)> fire_;
-  // Guarded by the owning loop's lock; loop_ is null once invalid.
-  NSRunLoopImpl* loop_ = nullptr;
+  // Null once invalid; fireDate_ and sequence_ are guarded by the loop's lock.
+  std::atomic<NSRunLoopImpl*> loop_{nullptr};
   double fireDate_ = 0;
   std::uint64_t sequence_ = 0;
 };
