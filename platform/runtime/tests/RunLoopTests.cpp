@@ -233,7 +233,7 @@ TEST_F(RunLoopTest, MainQueueBlocksRunInOrderOnTheNextPass) {
 }
 
 TEST(DispatchOnce, RunsOnceAcrossThreads) {
-  static dispatch_once_t once = 0;
+  dispatch_once_t once = 0;
   std::atomic<int> runs{0};
   std::vector<std::thread> threads;
   for (int i = 0; i < 8; ++i) {
