@@ -1,0 +1,25 @@
+#pragma once
+// The whole toolkit.
+#include <QuartzCore/CALayer.h>
+#include <UIKit/CGContext.h>
+#include <UIKit/UIActionSheet.h>
+#include <UIKit/UIActivityIndicatorView.h>
+#include <UIKit/UIAlertView.h>
+#include <UIKit/UIApplication.h>
+#include <UIKit/UIBezierPath.h>
+#include <UIKit/UIButton.h>
+#include <UIKit/UIColor.h>
+#include <UIKit/UIControl.h>
+#include <UIKit/UIDevice.h>
+#include <UIKit/UIDump.h>
+#include <UIKit/UIFont.h>
+#include <UIKit/UIGeometry.h>
+#include <UIKit/UIImage.h>
+#include <UIKit/UIImageView.h>
+#include <UIKit/UILabel.h>
+#include <UIKit/UIPageControl.h>
+#include <UIKit/UIScreen.h>
+#include <UIKit/UIScrollView.h>
+#include <UIKit/UITouch.h>
+#include <UIKit/UIView.h>
+#include <UIKit/UIWindow.h>

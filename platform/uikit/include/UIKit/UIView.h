@@ -1,0 +1,184 @@
+#pragma once
+// Views: rectangles with geometry and state, arranged in a tree. Subview
+// order is drawing order, later on top. A view owns its subviews; its
+// superview is a weak back-reference.
+//
+// Layout: layoutSubviews runs the first time a view is shown in a window and
+// after its size changes while it is in one; setNeedsLayout asks for it
+// again at the next layout pass, which layoutIfNeeded, every touch, the
+// renderer and the dump's callers run. Views outside any window are laid out
+// only by an explicit layoutIfNeeded.
+#include <Foundation/NSObject.h>
+#include <QuartzCore/CALayer.h>
+#include <UIKit/UIColor.h>
+#include <UIKit/UIGeometry.h>
+#include <UIKit/UITouch.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+class CGContext;
+class UIWindow;
+namespace kg::ui {
+class DumpFields;
+}
+
+class UIView : public NSObject {
+ public:
+  UIView();
+  // Plain initialisation: initWithFrame(CGRectZero).
+  bool init() override;
+  virtual bool initWithFrame(const CGRect& frame);
+  // The class name shown by the dump; every subclass returns its own.
+  virtual const char* className() const { return "UIView"; }
+
+  // Geometry. The frame is in the superview's coordinates; the bounds are the
+  // view's own, its origin being the top-left point it shows (a scroll view's
+  // content offset). Changing the frame keeps the bounds origin; changing the
+  // bounds size keeps the centre.
+  CGRect frame() const { return frame_; }
+  virtual void setFrame(const CGRect& frame);
+  CGRect bounds() const { return {boundsOrigin_, frame_.size}; }
+  virtual void setBounds(const CGRect& bounds);
+  CGPoint center() const;
+  void setCenter(const CGPoint& center);
+
+  // The tree. Adding a view takes it out of its old superview first.
+  void addSubview(const std::shared_ptr<UIView>& view);
+  // Index 0 is the bottom; an index past the end adds on top.
+  void insertSubview(const std::shared_ptr<UIView>& view, int atIndex);
+  void insertSubviewAboveSubview(const std::shared_ptr<UIView>& view,
+                                 const std::shared_ptr<UIView>& sibling);
+  void insertSubviewBelowSubview(const std::shared_ptr<UIView>& view,
+                                 const std::shared_ptr<UIView>& sibling);
+  void bringSubviewToFront(const std::shared_ptr<UIView>& view);
+  void sendSubviewToBack(const std::shared_ptr<UIView>& view);
+  void removeFromSuperview();
+  const std::vector<std::shared_ptr<UIView>>& subviews() const { return subviews_; }
+  std::shared_ptr<UIView> superview() const { return superview_.lock(); }
+  // The window at the root of this view's tree; nothing when the root is no
+  // window. A window is its own window.
+  std::shared_ptr<UIWindow> window() const;
+  // True for the view itself too.
+  bool isDescendantOfView(const UIView& view) const;
+
+  // Called after the view has joined or left a superview or a window.
+  virtual void didMoveToSuperview() {}
+  virtual void didMoveToWindow() {}
+  virtual void didAddSubview(const std::shared_ptr<UIView>& /*subview*/) {}
+  virtual void willRemoveSubview(const std::shared_ptr<UIView>& /*subview*/) {}
+
+  // State.
+  bool isHidden() const { return hidden_; }
+  void setHidden(bool hidden) { hidden_ = hidden; }
+  double alpha() const { return alpha_; }
+  // Kept within 0 and 1.
+  void setAlpha(double alpha);
+  int tag() const { return tag_; }
+  void setTag(int tag) { tag_ = tag; }
+  // This view when it has the tag, else the first match in a depth-first
+  // search of the subviews in order; nothing when none has it.
+  std::shared_ptr<UIView> viewWithTag(int tag);
+  // Nothing: no background is drawn.
+  const std::shared_ptr<UIColor>& backgroundColor() const { return backgroundColor_; }
+  void setBackgroundColor(std::shared_ptr<UIColor> color) { backgroundColor_ = std::move(color); }
+  bool isOpaque() const { return opaque_; }
+  void setOpaque(bool opaque) { opaque_ = opaque; }
+  bool isUserInteractionEnabled() const { return userInteractionEnabled_; }
+  void setUserInteractionEnabled(bool enabled) { userInteractionEnabled_ = enabled; }
+  // The layer's masksToBounds.
+  bool clipsToBounds() const { return layer_->masksToBounds(); }
+  void setClipsToBounds(bool clips) { layer_->setMasksToBounds(clips); }
+  const std::shared_ptr<CALayer>& layer() const { return layer_; }
+
+  // Layout.
+  virtual void layoutSubviews() {}
+  void setNeedsLayout() { needsLayout_ = true; }
+  bool needsLayout() const { return needsLayout_; }
+  // Runs layoutSubviews where asked for in this view's tree, parents first.
+  void layoutIfNeeded();
+  virtual CGSize sizeThatFits(const CGSize& size) const;
+  void sizeToFit();
+
+  // Drawing: the renderer calls drawRect with the view's bounds after it has
+  // drawn the background colour and before the subviews.
+  virtual void drawRect(CGContext& /*context*/, const CGRect& /*rect*/) {}
+  void setNeedsDisplay() {}
+
+  // Hit testing, in this view's coordinates. A hidden view, one that ignores
+  // user interaction or one with alpha below 0.01 is never hit; the subviews
+  // are tried from the top down, and only where the point lies inside this
+  // view.
+  virtual std::shared_ptr<UIView> hitTest(const CGPoint& point);
+  virtual bool pointInside(const CGPoint& point) const;
+
+  // Conversions between this view's coordinates and another view's; nothing
+  // stands for the window (the root of the tree).
+  CGPoint convertPointToView(const CGPoint& point, const std::shared_ptr<UIView>& view) const;
+  CGPoint convertPointFromView(const CGPoint& point, const std::shared_ptr<UIView>& view) const;
+  CGRect convertRectToView(const CGRect& rect, const std::shared_ptr<UIView>& view) const;
+  CGRect convertRectFromView(const CGRect& rect, const std::shared_ptr<UIView>& view) const;
+  // convertPoint:toView: and convertPoint:fromView: by their segment names.
+  CGPoint convertPoint(const CGPoint& point, const std::shared_ptr<UIView>& toView) const {
+    return convertPointToView(point, toView);
+  }
+  CGRect convertRect(const CGRect& rect, const std::shared_ptr<UIView>& toView) const {
+    return convertRectToView(rect, toView);
+  }
+
+  // Touches, delivered by the window to the view that was hit. By default a
+  // view passes them on to its superview.
+  virtual void touchesBegan(const UITouch& touch);
+  virtual void touchesMoved(const UITouch& touch);
+  virtual void touchesEnded(const UITouch& touch);
+  virtual void touchesCancelled(const UITouch& touch);
+
+  // The dump's fields of this class; subclasses add theirs after calling
+  // their superclass's.
+  virtual void dumpFields(kg::ui::DumpFields& fields) const;
+
+ protected:
+  // Called when the frame or bounds size changed.
+  virtual void sizeDidChange();
+
+ private:
+  void insertAt(const std::shared_ptr<UIView>& view, std::size_t index);
+  void detachFromSuperview();
+  void notifyMovedToWindow(bool hadWindow);
+  CGPoint pointInRoot(const CGPoint& point, const UIView** root) const;
+
+  CGRect frame_;
+  CGPoint boundsOrigin_;
+  std::vector<std::shared_ptr<UIView>> subviews_;
+  std::weak_ptr<UIView> superview_;
+  bool hidden_ = false;
+  double alpha_ = 1;
+  int tag_ = 0;
+  std::shared_ptr<UIColor> backgroundColor_;
+  bool opaque_ = true;
+  bool userInteractionEnabled_ = true;
+  bool needsLayout_ = true;
+  std::shared_ptr<CALayer> layer_;
+};
+
+namespace kg {
+
+// [[T alloc] initWithFrame:frame]: nothing when the initialisation fails.
+template <class T>
+std::shared_ptr<T> initWithFrame(const CGRect& frame) {
+  auto view = std::make_shared<T>();
+  if (!view->initWithFrame(frame)) return nullptr;
+  return view;
+}
+
+// [[T alloc] initXxx:...] for any initialiser:
+//   kg::initWith<UIImageView>(&UIImageView::initWithImage, image)
+template <class T, class Init, class... Args>
+std::shared_ptr<T> initWith(Init init, Args&&... args) {
+  auto object = std::make_shared<T>();
+  if (!((*object).*init)(std::forward<Args>(args)...)) return nullptr;
+  return object;
+}
+
+}  // namespace kg

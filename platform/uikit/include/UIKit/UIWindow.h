@@ -1,0 +1,68 @@
+#pragma once
+// The root of a screen's view tree. Touches arrive at window points and go
+// through hit testing to the touched view; a scroll view around it takes the
+// touch over once it becomes a drag (see UIScrollView.h). While a sheet or an
+// alert is presented, only the topmost one can be touched.
+#include <UIKit/UIView.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class UIScrollView;
+
+class UIWindow : public UIView {
+ public:
+  const char* className() const override { return "UIWindow"; }
+
+  // The key window receives alerts; a window becomes key when made so.
+  void makeKeyAndVisible();
+  void makeKeyWindow();
+  bool isKeyWindow() const;
+  static std::shared_ptr<UIWindow> keyWindow();
+
+  // One finger at a time; a touch that begins while another is down ends
+  // the earlier one first.
+  using UIView::touchesBegan;
+  using UIView::touchesCancelled;
+  using UIView::touchesEnded;
+  using UIView::touchesMoved;
+  void touchesBegan(const CGPoint& point);
+  void touchesMoved(const CGPoint& point);
+  void touchesEnded(const CGPoint& point);
+  // Cancels the touch in progress, if any.
+  void touchesCancelled();
+
+  // Sheets and alerts: added on top of the window's subviews; the topmost
+  // presented view takes every touch while presented.
+  void presentModalView(const std::shared_ptr<UIView>& view);
+  void dismissModalView(const UIView& view);
+  std::shared_ptr<UIView> topModalView() const;
+
+  std::shared_ptr<UIView> hitTest(const CGPoint& point) override;
+
+ private:
+  struct Touch {
+    UITouch touch;
+    std::shared_ptr<UIView> target;
+    std::vector<std::weak_ptr<UIScrollView>> scrollViews;
+    std::shared_ptr<UIScrollView> dragging;
+    CGPoint start;
+    bool delivered = true;
+  };
+  std::shared_ptr<UITouch> touchFor(Touch& current);
+  void update(Touch& current, const CGPoint& point, UITouchPhase phase);
+  std::shared_ptr<UIScrollView> scrollViewForDrag(const Touch& current,
+                                                  const CGPoint& translation) const;
+
+  std::optional<Touch> touch_;
+  std::vector<std::weak_ptr<UIView>> modalViews_;
+};
+
+namespace kg::ui {
+// A finger down and up at the same window point.
+void tap(UIWindow& window, CGPoint point);
+// A finger down at `from`, moved to `to` in `steps` equal steps (at least
+// one), and up at `to`.
+void drag(UIWindow& window, CGPoint from, CGPoint to, int steps);
+}  // namespace kg::ui
