@@ -1,0 +1,174 @@
+#include "KestrelgatePro.h"
+
+#include <CoreFoundation/notify.h>
+#include <Foundation/NSRunLoop.h>
+#include <Shared/Keys.h>
+#include <Shared/Notifications.h>
+#include <Shared/Settings.h>
+#include <UIKit/UIDevice.h>
+#include <UIKit/UIImageView.h>
+#include <UIKit/UILabel.h>
+#include <UIKit/UIPageControl.h>
+
+#include "BuildDescription.h"
+#include "LoadingScreenLayout.h"
+#include "PageRules.h"
+#include "SharedWidgetFiles.h"
+#include "WidgetLayout.h"
+#include "WidgetViews.h"
+
+using kg::shared::settingBool;
+
+KG_REGISTER_CLASS(KestrelgatePro);
+
+namespace kg::widget {
+bool& buildOnceFlag() {
+  static bool built = false;
+  return built;
+}
+}  // namespace kg::widget
+
+namespace {
+bool widgetEnabled() {
+  return settingBool(kKestrelgateEnableWidget);
+}
+}  // namespace
+
+std::shared_ptr<UIView> KestrelgatePro::view() {
+  if (!widgetEnabled()) return nullptr;
+  if (!_view) _view = buildView();
+  return _view;
+}
+
+std::shared_ptr<UIView> KestrelgatePro::buildView() {
+  kg::widget::SharedWidgetFiles files;
+  const auto tree = kg::widget::describeWidgetView(files);
+  auto views = kg::widget::makeWidgetViews(tree);
+  scroll_ = views.strip;
+  scroll_->setDelegate(weakAs<UIScrollViewDelegate>());
+  page_ = views.pageDots;
+  page_->addTarget(sharedAs<KestrelgatePro>(), &KestrelgatePro::changePage,
+                   UIControlEventValueChanged);
+  bgView_ = views.background;
+  _view = views.root;
+  showPendingLoadingScreen();
+  if (tree.completesBuild) kg::widget::buildOnceFlag() = true;
+  return _view;
+}
+
+float KestrelgatePro::viewHeight() {
+  return widgetEnabled() ? static_cast<float>(kg::widget::kStripHeight) : 0;
+}
+
+bool KestrelgatePro::shouldAutorotateToInterfaceOrientation(int /*orientation*/) {
+  return true;
+}
+
+CGRect KestrelgatePro::setRectBasedOnOrder(int order, bool /*isLandscape*/) {
+  return kg::widget::cgRect(kg::widget::pageFrame(order));
+}
+
+void KestrelgatePro::scrollToPage(double pageIndex) {
+  if (!scroll_) return;
+  const auto size = scroll_->frame().size;
+  scroll_->scrollRectToVisible(CGRectMake(size.width * pageIndex, 0, size.width, size.height),
+                               false);
+}
+
+void KestrelgatePro::changePage(const id& /*sender*/) {
+  if (page_) scrollToPage(page_->currentPage());
+}
+
+void KestrelgatePro::scrollViewDidScroll(const std::shared_ptr<UIScrollView>& scrollView) {
+  if (!scrollView || !page_) return;
+  const auto pageCount = kg::shared::readEnabledList().size();
+  const auto tracked = kg::widget::trackedPage(scrollView->contentOffset().x,
+                                               scrollView->frame().size.width, pageCount);
+  if (tracked) page_->setCurrentPage(*tracked);
+}
+
+void KestrelgatePro::checkUserLastPageSettings() {
+  if (!settingBool(kKestrelgateRememberLastActivePage)) return;
+  scrollToPage(static_cast<double>(kg::shared::settingInteger(kKestrelgateLastActivePage)));
+}
+
+void KestrelgatePro::viewDidAppear() {
+  if (widgetEnabled()) checkUserLastPageSettings();
+}
+
+void KestrelgatePro::viewWillDisappear() {
+  if (!widgetEnabled()) return;
+  const int currentPage = page_ ? page_->currentPage() : 0;
+  killLoadingScreen();
+  _view = nullptr;
+  scroll_ = nullptr;
+  page_ = nullptr;
+  bgView_ = nullptr;
+
+  const auto enabled = kg::shared::readEnabledList();
+  if (enabled.empty()) return;
+  // The list may have changed since the build; a page it no longer names is not recorded.
+  if (currentPage < 0 || static_cast<std::size_t>(currentPage) >= enabled.size()) return;
+  const auto name = enabled[currentPage].stringValue();
+  if (!name) return;
+  auto settings = kg::shared::readMainSettings();
+  settings.insert_or_assign(kKestrelgateLastActivePageName, *name);
+  settings.insert_or_assign(kKestrelgateLastActivePage, currentPage);
+  kg::shared::writeMainSettings(settings);
+}
+
+void KestrelgatePro::willAnimateRotationToInterfaceOrientation(int orientation) {
+  const auto pageCount = kg::shared::readEnabledList().size();
+  const double rootHeight = _view ? _view->bounds().size.height : 0;
+  const auto layout = kg::widget::layoutFor(UIDevice::currentDevice()->userInterfaceIdiom(),
+                                            orientation, rootHeight, pageCount);
+  if (bgView_) bgView_->setFrame(kg::widget::cgRect(layout.background));
+  if (scroll_) {
+    scroll_->setFrame(kg::widget::cgRect(layout.strip));
+    scroll_->setContentSize(kg::widget::cgSize(layout.stripContentSize));
+  }
+  if (page_) page_->setFrame(kg::widget::cgRect(layout.pageDots));
+  if (loading) loading->setCenter(kg::widget::cgPoint(layout.loadingScreenCenter));
+  changePage(nullptr);
+}
+
+void KestrelgatePro::viewWillAppear() {
+  if (!widgetEnabled() || kg::widget::buildOnceFlag()) return;
+  createNewLoadingScreenWithTitle(kg::widget::kLoadingTitle, kg::widget::kLoadingMessage, false);
+  if (settingBool(kKestrelgateLocationServices)) {
+    notify_post(kg::shared::kUpdateLocationNotification);
+  }
+}
+
+void KestrelgatePro::createNewLoadingScreenWithTitle(const std::string& title,
+                                                     const std::string& andMessage,
+                                                     bool forceEnable) {
+  if (!settingBool(kKestrelgateShowLoadingHUD) && !forceEnable) return;
+  // A newer screen replaces one still shown; each removal only takes away its own.
+  killLoadingScreen();
+  const auto rootSize = _view ? _view->bounds().size : CGSizeZero;
+  loading = kg::widget::makeLoadingScreen(
+      kg::widget::describeLoadingScreen({rootSize.width, rootSize.height}, title, andMessage));
+  if (_view) _view->addSubview(loading);
+  performSelector(sharedAs<KestrelgatePro>(), &KestrelgatePro::killLoadingScreenIfStillShown,
+                  loading, kg::widget::kLoadingScreenSeconds);
+}
+
+void KestrelgatePro::showPendingLoadingScreen() {
+  if (!loading || loading->superview()) return;
+  const auto bounds = _view->bounds().size;
+  const auto placed = kg::widget::describeLoadingScreen({bounds.width, bounds.height}, "", "");
+  loading->setCenter(kg::widget::cgPoint(placed.center));
+  _view->addSubview(loading);
+}
+
+void KestrelgatePro::killLoadingScreen() {
+  if (!loading) return;
+  loading->setHidden(true);
+  loading->removeFromSuperview();
+  loading = nullptr;
+}
+
+void KestrelgatePro::killLoadingScreenIfStillShown(std::shared_ptr<UIView> screen) {
+  if (screen == loading) killLoadingScreen();
+}

@@ -1,0 +1,50 @@
+#include "SharedWidgetFiles.h"
+
+#include <Foundation/NSFileManager.h>
+#include <Foundation/NSLog.h>
+#include <Shared/Keys.h>
+#include <Shared/Paths.h>
+#include <Shared/PluginNames.h>
+#include <Shared/Settings.h>
+
+namespace kg::widget {
+
+std::vector<std::string> readEnabledNames() {
+  std::vector<std::string> names;
+  for (const auto& element : kg::shared::readEnabledList()) {
+    names.push_back(element.stringValue().value_or(""));
+  }
+  return names;
+}
+
+bool SharedWidgetFiles::useBackground() {
+  return kg::shared::settingBool(kKestrelgateUseBackground);
+}
+
+bool SharedWidgetFiles::bounceEffect() {
+  return kg::shared::settingBool(kKestrelgateBounceEffect);
+}
+
+bool SharedWidgetFiles::showPageDots() {
+  return kg::shared::settingBool(kKestrelgateShowPageDotIndicators);
+}
+
+std::vector<std::string> SharedWidgetFiles::enabledList() {
+  return readEnabledNames();
+}
+
+std::function<int(const std::string&)> SharedWidgetFiles::orderTable() {
+  return [table = kg::shared::readOrderTable()](const std::string& name) {
+    return kg::shared::pageNumberFor(table, name);
+  };
+}
+
+std::vector<std::string> SharedWidgetFiles::pluginsFolderEntries() {
+  return NSFileManager::defaultManager().contentsOfDirectoryAtPath(pluginsFolder());
+}
+
+std::string SharedWidgetFiles::pluginsFolder() {
+  return NSStringWithFormat(kg::shared::kPluginsFolderFormat, kg::shared::kSupportFolder);
+}
+
+}  // namespace kg::widget
