@@ -1,0 +1,340 @@
+// Darwin notifications between the processes of one device root.
+//
+// Each name has a counter file under the device root
+// ("/private/var/run/kgnotify/names/<hash>", 8 bytes, mapped shared) that
+// every post increments. Each process that observes anything binds one Unix
+// datagram socket with an abstract name (so no socket path has to fit the
+// 108-byte limit) and announces it with a marker file in
+// "/private/var/run/kgnotify/observers". A post increments the counter, then
+// sends one non-blocking wake-up byte to every announced socket; a socket
+// that is gone (its process died) refuses it, and the poster deletes the
+// marker. A woken process compares the counters of the names it observes
+// with the values it last saw and delivers each changed name once, on its
+// main run loop. Because the counter moves before the wake-up is sent, a
+// wake-up that is dropped (a full queue) still leaves the change to be seen
+// at the next wake-up, so the last post of a burst is never lost.
+#include <CoreFoundation/CFNotificationCenter.h>
+#include <CoreFoundation/notify.h>
+#include <Foundation/DevicePath.h>
+#include <Foundation/NSRunLoop.h>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+struct __CFNotificationCenter {};
+
+namespace {
+
+constexpr const char* kNotifyFolder = "/private/var/run/kgnotify";
+
+std::uint64_t fnv1a(std::string_view text) {
+  std::uint64_t hash = 0xcbf29ce484222325ULL;
+  for (unsigned char c : text) {
+    hash ^= c;
+    hash *= 0x100000001b3ULL;
+  }
+  return hash;
+}
+
+std::string hex(std::uint64_t value) {
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
+  return text;
+}
+
+// The folders of one device root, made on first use.
+struct RootFolders {
+  fs::path names;
+  fs::path observers;
+  std::string addressPrefix;  // abstract socket names of this root start so
+};
+
+std::optional<RootFolders> foldersOfCurrentRoot() {
+  auto base = kg::device::hostPath(kNotifyFolder);
+  if (!base) return std::nullopt;
+  RootFolders folders{*base / "names", *base / "observers", {}};
+  std::error_code ec;
+  fs::create_directories(folders.names, ec);
+  fs::create_directories(folders.observers, ec);
+  if (!fs::is_directory(folders.names) || !fs::is_directory(folders.observers)) {
+    return std::nullopt;
+  }
+  fs::path canonical = fs::weakly_canonical(kg::device::root(), ec);
+  folders.addressPrefix = "kgnotify/" + hex(fnv1a(canonical.string())) + "/";
+  return folders;
+}
+
+socklen_t abstractAddress(const std::string& name, sockaddr_un* address) {
+  *address = {};
+  address->sun_family = AF_UNIX;
+  std::size_t length = std::min(name.size(), sizeof address->sun_path - 1);
+  std::copy_n(name.data(), length, address->sun_path + 1);
+  return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + length);
+}
+
+// Shared counters, mapped once per process and never unmapped.
+class Counters {
+ public:
+  std::atomic_ref<std::uint64_t>* counter(const fs::path& namesFolder, std::string_view name) {
+    fs::path path = namesFolder / hex(fnv1a(name));
+    std::lock_guard lock(mutex_);
+    auto it = mapped_.find(path.string());
+    if (it != mapped_.end()) return it->second.get();
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    struct stat info;
+    if (fstat(fd, &info) != 0 ||
+        (info.st_size < static_cast<off_t>(sizeof(std::uint64_t)) &&
+         ftruncate(fd, sizeof(std::uint64_t)) != 0)) {
+      close(fd);
+      return nullptr;
+    }
+    void* memory = mmap(nullptr, sizeof(std::uint64_t), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    close(fd);
+    if (memory == MAP_FAILED) return nullptr;
+    auto ref = std::make_unique<std::atomic_ref<std::uint64_t>>(*static_cast<std::uint64_t*>(memory));
+    auto* result = ref.get();
+    mapped_.emplace(path.string(), std::move(ref));
+    return result;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::map<std::string, std::unique_ptr<std::atomic_ref<std::uint64_t>>> mapped_;
+};
+
+Counters& counters() {
+  static auto* instance = new Counters;
+  return *instance;
+}
+
+// Marker files of this process, removed when it exits normally.
+struct Markers {
+  std::mutex mutex;
+  std::vector<fs::path> paths;
+  ~Markers() {
+    std::lock_guard lock(mutex);
+    for (auto& path : paths) unlink(path.c_str());
+  }
+};
+Markers markers;
+
+struct Observation {
+  std::uint64_t id;
+  const void* observer;
+  CFNotificationCallback callback;
+  std::string name;
+};
+
+// This process's socket and observations for one device root.
+struct Connection {
+  RootFolders folders;
+  int socket = -1;
+  std::map<std::string, std::uint64_t, std::less<>> lastSeen;
+};
+
+class DarwinCenter {
+ public:
+  void addObserver(const void* observer, CFNotificationCallback callback, const char* name) {
+    if (!callback || !name || !*name) return;
+    std::lock_guard lock(mutex_);
+    Connection* connection = connectionOfCurrentRoot();
+    if (!connection) return;
+    for (auto& [id, observation] : observations_) {
+      if (observation.observer == observer && observation.name == name &&
+          observationRoot_[id] == connection) {
+        observation.callback = callback;
+        return;
+      }
+    }
+    if (!connection->lastSeen.count(name)) {
+      auto* counter = counters().counter(connection->folders.names, name);
+      connection->lastSeen[name] = counter ? counter->load() : 0;
+    }
+    std::uint64_t id = nextId_++;
+    observations_[id] = Observation{id, observer, callback, name};
+    observationRoot_[id] = connection;
+  }
+
+  void removeObserver(const void* observer, const char* name) {
+    std::lock_guard lock(mutex_);
+    for (auto it = observations_.begin(); it != observations_.end();) {
+      if (it->second.observer == observer && (!name || it->second.name == name)) {
+        observationRoot_.erase(it->first);
+        it = observations_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+
+ private:
+  Connection* connectionOfCurrentRoot() {
+    auto folders = foldersOfCurrentRoot();
+    if (!folders) return nullptr;
+    auto it = connections_.find(folders->addressPrefix);
+    if (it != connections_.end()) return it->second.get();
+    auto connection = std::make_unique<Connection>();
+    connection->folders = *folders;
+    if (!open(*connection)) return nullptr;
+    auto* result = connection.get();
+    connections_[folders->addressPrefix] = std::move(connection);
+    NSRunLoop::mainRunLoop().addFileDescriptor(result->socket, [this, result] { deliver(*result); });
+    return result;
+  }
+
+  static bool open(Connection& connection) {
+    int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    std::random_device random;
+    std::string marker = std::to_string(getpid()) + "-" +
+                         hex((static_cast<std::uint64_t>(random()) << 32) | random());
+    sockaddr_un address;
+    socklen_t length = abstractAddress(connection.folders.addressPrefix + marker, &address);
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), length) != 0) {
+      close(fd);
+      return false;
+    }
+    fs::path markerPath = connection.folders.observers / marker;
+    int markerFd = ::open(markerPath.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (markerFd < 0) {
+      close(fd);
+      return false;
+    }
+    close(markerFd);
+    {
+      std::lock_guard lock(markers.mutex);
+      markers.paths.push_back(markerPath);
+    }
+    connection.socket = fd;
+    return true;
+  }
+
+  // On the main run loop, when the socket is readable.
+  void deliver(Connection& connection) {
+    char buffer[16];
+    while (recv(connection.socket, buffer, sizeof buffer, 0) >= 0) {
+    }
+    std::vector<Observation> due;
+    {
+      std::lock_guard lock(mutex_);
+      std::vector<std::string> changed;
+      for (auto& [name, seen] : connection.lastSeen) {
+        auto* counter = counters().counter(connection.folders.names, name);
+        if (!counter) continue;
+        std::uint64_t value = counter->load();
+        if (value != seen) {
+          seen = value;
+          changed.push_back(name);
+        }
+      }
+      for (auto& name : changed) {
+        for (auto& [id, observation] : observations_) {
+          if (observation.name == name && observationRoot_[id] == &connection) {
+            due.push_back(observation);
+          }
+        }
+      }
+    }
+    for (auto& observation : due) {
+      {
+        std::lock_guard lock(mutex_);
+        if (!observations_.count(observation.id)) continue;  // removed by an earlier callback
+      }
+      observation.callback(CFNotificationCenterGetDarwinNotifyCenter(),
+                           const_cast<void*>(observation.observer), observation.name.c_str(),
+                           nullptr, nullptr);
+    }
+  }
+
+  std::mutex mutex_;
+  std::map<std::string, std::unique_ptr<Connection>> connections_;
+  std::map<std::uint64_t, Observation> observations_;  // ids grow: registration order
+  std::map<std::uint64_t, Connection*> observationRoot_;
+  std::uint64_t nextId_ = 1;
+};
+
+DarwinCenter& darwinCenter() {
+  static auto* center = new DarwinCenter;
+  return *center;
+}
+
+int postSocket() {
+  static int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  return fd;
+}
+
+}  // namespace
+
+int notify_post(const char* name) {
+  if (!name || !*name) return NOTIFY_STATUS_INVALID_NAME;
+  auto folders = foldersOfCurrentRoot();
+  if (!folders) return NOTIFY_STATUS_FAILED;
+  auto* counter = counters().counter(folders->names, name);
+  if (!counter) return NOTIFY_STATUS_FAILED;
+  counter->fetch_add(1);
+
+  DIR* observers = opendir(folders->observers.c_str());
+  if (!observers) return NOTIFY_STATUS_OK;
+  const char wake = 1;
+  while (dirent* entry = readdir(observers)) {
+    if (entry->d_name[0] == '.') continue;
+    sockaddr_un address;
+    socklen_t length = abstractAddress(folders->addressPrefix + entry->d_name, &address);
+    if (sendto(postSocket(), &wake, 1, MSG_DONTWAIT | MSG_NOSIGNAL,
+               reinterpret_cast<sockaddr*>(&address), length) < 0 &&
+        errno == ECONNREFUSED) {
+      // Nobody is bound there any more: its process has died.
+      unlinkat(dirfd(observers), entry->d_name, 0);
+    }
+  }
+  closedir(observers);
+  return NOTIFY_STATUS_OK;
+}
+
+CFNotificationCenterRef CFNotificationCenterGetDarwinNotifyCenter() {
+  static __CFNotificationCenter center;
+  return &center;
+}
+
+void CFNotificationCenterAddObserver(CFNotificationCenterRef center, const void* observer,
+                                     CFNotificationCallback callBack, const char* name,
+                                     const void*, CFNotificationSuspensionBehavior) {
+  if (center != CFNotificationCenterGetDarwinNotifyCenter()) return;
+  darwinCenter().addObserver(observer, callBack, name);
+}
+
+void CFNotificationCenterRemoveObserver(CFNotificationCenterRef center, const void* observer,
+                                        const char* name, const void*) {
+  if (center != CFNotificationCenterGetDarwinNotifyCenter()) return;
+  darwinCenter().removeObserver(observer, name);
+}
+
+void CFNotificationCenterRemoveEveryObserver(CFNotificationCenterRef center,
+                                             const void* observer) {
+  CFNotificationCenterRemoveObserver(center, observer, nullptr, nullptr);
+}
+
+void CFNotificationCenterPostNotification(CFNotificationCenterRef, const char* name, const void*,
+                                          const void*, bool) {
+  notify_post(name);
+}

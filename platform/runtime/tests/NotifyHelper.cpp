@@ -1,0 +1,58 @@
+// A second process for the notification tests and benchmarks, on the device
+// root of its environment (KG_DEVICE_ROOT).
+//   kg_notify_helper observe NAME...   prints "ready", then "received NAME main=1"
+//                                      for each delivery; exits when stdin closes
+//   kg_notify_helper echo IN OUT       posts OUT for each delivery of IN
+//   kg_notify_helper post NAME         posts NAME once and exits
+#include <CoreFoundation/CFNotificationCenter.h>
+#include <CoreFoundation/notify.h>
+#include <Foundation/Dispatch.h>
+#include <Foundation/NSRunLoop.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+std::string echoName;
+
+void printDelivery(CFNotificationCenterRef, void*, const char* name, const void*, const void*) {
+  std::printf("received %s main=%d\n", name, kg::isMainThread() ? 1 : 0);
+  std::fflush(stdout);
+}
+
+void echo(CFNotificationCenterRef, void*, const char*, const void*, const void*) {
+  notify_post(echoName.c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) return 2;
+  std::string mode = argv[1];
+  if (mode == "post") return notify_post(argv[2]) == NOTIFY_STATUS_OK ? 0 : 1;
+  auto* center = CFNotificationCenterGetDarwinNotifyCenter();
+  if (mode == "observe") {
+    for (int i = 2; i < argc; ++i) {
+      CFNotificationCenterAddObserver(center, nullptr, printDelivery, argv[i], nullptr,
+                                      CFNotificationSuspensionBehaviorDeliverImmediately);
+    }
+  } else if (mode == "echo" && argc == 4) {
+    echoName = argv[3];
+    CFNotificationCenterAddObserver(center, nullptr, echo, argv[2], nullptr,
+                                    CFNotificationSuspensionBehaviorDeliverImmediately);
+  } else {
+    return 2;
+  }
+  NSRunLoop::mainRunLoop().addFileDescriptor(STDIN_FILENO, [] {
+    char buffer[64];
+    if (read(STDIN_FILENO, buffer, sizeof buffer) <= 0) std::exit(0);
+  });
+  std::printf("ready\n");
+  std::fflush(stdout);
+  NSRunLoop::mainRunLoop().run();
+  return 0;
+}
