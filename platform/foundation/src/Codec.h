@@ -1,0 +1,22 @@
+#pragma once
+// The two encodings behind plist::parse and plist::serialize.
+#include <Foundation/Plist.h>
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace plist::detail {
+
+std::optional<Value> parseXml(std::span<const std::uint8_t> bytes);
+std::vector<std::uint8_t> serializeXml(const Value& value);
+// False when a string holds a character that XML 1.0 cannot carry, so that
+// the XML form would not read back equal.
+bool fitsXml(const Value& value);
+
+inline constexpr char kBinaryMagic[] = "bplist00";
+std::optional<Value> parseBinary(std::span<const std::uint8_t> bytes);
+std::vector<std::uint8_t> serializeBinary(const Value& value);
+
+}  // namespace plist::detail

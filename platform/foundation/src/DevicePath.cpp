@@ -1,0 +1,198 @@
+#include <Foundation/DevicePath.h>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <deque>
+#include <mutex>
+#include <system_error>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace kg::device {
+
+namespace {
+
+std::mutex rootMutex;
+std::optional<fs::path> rootOverride;
+
+const char* nonEmptyEnv(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value ? value : nullptr;
+}
+
+fs::path homeFolder() {
+  if (const char* home = nonEmptyEnv("HOME")) return home;
+  if (const passwd* entry = getpwuid(getuid())) return entry->pw_dir;
+  return "/";
+}
+
+fs::path makeAbsolute(const fs::path& path) {
+  std::error_code ec;
+  fs::path absolute = fs::absolute(path, ec);
+  return (ec ? path : absolute).lexically_normal();
+}
+
+// Splits a path into its names, dropping empty ones and ".".
+void appendComponents(std::string_view path, std::deque<std::string>& out, bool atFront) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find('/', start);
+    if (end == std::string_view::npos) end = path.size();
+    std::string_view part = path.substr(start, end - start);
+    if (!part.empty() && part != ".") parts.emplace_back(part);
+    start = end + 1;
+  }
+  if (atFront) {
+    out.insert(out.begin(), parts.begin(), parts.end());
+  } else {
+    out.insert(out.end(), parts.begin(), parts.end());
+  }
+}
+
+fs::path join(const fs::path& root, const std::vector<std::string>& names) {
+  fs::path result = root;
+  for (const auto& name : names) result /= name;
+  return result;
+}
+
+// The names of `target` below `root`, when an absolute symlink target lies inside it.
+std::optional<std::vector<std::string>> namesInsideRoot(const fs::path& root,
+                                                        const fs::path& target) {
+  fs::path normal = target.lexically_normal();
+  fs::path relative = normal.lexically_relative(root);
+  if (relative.empty() && normal != root) return std::nullopt;
+  std::vector<std::string> names;
+  for (const auto& part : relative) {
+    std::string name = part.string();
+    if (name == "..") return std::nullopt;
+    if (!name.empty() && name != ".") names.push_back(name);
+  }
+  return names;
+}
+
+class Resolver {
+ public:
+  explicit Resolver(fs::path root) : root_(std::move(root)) {}
+
+  // Resolves `pending` below the names already resolved. When `followLast` is
+  // false a final symlink is kept as named but must itself resolve inside.
+  bool resolve(std::vector<std::string>& resolved, std::deque<std::string> pending,
+               bool followLast) {
+    while (!pending.empty()) {
+      std::string name = std::move(pending.front());
+      pending.pop_front();
+      if (name == "..") {
+        if (resolved.empty()) return false;
+        resolved.pop_back();
+        continue;
+      }
+      resolved.push_back(name);
+      struct stat info;
+      if (lstat(join(root_, resolved).c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) continue;
+      if (++links_ > kMaxLinks) return false;
+      std::error_code ec;
+      fs::path target = fs::read_symlink(join(root_, resolved), ec);
+      if (ec) return false;
+      resolved.pop_back();
+      std::vector<std::string> base = resolved;
+      std::deque<std::string> rest;
+      if (target.is_absolute()) {
+        auto inside = namesInsideRoot(root_, target);
+        if (!inside) return false;
+        base.clear();
+        rest.assign(inside->begin(), inside->end());
+      } else {
+        appendComponents(target.native(), rest, false);
+      }
+      if (pending.empty() && !followLast) {
+        std::vector<std::string> check = base;
+        if (!resolve(check, rest, true)) return false;
+        resolved.push_back(name);
+        return true;
+      }
+      resolved = std::move(base);
+      pending.insert(pending.begin(), rest.begin(), rest.end());
+    }
+    return true;
+  }
+
+ private:
+  static constexpr int kMaxLinks = 40;
+  fs::path root_;
+  int links_ = 0;
+};
+
+}  // namespace
+
+fs::path root() {
+  {
+    std::lock_guard lock(rootMutex);
+    if (rootOverride) return *rootOverride;
+  }
+  if (const char* explicitRoot = nonEmptyEnv("KG_DEVICE_ROOT")) return makeAbsolute(explicitRoot);
+  fs::path data;
+  if (const char* xdg = nonEmptyEnv("XDG_DATA_HOME"); xdg && fs::path(xdg).is_absolute()) {
+    data = xdg;
+  } else {
+    data = homeFolder() / ".local/share";
+  }
+  return makeAbsolute(data / "kestrelgate/device");
+}
+
+void setRoot(const fs::path& newRoot) {
+  fs::path absolute = makeAbsolute(newRoot);
+  std::lock_guard lock(rootMutex);
+  rootOverride = absolute;
+  setenv("KG_DEVICE_ROOT", absolute.c_str(), 1);
+}
+
+std::optional<fs::path> hostPath(const fs::path& deviceRoot, std::string_view devicePath) {
+  if (devicePath.empty() || devicePath.front() != '/') return std::nullopt;
+  if (devicePath.find('\0') != std::string_view::npos) return std::nullopt;
+  std::error_code ec;
+  fs::path canonicalRoot = fs::weakly_canonical(makeAbsolute(deviceRoot), ec);
+  if (ec) return std::nullopt;
+  std::deque<std::string> pending;
+  appendComponents(devicePath, pending, false);
+  std::vector<std::string> resolved;
+  Resolver resolver(canonicalRoot);
+  if (!resolver.resolve(resolved, std::move(pending), false)) return std::nullopt;
+  return join(canonicalRoot, resolved);
+}
+
+std::optional<fs::path> hostPath(std::string_view devicePath) {
+  return hostPath(root(), devicePath);
+}
+
+bool makeDevice(const fs::path& deviceRoot, std::string* error) {
+  auto fail = [&](const std::string& message) {
+    if (error) *error = message;
+    return false;
+  };
+  std::error_code ec;
+  fs::path base = makeAbsolute(deviceRoot);
+  fs::create_directories(base / "private/var", ec);
+  if (ec) return fail("cannot create " + (base / "private/var").string() + ": " + ec.message());
+  fs::path var = base / "var";
+  auto status = fs::symlink_status(var, ec);
+  if (!fs::exists(status)) {
+    fs::create_directory_symlink("private/var", var, ec);
+    if (ec) return fail("cannot create the symlink " + var.string() + ": " + ec.message());
+  } else if (!fs::is_symlink(status) || fs::read_symlink(var, ec) != "private/var") {
+    return fail(var.string() + " exists and is not the symlink to private/var");
+  }
+  for (const char* folder : kStandardFolders) {
+    auto host = hostPath(base, folder);
+    if (!host) return fail(std::string("the device path ") + folder + " leaves the device root");
+    fs::create_directories(*host, ec);
+    if (ec) return fail("cannot create " + host->string() + ": " + ec.message());
+  }
+  return true;
+}
+
+}  // namespace kg::device
