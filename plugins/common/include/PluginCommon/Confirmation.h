@@ -15,11 +15,12 @@ inline constexpr int kConfirmationSheetTag = 0;
 inline constexpr int kDestructiveButtonIndex = 0;
 inline constexpr int kDismissButtonIndex = 1;
 
-// What the sheet shows: "Dismiss" as cancel (index 1), the destructive text at
-// index 0, no other buttons.
+// What a sheet shows: "Dismiss" as cancel (index 1), the destructive text at
+// index 0, no other buttons. A sheet without a destructive button (a notice)
+// has "Dismiss" alone, at index 0.
 struct ConfirmationSheetSpec {
   std::string title;
-  std::string destructiveButtonTitle;
+  std::optional<std::string> destructiveButtonTitle;
   std::string cancelButtonTitle = kDismissButtonTitle;
   int style = kBlackTranslucentSheetStyle;
   int tag = kConfirmationSheetTag;

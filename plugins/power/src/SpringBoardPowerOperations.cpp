@@ -1,0 +1,43 @@
+#include "SpringBoardPowerOperations.h"
+
+#include <Foundation/NSFileManager.h>
+#include <SpringBoard/SBUIController.h>
+#include <SpringBoard/SpringBoard.h>
+
+namespace kg::power {
+
+namespace {
+
+std::shared_ptr<SpringBoard> springBoard() {
+  return std::dynamic_pointer_cast<SpringBoard>(UIApplication::sharedApplication());
+}
+
+}  // namespace
+
+void SpringBoardPowerOperations::lock() {
+  auto controllerClass =
+      std::dynamic_pointer_cast<SBUIControllerClass>(NSClassFromString("SBUIController"));
+  if (!controllerClass) return;
+  if (auto controller = controllerClass->sharedInstance()) controller->lockFromSource(0);
+}
+
+void SpringBoardPowerOperations::respring() {
+  if (auto application = springBoard()) application->relaunchSpringBoard();
+}
+
+void SpringBoardPowerOperations::enterSafeMode() {
+  // The marker is made directly rather than through a shell; its contents do
+  // not matter, only that it exists before the restart is asked for.
+  NSFileManager::defaultManager().createFileAtPath(kSafeModeMarkerPath, {});
+  respring();
+}
+
+void SpringBoardPowerOperations::reboot() {
+  if (auto application = springBoard()) application->reboot();
+}
+
+void SpringBoardPowerOperations::powerDown() {
+  if (auto application = springBoard()) application->powerDown();
+}
+
+}  // namespace kg::power
