@@ -56,7 +56,8 @@ void deletePlugin() {
   if (!isInsidePluginArea(*path)) {
     // A settings value must not be able to name the user's data for removal.
     error = NSError{NSFileWriteNoPermissionError, NSCocoaErrorDomain,
-                    NSStringWithFormat("\u201C%@\u201D is outside the plugin area \u201C%@\u201D.",
+                    NSStringWithFormat("\u201C%@\u201D couldn\u2019t be removed because it is "
+                                       "outside the plugin area \u201C%@\u201D.",
                                        *path, shared::kSupportFolder)};
   } else if (NSFileManager::defaultManager().removeItemAtPath(*path, &error)) {
     return;
