@@ -1,0 +1,191 @@
+#include <Foundation/DevicePath.h>
+#include <Foundation/NSBundle.h>
+#include <Foundation/NSLog.h>
+#include <Foundation/PlistFile.h>
+#include <dlfcn.h>
+#include <errno.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <mutex>
+
+#include "StringTableFile.h"
+
+namespace fs = std::filesystem;
+
+struct NSBundle::Passkey {};
+
+namespace {
+
+std::mutex bundlesMutex;
+// Bundle objects by host folder.
+std::map<std::string, std::shared_ptr<NSBundle>> bundles;
+// Opened executables by host file. Recursive, because a bundle's static
+// initialisers may load further bundles.
+std::recursive_mutex loadMutex;
+std::map<std::string, void*> openedExecutables;
+std::optional<std::string> mainBundleOverride;
+
+std::string withoutTrailingSlashes(std::string_view path) {
+  while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
+  return std::string(path);
+}
+
+std::string mainBundleDevicePath() {
+  std::lock_guard lock(bundlesMutex);
+  if (mainBundleOverride) return *mainBundleOverride;
+  if (const char* path = std::getenv("KG_MAIN_BUNDLE"); path && *path == '/') return path;
+  return std::string("/Applications/") + program_invocation_short_name + ".app";
+}
+
+std::string bundleKey(const fs::path& hostFolder) { return hostFolder.lexically_normal().string(); }
+
+std::shared_ptr<NSBundle> makeBundle(const std::string& devicePath, const fs::path& hostFolder,
+                                     bool isMain) {
+  plist::Dictionary info;
+  if (auto value = plist::readHostFile(hostFolder / "Info.plist")) {
+    if (auto* dictionary = value->asDictionary()) info = std::move(*dictionary);
+  }
+  return std::make_shared<NSBundle>(NSBundle::Passkey{}, devicePath, std::move(info), isMain);
+}
+
+void logCannotLoad(const std::string& path, const std::string& reason) {
+  NSLog("Cannot load bundle %@: %@", path, reason);
+}
+
+}  // namespace
+
+NSBundle::NSBundle(const Passkey&, std::string devicePath, plist::Dictionary info, bool isMain)
+    : path_(std::move(devicePath)), info_(std::move(info)), isMain_(isMain) {}
+
+std::shared_ptr<NSBundle> NSBundle::bundleWithPath(std::string_view devicePath) {
+  std::string path = withoutTrailingSlashes(devicePath);
+  auto host = kg::device::hostPath(path);
+  std::error_code ec;
+  if (!host || !fs::is_directory(*host, ec)) return nullptr;
+  auto main = kg::device::hostPath(mainBundleDevicePath());
+  if (main && bundleKey(*main) == bundleKey(*host)) return mainBundle();
+  std::lock_guard lock(bundlesMutex);
+  auto& bundle = bundles[bundleKey(*host)];
+  if (!bundle) bundle = makeBundle(path, *host, false);
+  return bundle;
+}
+
+std::shared_ptr<NSBundle> NSBundle::mainBundle() {
+  std::string path = mainBundleDevicePath();
+  auto host = kg::device::hostPath(path);
+  std::string key = "main:" + (host ? bundleKey(*host) : path);
+  std::lock_guard lock(bundlesMutex);
+  auto& bundle = bundles[key];
+  if (!bundle) bundle = makeBundle(path, host.value_or(fs::path()), true);
+  return bundle;
+}
+
+std::string NSBundle::executablePath() const {
+  auto name = plist::stringForKey(info_, "CFBundleExecutable");
+  if (!name || name->empty()) return {};
+  return path_ + "/" + *name;
+}
+
+bool NSBundle::isLoaded() const {
+  if (isMain_) return true;
+  auto host = kg::device::hostPath(executablePath());
+  if (executablePath().empty() || !host) return false;
+  std::lock_guard lock(loadMutex);
+  return openedExecutables.count(host->string()) != 0;
+}
+
+bool NSBundle::load() {
+  if (isMain_) return true;
+  if (info_.empty()) {
+    auto host = kg::device::hostPath(path_ + "/Info.plist");
+    std::error_code ec;
+    logCannotLoad(path_, host && fs::exists(*host, ec) ? "its Info.plist cannot be read"
+                                                        : "it has no Info.plist");
+    return false;
+  }
+  std::string executable = executablePath();
+  if (executable.empty()) {
+    logCannotLoad(path_, "its Info.plist names no CFBundleExecutable");
+    return false;
+  }
+  auto host = kg::device::hostPath(executable);
+  std::error_code ec;
+  if (!host || !fs::is_regular_file(*host, ec)) {
+    logCannotLoad(path_, "its executable " + executable + " is missing");
+    return false;
+  }
+  std::lock_guard lock(loadMutex);
+  if (openedExecutables.count(host->string())) return true;
+  void* handle = dlopen(host->c_str(), RTLD_NOW | RTLD_GLOBAL);
+  if (!handle) {
+    const char* error = dlerror();
+    logCannotLoad(path_, error ? error : "its executable will not load");
+    return false;
+  }
+  openedExecutables[host->string()] = handle;
+  return true;
+}
+
+Class NSBundle::principalClass() {
+  if (!load()) return nullptr;
+  auto name = plist::stringForKey(info_, "NSPrincipalClass");
+  if (!name || name->empty()) {
+    if (!isMain_) NSLog("Bundle %@ names no NSPrincipalClass", path_);
+    return nullptr;
+  }
+  Class cls = NSClassFromString(*name);
+  if (!cls) NSLog("Bundle %@: no class named %@ is registered", path_, *name);
+  return cls;
+}
+
+const plist::Value* NSBundle::objectForInfoDictionaryKey(std::string_view key) const {
+  return plist::valueForKey(info_, key);
+}
+
+std::string NSBundle::bundleIdentifier() const {
+  return plist::stringForKey(info_, "CFBundleIdentifier").value_or("");
+}
+
+std::optional<std::string> NSBundle::pathForResource(std::string_view name,
+                                                     std::string_view type) const {
+  if (name.empty()) return std::nullopt;
+  while (!type.empty() && type.front() == '.') type.remove_prefix(1);
+  std::string file(name);
+  if (!type.empty()) file += "." + std::string(type);
+  for (const char* folder : {"", "/en.lproj", "/English.lproj"}) {
+    std::string candidate = path_ + folder + "/" + file;
+    auto host = kg::device::hostPath(candidate);
+    std::error_code ec;
+    if (host && fs::is_regular_file(*host, ec)) return candidate;
+  }
+  return std::nullopt;
+}
+
+std::string NSBundle::localizedStringForKey(std::string_view key, std::string_view value,
+                                            std::string_view table) const {
+  std::string tableName = table.empty() ? "Localizable" : std::string(table);
+  for (const char* folder : {"/en.lproj/", "/English.lproj/", "/"}) {
+    auto host = kg::device::hostPath(path_ + folder + tableName + ".strings");
+    std::error_code ec;
+    if (!host || !fs::is_regular_file(*host, ec)) continue;
+    auto translations = kg::readStringTableFile(*host);
+    if (auto found = plist::stringForKey(translations, key)) return *found;
+    break;
+  }
+  return std::string(value.empty() ? key : value);
+}
+
+std::string NSLocalizedString(std::string_view key) {
+  return NSBundle::mainBundle()->localizedStringForKey(key, "", "");
+}
+
+std::string NSLocalizedStringFromTable(std::string_view key, std::string_view table) {
+  return NSBundle::mainBundle()->localizedStringForKey(key, "", table);
+}
+
+void kg::setMainBundlePath(std::string_view devicePath) {
+  std::lock_guard lock(bundlesMutex);
+  mainBundleOverride = withoutTrailingSlashes(devicePath);
+}

@@ -1,0 +1,229 @@
+// String table files: a property list, or the ".strings" text form in UTF-8
+// or UTF-16 (either byte order, with a byte-order mark).
+#include <Foundation/NSBundle.h>
+#include <Foundation/PlistFile.h>
+
+#include <cctype>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "StringTableFile.h"
+
+namespace {
+
+void appendUtf8(std::string& out, std::uint32_t c) {
+  if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// UTF-16 code units to UTF-8; unpaired surrogates become U+FFFD.
+std::string utf16ToUtf8(std::string_view bytes, bool bigEndian) {
+  std::string out;
+  auto unit = [&](std::size_t i) -> std::uint32_t {
+    auto hi = static_cast<unsigned char>(bytes[i]), lo = static_cast<unsigned char>(bytes[i + 1]);
+    return bigEndian ? (hi << 8 | lo) : (lo << 8 | hi);
+  };
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    std::uint32_t c = unit(i);
+    if (c >= 0xD800 && c <= 0xDBFF && i + 3 < bytes.size()) {
+      std::uint32_t low = unit(i + 2);
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+        i += 2;
+      }
+    }
+    appendUtf8(out, c);
+  }
+  return out;
+}
+
+class TextFormReader {
+ public:
+  explicit TextFormReader(std::string_view text) : text_(text) {}
+
+  plist::Dictionary read() {
+    plist::Dictionary table;
+    for (;;) {
+      skipSpaceAndComments();
+      if (atEnd()) break;
+      auto key = token();
+      if (!key) break;
+      skipSpaceAndComments();
+      if (peek() == ';') {  // `"key";` means the key is its own text
+        ++pos_;
+        table[*key] = *key;
+        continue;
+      }
+      if (peek() != '=') break;
+      ++pos_;
+      skipSpaceAndComments();
+      auto value = token();
+      if (!value) break;
+      skipSpaceAndComments();
+      table[*key] = *value;
+      if (atEnd()) break;
+      if (peek() != ';') break;
+      ++pos_;
+    }
+    return table;
+  }
+
+ private:
+  bool atEnd() const { return pos_ >= text_.size(); }
+  char peek() const { return atEnd() ? '\0' : text_[pos_]; }
+
+  void skipSpaceAndComments() {
+    while (!atEnd()) {
+      if (std::isspace(static_cast<unsigned char>(peek()))) {
+        ++pos_;
+      } else if (text_.substr(pos_, 2) == "//") {
+        auto end = text_.find('\n', pos_);
+        pos_ = end == std::string_view::npos ? text_.size() : end + 1;
+      } else if (text_.substr(pos_, 2) == "/*") {
+        auto end = text_.find("*/", pos_ + 2);
+        pos_ = end == std::string_view::npos ? text_.size() : end + 2;
+      } else {
+        return;
+      }
+    }
+  }
+
+  static bool isBareChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.' || c == '-' ||
+           c == '$' || c == ':' || c == '/';
+  }
+
+  std::optional<std::string> token() {
+    if (peek() == '"') return quoted();
+    std::size_t start = pos_;
+    while (!atEnd() && isBareChar(peek())) ++pos_;
+    if (pos_ == start) return std::nullopt;
+    return std::string(text_.substr(start, pos_ - start));
+  }
+
+  std::optional<std::uint32_t> hexDigits(int count) {
+    std::uint32_t value = 0;
+    for (int i = 0; i < count; ++i) {
+      if (atEnd() || !std::isxdigit(static_cast<unsigned char>(peek()))) return std::nullopt;
+      char c = text_[pos_++];
+      value = value * 16 + static_cast<std::uint32_t>(std::isdigit(static_cast<unsigned char>(c))
+                                                          ? c - '0'
+                                                          : std::tolower(c) - 'a' + 10);
+    }
+    return value;
+  }
+
+  std::optional<std::string> quoted() {
+    ++pos_;  // opening quote
+    std::string out;
+    std::uint32_t pendingHighSurrogate = 0;  // 0: none
+    auto flushSurrogate = [&] {
+      if (pendingHighSurrogate) appendUtf8(out, 0xFFFD);
+      pendingHighSurrogate = 0;
+    };
+    while (!atEnd()) {
+      char c = text_[pos_++];
+      if (c == '"') {
+        flushSurrogate();
+        return out;
+      }
+      if (c != '\\') {
+        flushSurrogate();
+        out += c;
+        continue;
+      }
+      if (atEnd()) return std::nullopt;
+      char e = text_[pos_++];
+      if (e == 'U' || e == 'u') {
+        auto unit = hexDigits(4);
+        if (!unit) return std::nullopt;
+        if (*unit >= 0xD800 && *unit <= 0xDBFF) {
+          flushSurrogate();
+          pendingHighSurrogate = *unit;
+        } else if (*unit >= 0xDC00 && *unit <= 0xDFFF && pendingHighSurrogate) {
+          appendUtf8(out, 0x10000 + ((pendingHighSurrogate - 0xD800) << 10) + (*unit - 0xDC00));
+          pendingHighSurrogate = 0;
+        } else {
+          flushSurrogate();
+          appendUtf8(out, *unit);
+        }
+        continue;
+      }
+      flushSurrogate();
+      switch (e) {
+        case 'n': out += '\n'; break;
+        case 't': out += '\t'; break;
+        case 'r': out += '\r'; break;
+        case 'a': out += '\a'; break;
+        case 'b': out += '\b'; break;
+        case 'f': out += '\f'; break;
+        case 'v': out += '\v'; break;
+        default:
+          if (e >= '0' && e <= '7') {
+            std::uint32_t value = static_cast<std::uint32_t>(e - '0');
+            for (int i = 0; i < 2 && peek() >= '0' && peek() <= '7'; ++i) {
+              value = value * 8 + static_cast<std::uint32_t>(text_[pos_++] - '0');
+            }
+            appendUtf8(out, value);
+          } else {
+            out += e;  // \" \\ \' and any other character stand for themselves
+          }
+      }
+    }
+    return std::nullopt;  // unterminated
+  }
+
+  std::string_view text_;
+  std::size_t pos_ = 0;
+};
+
+}  // namespace
+
+plist::Dictionary kg::parseStringTable(std::string_view bytes) {
+  std::string converted;
+  if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+      static_cast<unsigned char>(bytes[1]) == 0xFE) {
+    converted = utf16ToUtf8(bytes.substr(2), false);
+    bytes = converted;
+  } else if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFE &&
+             static_cast<unsigned char>(bytes[1]) == 0xFF) {
+    converted = utf16ToUtf8(bytes.substr(2), true);
+    bytes = converted;
+  } else if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
+    bytes.remove_prefix(3);
+  }
+  std::string_view start = bytes.substr(0, 256);
+  if (start.substr(0, 8) == "bplist00" || start.find("<plist") != std::string_view::npos ||
+      start.find("<?xml") != std::string_view::npos) {
+    plist::Dictionary table;
+    if (auto value = plist::parse(bytes); value && value->asDictionary()) {
+      for (auto& [key, text] : *value->asDictionary()) {
+        if (auto* string = text.asString()) table[key] = *string;
+      }
+    }
+    return table;
+  }
+  return TextFormReader(bytes).read();
+}
+
+plist::Dictionary kg::readStringTableFile(const std::filesystem::path& hostPath) {
+  auto bytes = kg::readHostFileBytes(hostPath);
+  if (!bytes) return {};
+  return parseStringTable(
+      std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+}

@@ -1,0 +1,9 @@
+#pragma once
+#include <Foundation/Plist.h>
+
+#include <filesystem>
+
+namespace kg {
+// A string table file in either form; empty when unreadable.
+plist::Dictionary readStringTableFile(const std::filesystem::path& hostPath);
+}  // namespace kg
