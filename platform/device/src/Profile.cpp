@@ -1,14 +1,16 @@
 #include <KGDevice/Profile.h>
 
-#include "DeviceFiles.h"
-#include "MiniPlist.h"
+#include "DictionaryFields.h"
+
+#include <Foundation/NSFileManager.h>
+#include <Foundation/PlistFile.h>
 
 #include <functional>
 
 namespace kg::device {
 namespace {
 
-using detail::FlatDict;
+using detail::take;
 
 // Identifiers that stay the same for a model, so that a device made twice
 // answers alike.
@@ -88,7 +90,7 @@ std::vector<Profile> presets() {
   };
 }
 
-FlatDict toDict(const Profile& p) {
+plist::Dictionary toDict(const Profile& p) {
   return {
       {"ModelIdentifier", p.modelIdentifier},
       {"Board", p.board},
@@ -96,7 +98,7 @@ FlatDict toDict(const Profile& p) {
       {"SystemName", p.systemName},
       {"SystemVersion", p.systemVersion},
       {"BuildVersion", p.buildVersion},
-      {"Idiom", std::int64_t{p.idiom}},
+      {"Idiom", p.idiom},
       {"ScreenWidth", p.screenWidth},
       {"ScreenHeight", p.screenHeight},
       {"ScreenScale", p.screenScale},
@@ -118,34 +120,8 @@ FlatDict toDict(const Profile& p) {
   };
 }
 
-void take(const FlatDict& d, const char* key, std::string& out) {
-  auto it = d.find(key);
-  if (it == d.end()) return;
-  if (auto s = std::get_if<std::string>(&it->second)) out = *s;
-}
-
-void take(const FlatDict& d, const char* key, std::int64_t& out) {
-  auto it = d.find(key);
-  if (it == d.end()) return;
-  if (auto i = std::get_if<std::int64_t>(&it->second)) out = *i;
-  if (auto r = std::get_if<double>(&it->second)) out = static_cast<std::int64_t>(*r);
-}
-
-void take(const FlatDict& d, const char* key, double& out) {
-  auto it = d.find(key);
-  if (it == d.end()) return;
-  if (auto i = std::get_if<std::int64_t>(&it->second)) out = static_cast<double>(*i);
-  if (auto r = std::get_if<double>(&it->second)) out = *r;
-}
-
-void take(const FlatDict& d, const char* key, bool& out) {
-  auto it = d.find(key);
-  if (it == d.end()) return;
-  if (auto b = std::get_if<bool>(&it->second)) out = *b;
-}
-
 // Keys missing from the file keep the values of the model's preset.
-Profile fromDict(const FlatDict& d) {
+Profile fromDict(const plist::Dictionary& d) {
   std::string model;
   take(d, "ModelIdentifier", model);
   Profile p = presetProfile(model).value_or(Profile{});
@@ -155,9 +131,7 @@ Profile fromDict(const FlatDict& d) {
   take(d, "SystemName", p.systemName);
   take(d, "SystemVersion", p.systemVersion);
   take(d, "BuildVersion", p.buildVersion);
-  std::int64_t idiom = p.idiom;
-  take(d, "Idiom", idiom);
-  p.idiom = static_cast<int>(idiom);
+  take(d, "Idiom", p.idiom);
   take(d, "ScreenWidth", p.screenWidth);
   take(d, "ScreenHeight", p.screenHeight);
   take(d, "ScreenScale", p.screenScale);
@@ -195,16 +169,13 @@ std::vector<std::string> presetModelIdentifiers() {
 }
 
 Profile currentProfile() {
-  std::string text;
-  if (detail::readFile(detail::hostPath(kProfilePath), text)) {
-    if (auto d = detail::readFlatPlist(text)) return fromDict(*d);
-  }
-  return *presetProfile("iPhone3,1");
+  plist::Dictionary d = plist::readDictionary(kProfilePath);
+  return d.empty() ? *presetProfile("iPhone3,1") : fromDict(d);
 }
 
 bool writeProfile(const Profile& profile) {
-  return detail::writeFileAtomic(detail::hostPath(kProfilePath),
-                                 detail::writeFlatPlist(toDict(profile)));
+  NSFileManager::defaultManager().createDirectoryAtPath("/private/var/db/kgsim", true, nullptr);
+  return plist::writeFile(kProfilePath, plist::Value(toDict(profile)));
 }
 
 }  // namespace kg::device

@@ -1,3 +1,4 @@
+#include <Foundation/DevicePath.h>
 #include <KGDevice/Profile.h>
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@ class ProfileTest : public ::testing::Test {
             ("kgdevice-profile-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
              "-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
     std::filesystem::create_directories(root_);
-    setenv("KG_DEVICE_ROOT", root_.c_str(), 1);
+    kg::device::setRoot(root_);
   }
   void TearDown() override { std::filesystem::remove_all(root_); }
   std::filesystem::path root_;

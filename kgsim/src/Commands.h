@@ -1,0 +1,26 @@
+#pragma once
+#include "Device.h"
+
+#include <string>
+#include <vector>
+
+namespace kgsim {
+
+using Args = std::vector<std::string>;
+
+// Each verb prints its result on standard output and returns the exit status;
+// failures throw Failure.
+int initCommand(Context& context, const Args& args);
+int bootCommand(Context& context, const Args& args);
+int shutdownCommand(Context& context, const Args& args);
+int stateCommand(Context& context, const Args& args);
+int logCommand(Context& context, const Args& args);
+int plistCommand(Context& context, const Args& args);
+int installCommand(Context& context, const Args& args);
+int postCommand(Context& context, const Args& args);
+// nc, tap, drag, rotate, dump, snapshot, advance: handled inside SpringBoard.
+int springBoardCommand(Context& context, const std::string& verb, const Args& args);
+
+double parseNumber(const std::string& text, const std::string& what);
+
+}  // namespace kgsim

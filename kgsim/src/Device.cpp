@@ -1,0 +1,124 @@
+#include "Device.h"
+
+#include <Foundation/DevicePath.h>
+#include <KGDevice/Profile.h>
+#include <KGDevice/State.h>
+
+#include <signal.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <fstream>
+
+namespace kgsim {
+namespace {
+
+void pause() {
+  timespec tick{0, 20'000'000};
+  ::nanosleep(&tick, nullptr);
+}
+
+double elapsed(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+std::optional<kg::sim::Reply> tryExchange(const Context& context,
+                                          const std::vector<std::string>& words) {
+  int fd = kg::sim::connectTo(hostPath(context, kg::sim::kControlSocketPath));
+  if (fd < 0) return std::nullopt;
+  auto reply = kg::sim::exchange(fd, words);
+  ::close(fd);
+  return reply;
+}
+
+}  // namespace
+
+std::filesystem::path hostPath(const Context& context, const std::string& devicePath) {
+  auto path = kg::device::hostPath(context.root, devicePath);
+  if (!path) throw Failure("The device path " + devicePath + " is not inside the device.");
+  return *path;
+}
+
+bool isMade(const Context& context) {
+  std::error_code ec;
+  auto profile = kg::device::hostPath(context.root, kg::device::kProfilePath);
+  return profile && std::filesystem::exists(*profile, ec);
+}
+
+bool processAlive(int pid) {
+  if (pid <= 0) return false;
+  if (::kill(pid, 0) != 0 && errno == ESRCH) return false;
+  // A zombie that nobody reaped yet has ended all the same.
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return false;
+  auto close = line.rfind(')');
+  return close == std::string::npos || close + 2 >= line.size() || line[close + 2] != 'Z';
+}
+
+int runningLaunchd(const Context& context) {
+  if (!isMade(context)) return 0;
+  auto state = kg::device::currentState();
+  return state.poweredOn && processAlive(state.launchdPid) ? state.launchdPid : 0;
+}
+
+void requireMade(const Context& context) {
+  if (!isMade(context)) {
+    throw Failure("There is no device at " + context.root.string() +
+                  "; make one with `kgsim init`.");
+  }
+}
+
+void requireBooted(const Context& context) {
+  requireMade(context);
+  if (!runningLaunchd(context)) {
+    throw Failure("The device at " + context.root.string() +
+                  " is not booted; start it with `kgsim boot`.");
+  }
+}
+
+bool waitForExit(int pid, double seconds) {
+  auto start = std::chrono::steady_clock::now();
+  while (processAlive(pid)) {
+    if (elapsed(start) > seconds) return false;
+    pause();
+  }
+  return true;
+}
+
+bool waitForSpringBoard(const Context& context, double seconds, std::int64_t startedAfter) {
+  auto start = std::chrono::steady_clock::now();
+  for (;;) {
+    auto state = kg::device::currentState();
+    if (!state.poweredOn || !processAlive(state.launchdPid)) return false;
+    if (state.springBoardPid > 0 && state.springBoardStartCount > startedAfter &&
+        tryExchange(context, {"ping"})) {
+      return true;
+    }
+    if (elapsed(start) > seconds) return false;
+    pause();
+  }
+}
+
+kg::sim::Reply sendToSpringBoard(const Context& context, const std::vector<std::string>& words) {
+  requireBooted(context);
+  if (!waitForSpringBoard(context, 30)) {
+    throw Failure("SpringBoard does not answer; see `kgsim log`.");
+  }
+  auto before = kg::device::currentState();
+  auto reply = tryExchange(context, words);
+  if (!reply) throw Failure("SpringBoard ended while handling `" + words.front() + "`; see `kgsim log`.");
+  if (!reply->ok) throw Failure(reply->status);
+  if (reply->status == "restarting" &&
+      !waitForSpringBoard(context, 30, before.springBoardStartCount)) {
+    throw Failure("SpringBoard did not come back after restarting; see `kgsim log`.");
+  }
+  if (reply->status == "powering-off" && !waitForExit(before.launchdPid, 30)) {
+    throw Failure("The device did not power off.");
+  }
+  return *reply;
+}
+
+}  // namespace kgsim

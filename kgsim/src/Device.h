@@ -1,0 +1,43 @@
+#pragma once
+// The device kgsim works on: its root, whether it is made and booted, and the
+// way to reach its SpringBoard.
+#include "../../platform/springboard/control/KGSimControl.h"
+
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace kgsim {
+
+// A failure to report to the user: one sentence, exit status 1.
+struct Failure : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct Context {
+  std::filesystem::path root;
+  bool rootGiven = false;  // --root on the command line
+};
+
+bool isMade(const Context& context);
+// launchd's process id when the device runs, else 0.
+int runningLaunchd(const Context& context);
+bool processAlive(int pid);
+
+void requireMade(const Context& context);
+void requireBooted(const Context& context);
+
+std::filesystem::path hostPath(const Context& context, const std::string& devicePath);
+
+// Sends a request to SpringBoard and waits for it to be handled, also across
+// a relaunch or reboot that the request caused. Throws Failure for an
+// answer of "ERR".
+kg::sim::Reply sendToSpringBoard(const Context& context, const std::vector<std::string>& words);
+// Waits (bounded) until SpringBoard answers; false when it does not.
+bool waitForSpringBoard(const Context& context, double seconds, std::int64_t startedAfter = -1);
+// Waits (bounded) until the process is gone.
+bool waitForExit(int pid, double seconds);
+
+}  // namespace kgsim

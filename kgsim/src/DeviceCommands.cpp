@@ -1,0 +1,338 @@
+#include "Commands.h"
+
+#include <Foundation/DevicePath.h>
+#include <KGDevice/Profile.h>
+#include <KGDevice/State.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#ifndef KG_BUILD_PAYLOAD_DIR
+#define KG_BUILD_PAYLOAD_DIR ""
+#endif
+
+namespace kgsim {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::filesystem::path payloadDir() {
+  if (const char* env = std::getenv("KG_PAYLOAD_DIR"); env && *env) return env;
+  return KG_BUILD_PAYLOAD_DIR;
+}
+
+std::string joined(const std::vector<std::string>& words) {
+  std::string out;
+  for (const auto& w : words) out += (out.empty() ? "" : ", ") + w;
+  return out;
+}
+
+void copyPayload(const fs::path& root) {
+  fs::path payload = payloadDir();
+  std::error_code ec;
+  if (payload.empty() || !fs::is_directory(payload, ec)) {
+    std::cerr << "kgsim: no payload folder at " << payload << "; the device has no deliverables\n";
+    return;
+  }
+  fs::copy(payload, root,
+           fs::copy_options::recursive | fs::copy_options::overwrite_existing |
+               fs::copy_options::copy_symlinks,
+           ec);
+  if (ec) throw Failure("Cannot copy " + payload.string() + " into the device: " + ec.message() + ".");
+}
+
+bool looksEmpty(const fs::path& dir) {
+  std::error_code ec;
+  return !fs::exists(dir, ec) || (fs::is_directory(dir, ec) && fs::is_empty(dir, ec));
+}
+
+std::string tail(const fs::path& file, size_t lines) {
+  std::ifstream in(file);
+  std::vector<std::string> all;
+  for (std::string line; std::getline(in, line);) all.push_back(line);
+  std::string out;
+  for (size_t i = all.size() > lines ? all.size() - lines : 0; i < all.size(); ++i) {
+    out += "  " + all[i] + "\n";
+  }
+  return out;
+}
+
+std::string isoTime(double unixSeconds) {
+  if (unixSeconds <= 0) return "";
+  std::time_t t = static_cast<std::time_t>(unixSeconds);
+  std::tm tm{};
+  ::gmtime_r(&t, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &tm);
+  return buf;
+}
+
+std::string jsonString(const std::string& s) {
+  std::string out = "\"";
+  for (unsigned char c : s) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", c);
+      out += buf;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "\"";
+}
+
+const char* onOff(bool b) { return b ? "on" : "off"; }
+const char* yesNo(bool b) { return b ? "yes" : "no"; }
+
+}  // namespace
+
+int initCommand(Context& context, const Args& args) {
+  std::string model;
+  bool force = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--force") {
+      force = true;
+    } else if (args[i] == "--model" && i + 1 < args.size()) {
+      model = args[++i];
+    } else {
+      throw Failure("`kgsim init` takes [--root DIR] [--model ID] [--force], not `" + args[i] + "`.");
+    }
+  }
+  if (!model.empty() && !kg::device::presetProfile(model)) {
+    throw Failure("There is no device model " + model + "; choose one of " +
+                  joined(kg::device::presetModelIdentifiers()) + ".");
+  }
+  const fs::path& root = context.root;
+  bool made = isMade(context);
+  if (made && runningLaunchd(context)) {
+    throw Failure("The device at " + root.string() + " is running; shut it down first.");
+  }
+  if (!made && !looksEmpty(root)) {
+    throw Failure(root.string() + " is not empty and holds no device; choose an empty folder.");
+  }
+  if (made && !force && !model.empty() && kg::device::currentProfile().modelIdentifier != model) {
+    throw Failure("The device at " + root.string() + " is a " +
+                  kg::device::currentProfile().modelIdentifier + "; add --force to make it afresh as " +
+                  model + ".");
+  }
+  std::error_code ec;
+  if (made && force) {
+    for (const auto& entry : fs::directory_iterator(root, ec)) fs::remove_all(entry.path(), ec);
+    made = false;
+  }
+  std::string error;
+  if (!kg::device::makeDevice(root, &error)) throw Failure("Cannot make the device: " + error + ".");
+  if (!made) {
+    auto profile = *kg::device::presetProfile(model.empty() ? "iPhone3,1" : model);
+    if (!kg::device::writeProfile(profile) ||
+        !kg::device::writeState(kg::device::initialState(profile))) {
+      throw Failure("Cannot write the device's profile in " + root.string() + ".");
+    }
+  }
+  copyPayload(root);
+  auto profile = kg::device::currentProfile();
+  std::cout << (made ? "Updated" : "Made") << " the device at " << root.string() << " ("
+            << profile.modelIdentifier << ", " << profile.modelName << ", iOS "
+            << profile.systemVersion << ")\n";
+  return 0;
+}
+
+int bootCommand(Context& context, const Args& args) {
+  bool virtualClock = false;
+  for (const auto& a : args) {
+    if (a != "--virtual-clock") throw Failure("`kgsim boot` takes only --virtual-clock, not `" + a + "`.");
+    virtualClock = true;
+  }
+  requireMade(context);
+  if (runningLaunchd(context)) {
+    throw Failure("The device at " + context.root.string() + " is already booted.");
+  }
+  fs::path launchd = fs::read_symlink("/proc/self/exe").parent_path() / "launchd";
+  fs::path syslog = hostPath(context, kg::sim::kSystemLogPath);
+  fs::path stderrLog = syslog.parent_path() / "stderr.log";
+  std::error_code ec;
+  fs::create_directories(syslog.parent_path(), ec);
+  std::string watch;
+  if (const char* w = std::getenv("KG_SIM_WATCH_PID"); w && *w) watch = w;
+
+  pid_t child = ::fork();
+  if (child < 0) throw Failure(std::string("Cannot start launchd: ") + std::strerror(errno) + ".");
+  if (child == 0) {
+    ::setsid();
+    if (::fork() != 0) ::_exit(0);
+    int in = ::open("/dev/null", O_RDONLY);
+    int out = ::open(syslog.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    int err = ::open(stderrLog.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    ::dup2(in, 0);
+    ::dup2(out, 1);
+    ::dup2(err, 2);
+    std::vector<std::string> words{launchd.string()};
+    if (virtualClock) words.push_back("--virtual-clock");
+    if (!watch.empty()) {
+      words.push_back("--watch-pid");
+      words.push_back(watch);
+    }
+    std::vector<char*> argv;
+    for (auto& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    ::execv(launchd.c_str(), argv.data());
+    std::fprintf(stderr, "kgsim: cannot start %s: %s\n", launchd.c_str(), std::strerror(errno));
+    ::_exit(127);
+  }
+  ::waitpid(child, nullptr, 0);
+
+  // launchd marks the device on; SpringBoard then opens its control socket.
+  auto start = std::chrono::steady_clock::now();
+  while (!runningLaunchd(context)) {
+    if (std::chrono::steady_clock::now() - start > std::chrono::seconds(10)) {
+      throw Failure("launchd did not start; its last words:\n" + tail(stderrLog, 5) + tail(syslog, 5));
+    }
+    timespec tick{0, 10'000'000};
+    ::nanosleep(&tick, nullptr);
+  }
+  if (!waitForSpringBoard(context, 30)) {
+    throw Failure("SpringBoard did not come up; the log ends with:\n" + tail(syslog, 10));
+  }
+  auto state = kg::device::currentState();
+  std::cout << "Booted the device at " << context.root.string() << " (launchd " << state.launchdPid
+            << ", SpringBoard " << state.springBoardPid
+            << (virtualClock ? ", virtual clock" : "") << ")\n";
+  return 0;
+}
+
+int shutdownCommand(Context& context, const Args& args) {
+  if (!args.empty()) throw Failure("`kgsim shutdown` takes no arguments.");
+  requireBooted(context);
+  auto state = kg::device::currentState();
+  ::kill(state.launchdPid, SIGTERM);
+  if (!waitForExit(state.launchdPid, 20)) {
+    ::kill(state.launchdPid, SIGKILL);
+    if (state.springBoardPid > 0) ::kill(state.springBoardPid, SIGKILL);
+    kg::device::updateState([](kg::device::State& s) {
+      s.poweredOn = false;
+      s.launchdPid = 0;
+      s.springBoardPid = 0;
+    });
+    waitForExit(state.launchdPid, 5);
+    throw Failure("The device did not shut down in time and was stopped by force.");
+  }
+  std::cout << "The device at " << context.root.string() << " is off\n";
+  return 0;
+}
+
+int stateCommand(Context& context, const Args& args) {
+  bool json = false;
+  for (const auto& a : args) {
+    if (a != "--json") throw Failure("`kgsim state` takes only --json, not `" + a + "`.");
+    json = true;
+  }
+  requireMade(context);
+  auto p = kg::device::currentProfile();
+  auto s = kg::device::currentState();
+  bool running = runningLaunchd(context) != 0;
+  if (!running) {
+    s.poweredOn = false;
+    s.launchdPid = s.springBoardPid = 0;
+    s.notificationCenterOpen = false;
+  }
+  if (json) {
+    std::ostringstream o;
+    o << "{\n  \"root\": " << jsonString(context.root.string()) << ",\n"
+      << "  \"profile\": {\"modelIdentifier\": " << jsonString(p.modelIdentifier)
+      << ", \"board\": " << jsonString(p.board) << ", \"modelName\": " << jsonString(p.modelName)
+      << ", \"systemName\": " << jsonString(p.systemName)
+      << ", \"systemVersion\": " << jsonString(p.systemVersion)
+      << ", \"buildVersion\": " << jsonString(p.buildVersion) << ", \"idiom\": " << p.idiom
+      << ", \"screenWidth\": " << p.screenWidth << ", \"screenHeight\": " << p.screenHeight
+      << ", \"screenScale\": " << p.screenScale
+      << ", \"uniqueIdentifier\": " << jsonString(p.uniqueIdentifier)
+      << ", \"serialNumber\": " << jsonString(p.serialNumber) << ", \"imei\": " << jsonString(p.imei)
+      << ", \"hasTorch\": " << (p.hasTorch ? "true" : "false")
+      << ", \"hasCellular\": " << (p.hasCellular ? "true" : "false")
+      << ", \"wifiNetworkName\": " << jsonString(p.wifiNetworkName) << "},\n"
+      << "  \"state\": {\"poweredOn\": " << (s.poweredOn ? "true" : "false")
+      << ", \"bootTime\": " << jsonString(isoTime(s.bootTime))
+      << ", \"launchdPid\": " << s.launchdPid << ", \"springBoardPid\": " << s.springBoardPid
+      << ", \"springBoardStartCount\": " << s.springBoardStartCount
+      << ", \"safeMode\": " << (s.safeMode ? "true" : "false")
+      << ", \"virtualClock\": " << (s.virtualClock ? "true" : "false")
+      << ", \"locked\": " << (s.locked ? "true" : "false")
+      << ", \"notificationCenterOpen\": " << (s.notificationCenterOpen ? "true" : "false")
+      << ", \"orientation\": " << s.orientation
+      << ", \"frontmostApplication\": " << jsonString(s.frontmostApplication)
+      << ", \"airplaneMode\": " << (s.airplaneMode ? "true" : "false")
+      << ", \"cellularData\": " << (s.cellularData ? "true" : "false")
+      << ", \"bluetoothPowered\": " << (s.bluetoothPowered ? "true" : "false")
+      << ", \"locationServices\": " << (s.locationServices ? "true" : "false")
+      << ", \"wifiEnabled\": " << (s.wifiEnabled ? "true" : "false")
+      << ", \"torchLit\": " << (s.torchLit ? "true" : "false") << "}\n}\n";
+    std::cout << o.str();
+    return 0;
+  }
+  std::cout << "Root: " << context.root.string() << "\n"
+            << "Model: " << p.modelIdentifier << " (" << p.modelName << ", " << p.board << ")\n"
+            << "System: " << p.systemName << " " << p.systemVersion << " (" << p.buildVersion << ")\n"
+            << "Screen: " << p.screenWidth << " x " << p.screenHeight << " @" << p.screenScale << "x\n"
+            << "Power: " << onOff(s.poweredOn) << "\n";
+  if (s.poweredOn) {
+    std::cout << "Boot time: " << isoTime(s.bootTime) << "\n"
+              << "launchd: " << s.launchdPid << "\n"
+              << "SpringBoard: " << s.springBoardPid << "\n"
+              << "Clock: " << (s.virtualClock ? "virtual" : "real") << "\n"
+              << "Notification Center: " << (s.notificationCenterOpen ? "open" : "closed") << "\n";
+  }
+  std::cout << "SpringBoard starts: " << s.springBoardStartCount << "\n"
+            << "Safe mode: " << yesNo(s.safeMode) << "\n"
+            << "Locked: " << yesNo(s.locked) << "\n"
+            << "Orientation: " << s.orientation << "\n"
+            << "Frontmost application: "
+            << (s.frontmostApplication.empty() ? "none" : s.frontmostApplication) << "\n"
+            << "Airplane mode: " << onOff(s.airplaneMode) << "\n"
+            << "Cellular data: " << onOff(s.cellularData) << "\n"
+            << "Bluetooth: " << onOff(s.bluetoothPowered) << "\n"
+            << "Location services: " << onOff(s.locationServices) << "\n"
+            << "WiFi: " << onOff(s.wifiEnabled) << "\n"
+            << "Torch: " << onOff(s.torchLit) << "\n";
+  return 0;
+}
+
+int logCommand(Context& context, const Args& args) {
+  bool follow = false;
+  for (const auto& a : args) {
+    if (a != "--follow") throw Failure("`kgsim log` takes only --follow, not `" + a + "`.");
+    follow = true;
+  }
+  requireMade(context);
+  fs::path syslog = hostPath(context, kg::sim::kSystemLogPath);
+  std::ifstream in(syslog, std::ios::binary);
+  char buf[65536];
+  for (;;) {
+    in.read(buf, sizeof buf);
+    std::streamsize n = in.gcount();
+    if (n > 0) {
+      std::cout.write(buf, n);
+      continue;
+    }
+    std::cout.flush();
+    if (!follow) return 0;
+    in.clear();
+    if (!in.is_open()) in.open(syslog, std::ios::binary);
+    timespec tick{0, 200'000'000};
+    ::nanosleep(&tick, nullptr);
+  }
+}
+
+}  // namespace kgsim

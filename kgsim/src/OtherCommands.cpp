@@ -1,0 +1,190 @@
+#include "Commands.h"
+
+#include <CoreFoundation/notify.h>
+#include <Foundation/PlistFile.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
+namespace kgsim {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kPluginsFolder = "/Library/Application Support/Kestrelgate Pro/Plugins/";
+
+std::string printable(const plist::Value& value) {
+  if (auto b = value.asBoolean()) return *b ? "true" : "false";
+  if (auto r = value.asReal()) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.15g", *r);
+    return buf;
+  }
+  if (value.isDictionary() || value.isArray()) {
+    auto bytes = plist::serialize(value, plist::Format::XML);
+    return std::string(bytes.begin(), bytes.end());
+  }
+  return plist::description(value) + "\n";
+}
+
+plist::Value parseTyped(const std::string& type, const std::string& text) {
+  if (type == "string") return plist::Value(text);
+  if (type == "integer" || type == "int") {
+    char* end = nullptr;
+    errno = 0;
+    long long v = std::strtoll(text.c_str(), &end, 10);
+    if (text.empty() || *end || errno) throw Failure("`" + text + "` is not an integer.");
+    return plist::Value(static_cast<std::int64_t>(v));
+  }
+  if (type == "real" || type == "float") return plist::Value(parseNumber(text, "a real number"));
+  if (type == "bool" || type == "boolean") {
+    if (text == "true" || text == "yes" || text == "YES" || text == "1") return plist::Value(true);
+    if (text == "false" || text == "no" || text == "NO" || text == "0") return plist::Value(false);
+    throw Failure("`" + text + "` is not a boolean (true or false).");
+  }
+  throw Failure("The type `" + type + "` is not one of string, integer, real, bool.");
+}
+
+}  // namespace
+
+double parseNumber(const std::string& text, const std::string& what) {
+  char* end = nullptr;
+  errno = 0;
+  double v = std::strtod(text.c_str(), &end);
+  if (text.empty() || *end || errno || !std::isfinite(v)) {
+    throw Failure("`" + text + "` is not " + what + ".");
+  }
+  return v;
+}
+
+int plistCommand(Context& context, const Args& args) {
+  const char* usage = "use `kgsim plist get|set|delete FILE KEY [TYPE VALUE]`.";
+  if (args.size() < 3) throw Failure(std::string("Missing arguments; ") + usage);
+  const std::string& action = args[0];
+  const std::string& file = args[1];
+  const std::string& key = args[2];
+  requireMade(context);
+  if (file.empty() || file[0] != '/') throw Failure("FILE must be a device path starting with /.");
+  hostPath(context, file);
+  if (action == "get" && args.size() == 3) {
+    auto root = plist::readFile(file);
+    if (!root) throw Failure("There is no readable property list at " + file + ".");
+    const plist::Dictionary* dict = root->asDictionary();
+    if (!dict) throw Failure("The property list at " + file + " is not a dictionary.");
+    const plist::Value* value = plist::valueForKey(*dict, key);
+    if (!value) throw Failure("The key " + key + " is not set in " + file + ".");
+    std::cout << printable(*value);
+    return 0;
+  }
+  if (action == "set" && args.size() == 5) {
+    plist::Value value = parseTyped(args[3], args[4]);
+    plist::Dictionary dict = plist::readDictionary(file);
+    dict[key] = value;
+    if (!plist::writeFile(file, plist::Value(std::move(dict)))) {
+      throw Failure("Cannot write " + file + ".");
+    }
+    return 0;
+  }
+  if (action == "delete" && args.size() == 3) {
+    plist::Dictionary dict = plist::readDictionary(file);
+    auto it = dict.find(key);
+    if (it == dict.end()) throw Failure("The key " + key + " is not set in " + file + ".");
+    dict.erase(it);
+    if (!plist::writeFile(file, plist::Value(std::move(dict)))) {
+      throw Failure("Cannot write " + file + ".");
+    }
+    return 0;
+  }
+  throw Failure("Wrong arguments for `kgsim plist " + action + "`; " + usage);
+}
+
+int installCommand(Context& context, const Args& args) {
+  if (args.size() != 1) throw Failure("Use `kgsim install BUNDLE` with one bundle folder.");
+  requireMade(context);
+  fs::path bundle = fs::absolute(args[0]);
+  while (bundle.filename().empty() && bundle.has_parent_path() && bundle != bundle.root_path()) {
+    bundle = bundle.parent_path();
+  }
+  std::error_code ec;
+  if (!fs::is_directory(bundle, ec)) throw Failure(args[0] + " is not a folder.");
+  if (!fs::exists(bundle / "Info.plist", ec)) throw Failure(args[0] + " has no Info.plist, so it is no bundle.");
+  std::string name = bundle.filename().string();
+  if (!name.ends_with(".bundle")) name += ".bundle";
+  std::string devicePath = std::string(kPluginsFolder) + name;
+  fs::path target = hostPath(context, devicePath);
+  fs::create_directories(target.parent_path(), ec);
+  fs::remove_all(target, ec);
+  fs::copy(bundle, target, fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
+  if (ec) throw Failure("Cannot copy " + args[0] + " into the device: " + ec.message() + ".");
+  std::cout << devicePath << "\n";
+  return 0;
+}
+
+int postCommand(Context& context, const Args& args) {
+  if (args.size() != 1 || args[0].empty()) throw Failure("Use `kgsim post NAME` with one name.");
+  requireMade(context);
+  if (runningLaunchd(context)) {
+    // SpringBoard posts it and answers once its own observers have run.
+    sendToSpringBoard(context, {"post", args[0]});
+    return 0;
+  }
+  if (notify_post(args[0].c_str()) != NOTIFY_STATUS_OK) {
+    throw Failure("Cannot post " + args[0] + ".");
+  }
+  return 0;
+}
+
+int springBoardCommand(Context& context, const std::string& verb, const Args& args) {
+  std::vector<std::string> words{verb};
+  auto arity = [&](size_t n, const char* form) {
+    if (args.size() != n) throw Failure(std::string("Use `kgsim ") + form + "`.");
+  };
+  if (verb == "nc") {
+    arity(1, "nc open` or `kgsim nc close");
+    if (args[0] != "open" && args[0] != "close") throw Failure("Use `kgsim nc open` or `kgsim nc close`.");
+    words.push_back(args[0]);
+  } else if (verb == "tap" || verb == "drag") {
+    arity(verb == "tap" ? 2 : 4, verb == "tap" ? "tap X Y" : "drag X1 Y1 X2 Y2");
+    for (const auto& a : args) {
+      parseNumber(a, "a coordinate");
+      words.push_back(a);
+    }
+  } else if (verb == "rotate") {
+    arity(1, "rotate 1..4");
+    if (args[0].size() != 1 || args[0][0] < '1' || args[0][0] > '4') {
+      throw Failure("The orientation must be 1, 2, 3 or 4.");
+    }
+    words.push_back(args[0]);
+  } else if (verb == "dump") {
+    arity(0, "dump");
+  } else if (verb == "advance") {
+    arity(1, "advance SECONDS");
+    if (parseNumber(args[0], "a number of seconds") < 0) throw Failure("Time only moves forward.");
+    words.push_back(args[0]);
+  } else if (verb == "snapshot") {
+    if (args.empty()) throw Failure("Use `kgsim snapshot FILE.png [--scale N]`.");
+    std::string scale = "2";
+    std::string file;
+    for (size_t i = 0; i < args.size(); ++i) {
+      if (args[i] == "--scale" && i + 1 < args.size()) {
+        scale = args[++i];
+        if (parseNumber(scale, "a scale") <= 0) throw Failure("The scale must be above 0.");
+      } else if (file.empty()) {
+        file = args[i];
+      } else {
+        throw Failure("Use `kgsim snapshot FILE.png [--scale N]`.");
+      }
+    }
+    if (file.empty()) throw Failure("Use `kgsim snapshot FILE.png [--scale N]`.");
+    words.push_back(fs::absolute(file).string());
+    words.push_back(scale);
+  }
+  auto reply = sendToSpringBoard(context, words);
+  std::cout << reply.body;
+  return 0;
+}
+
+}  // namespace kgsim

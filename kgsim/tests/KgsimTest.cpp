@@ -1,0 +1,273 @@
+// kgsim, launchd and SpringBoard in real processes on temporary devices.
+#include <KGSimTesting/SimDevice.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using kg::testing::CommandResult;
+using kg::testing::SimDevice;
+
+fs::path testPayload() { return std::getenv("KG_TEST_PAYLOAD_DIR"); }
+
+const char* kProbeFolder = "/Library/MobileSubstrate/DynamicLibraries/";
+
+void installProbe(SimDevice& device, const std::string& name) {
+  for (const char* ext : {".dylib", ".plist"}) {
+    std::string devicePath = kProbeFolder + name + ext;
+    device.copyIntoDevice(testPayload() / devicePath.substr(1), devicePath);
+  }
+}
+
+void installTestWidget(SimDevice& device) {
+  std::string path = "/System/Library/WeeAppPlugins/KGSimTestWidget.bundle";
+  device.copyIntoDevice(testPayload() / path.substr(1), path);
+}
+
+// The value of a "key": value pair in kgsim's JSON state.
+std::string jsonField(const std::string& json, const std::string& key) {
+  auto at = json.find("\"" + key + "\": ");
+  if (at == std::string::npos) return "";
+  at += key.size() + 4;
+  auto end = json.find_first_of(",}", at);
+  return json.substr(at, end - at);
+}
+
+std::string stateField(SimDevice& device, const std::string& key) {
+  return jsonField(device.kgsim({"state", "--json"}).out, key);
+}
+
+void expectOk(const CommandResult& r) { EXPECT_EQ(r.status, 0) << r.err << r.out; }
+
+bool alive(const std::string& pid) { return !pid.empty() && pid != "0" && ::kill(std::stoi(pid), 0) == 0; }
+
+bool exists(SimDevice& device, const std::string& devicePath) {
+  return fs::exists(device.root() / devicePath.substr(1));
+}
+
+// Position of `text` in the log, or npos.
+size_t logPosition(SimDevice& device, const std::string& text) { return device.log().find(text); }
+
+// Tests of one process at a time that should not depend on the deliverables
+// use a device with nothing installed.
+class BareDevice : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    emptyPayload_ = fs::temp_directory_path() / ("kgsim-empty-payload-" + std::to_string(::getpid()));
+    fs::create_directories(emptyPayload_);
+    const char* full = std::getenv("KG_PAYLOAD_DIR");
+    fullPayload_ = full ? full : "";
+    setenv("KG_PAYLOAD_DIR", emptyPayload_.c_str(), 1);
+  }
+  static void TearDownTestSuite() {
+    setenv("KG_PAYLOAD_DIR", fullPayload_.c_str(), 1);
+    fs::remove_all(emptyPayload_);
+  }
+  static inline fs::path emptyPayload_;
+  static inline std::string fullPayload_;
+};
+
+TEST(KgsimEndToEnd, BootOpenDumpCloseShutdown) {
+  SimDevice device;
+  installTestWidget(device);
+  expectOk(device.kgsim({"boot", "--virtual-clock"}));
+  std::string launchd = stateField(device, "launchdPid");
+  EXPECT_TRUE(alive(launchd));
+  EXPECT_EQ(stateField(device, "poweredOn"), "true");
+
+  expectOk(device.kgsim({"nc", "open"}));
+  EXPECT_EQ(stateField(device, "notificationCenterOpen"), "true");
+  CommandResult dump = device.kgsim({"dump"});
+  expectOk(dump);
+  EXPECT_NE(dump.out.find("\"class\": \"UIWindow\""), std::string::npos) << dump.out;
+  EXPECT_NE(dump.out.find("Test widget"), std::string::npos) << dump.out;
+
+  size_t willAppear = logPosition(device, "KGSimTestWidget viewWillAppear");
+  size_t view = logPosition(device, "KGSimTestWidget view\n");
+  size_t height = logPosition(device, "KGSimTestWidget viewHeight");
+  size_t didAppear = logPosition(device, "KGSimTestWidget viewDidAppear");
+  ASSERT_NE(didAppear, std::string::npos) << device.log();
+  EXPECT_LT(willAppear, view);
+  EXPECT_LT(view, height);
+  EXPECT_LT(height, didAppear);
+
+  // The row starts below the status bar; the widget view sits at x = 1 in it.
+  expectOk(device.kgsim({"tap", "101", "70"}));
+  EXPECT_NE(logPosition(device, "KGSimTestWidget tapped at 100,50"), std::string::npos)
+      << device.log();
+
+  expectOk(device.kgsim({"rotate", "3"}));
+  EXPECT_NE(logPosition(device, "KGSimTestWidget willAnimateRotation 3"), std::string::npos);
+  EXPECT_NE(device.kgsim({"dump"}).out.find("[0, 0, 480, 320]"), std::string::npos);
+  expectOk(device.kgsim({"rotate", "1"}));
+
+  expectOk(device.kgsim({"nc", "close"}));
+  EXPECT_NE(logPosition(device, "KGSimTestWidget viewWillDisappear"), std::string::npos);
+  EXPECT_EQ(device.kgsim({"dump"}).out.find("Test widget"), std::string::npos);
+  EXPECT_EQ(stateField(device, "notificationCenterOpen"), "false");
+
+  expectOk(device.kgsim({"shutdown"}));
+  EXPECT_EQ(stateField(device, "poweredOn"), "false");
+  EXPECT_FALSE(alive(launchd));
+  CommandResult again = device.kgsim({"nc", "open"});
+  EXPECT_NE(again.status, 0);
+  EXPECT_NE(again.err.find("not booted"), std::string::npos) << again.err;
+}
+
+TEST_F(BareDevice, SubstrateLoadsOnlyExtensionsFilteredForSpringBoard) {
+  SimDevice device;
+  installProbe(device, "KGSimSpringBoardProbe");
+  installProbe(device, "KGSimOtherProbe");
+  expectOk(device.kgsim({"boot"}));
+  EXPECT_TRUE(exists(device, "/private/var/mobile/kgsim-probe-springboard")) << device.log();
+  EXPECT_FALSE(exists(device, "/private/var/mobile/kgsim-probe-other"));
+  EXPECT_EQ(stateField(device, "safeMode"), "false");
+  expectOk(device.kgsim({"shutdown"}));
+
+  // The safe-mode marker: nothing loads, the marker goes, the state says so.
+  fs::remove(device.root() / "private/var/mobile/kgsim-probe-springboard");
+  std::ofstream(device.root() / "private/var/mobile/Library/Preferences/com.saurik.mobilesubstrate.dat");
+  expectOk(device.kgsim({"boot"}));
+  EXPECT_FALSE(exists(device, "/private/var/mobile/kgsim-probe-springboard"));
+  EXPECT_FALSE(exists(device, "/var/mobile/Library/Preferences/com.saurik.mobilesubstrate.dat"));
+  EXPECT_EQ(stateField(device, "safeMode"), "true");
+  EXPECT_NE(device.kgsim({"state"}).out.find("Safe mode: yes"), std::string::npos);
+  expectOk(device.kgsim({"shutdown"}));
+
+  // Without the marker the next start loads the extension again.
+  expectOk(device.kgsim({"boot"}));
+  EXPECT_TRUE(exists(device, "/private/var/mobile/kgsim-probe-springboard"));
+  EXPECT_EQ(stateField(device, "safeMode"), "false");
+}
+
+TEST_F(BareDevice, RelaunchThroughTheApplicationObjectStartsANewSpringBoard) {
+  SimDevice device;
+  installProbe(device, "KGSimSpringBoardProbe");
+  installTestWidget(device);
+  expectOk(device.kgsim({"boot"}));
+  std::string firstPid = stateField(device, "springBoardPid");
+  std::string starts = stateField(device, "springBoardStartCount");
+  expectOk(device.kgsim({"nc", "open"}));
+
+  expectOk(device.kgsim({"post", "com.kestrelgate.kgsim.test.relaunch"}));
+  std::string secondPid = stateField(device, "springBoardPid");
+  EXPECT_NE(secondPid, firstPid);
+  EXPECT_TRUE(alive(secondPid));
+  EXPECT_FALSE(alive(firstPid));
+  EXPECT_EQ(std::stoi(stateField(device, "springBoardStartCount")), std::stoi(starts) + 1);
+  // The widget went away with the old process; the new one starts closed.
+  EXPECT_EQ(stateField(device, "notificationCenterOpen"), "false");
+  EXPECT_EQ(device.kgsim({"dump"}).out.find("Test widget"), std::string::npos);
+
+  expectOk(device.kgsim({"nc", "open"}));
+  EXPECT_NE(device.kgsim({"dump"}).out.find("Test widget"), std::string::npos);
+}
+
+TEST_F(BareDevice, SpringBoardClassesAnswerFromTheDevice) {
+  SimDevice device("iPhone4,1");
+  installProbe(device, "KGSimSpringBoardProbe");
+  expectOk(device.kgsim({"boot", "--virtual-clock"}));
+  expectOk(device.kgsim({"post", "com.kestrelgate.kgsim.test.classes"}));
+  auto get = [&](const char* key) {
+    return device.kgsim({"plist", "get", "/private/var/mobile/kgsim-probe-classes.plist", key}).out;
+  };
+  EXPECT_EQ(get("applicationIsSpringBoard"), "true\n");
+  EXPECT_EQ(get("systemBuildVersion"), "9A405\n");
+  EXPECT_EQ(get("wiFiEnabled"), "true\n");
+  EXPECT_EQ(get("currentNetworkName"), "Kestrel Home\n");
+  EXPECT_EQ(get("telephonyBeforeCreation"), "false\n");
+  EXPECT_EQ(get("isInAirplaneMode"), "false\n");
+  EXPECT_EQ(get("camera"), "com.apple.camera\n");
+  EXPECT_EQ(get("unknownApplication"), "false\n");
+  EXPECT_EQ(get("uiController"), "true\n");
+
+  // WiFi takes its second to go off, on the device's virtual clock.
+  expectOk(device.kgsim({"post", "com.kestrelgate.kgsim.test.wifi-off"}));
+  EXPECT_EQ(stateField(device, "wifiEnabled"), "true");
+  expectOk(device.kgsim({"advance", "0.9"}));
+  EXPECT_EQ(stateField(device, "wifiEnabled"), "true");
+  expectOk(device.kgsim({"advance", "0.2"}));
+  EXPECT_EQ(stateField(device, "wifiEnabled"), "false");
+
+  expectOk(device.kgsim({"post", "com.kestrelgate.kgsim.test.airplane-on"}));
+  expectOk(device.kgsim({"advance", "1"}));
+  EXPECT_EQ(stateField(device, "airplaneMode"), "true");
+  EXPECT_EQ(stateField(device, "cellularData"), "false");
+
+  expectOk(device.kgsim({"nc", "open"}));
+  expectOk(device.kgsim({"post", "com.kestrelgate.kgsim.test.camera"}));
+  EXPECT_EQ(stateField(device, "frontmostApplication"), "\"com.apple.camera\"");
+  EXPECT_EQ(stateField(device, "notificationCenterOpen"), "false");
+  expectOk(device.kgsim({"post", "com.kestrelgate.kgsim.test.lock"}));
+  EXPECT_EQ(stateField(device, "locked"), "true");
+}
+
+TEST_F(BareDevice, VerbsExplainWhatIsWrong) {
+  SimDevice device;
+  struct Case {
+    std::vector<std::string> args;
+    const char* says;
+  };
+  for (const Case& c : std::vector<Case>{
+           {{"fly"}, "does not know the verb"},
+           {{"nc", "open"}, "not booted"},
+           {{"shutdown"}, "not booted"},
+           {{"tap", "1"}, "kgsim tap X Y"},
+           {{"rotate", "5"}, "1, 2, 3 or 4"},
+           {{"plist", "get", "/nowhere.plist", "k"}, "no readable property list"},
+           {{"plist", "set", "/a.plist", "k", "colour", "red"}, "not one of"},
+           {{"install", "/nonexistent/X.bundle"}, "not a folder"},
+           {{"init", "--model", "Nokia3310"}, "no device model"},
+           {{"init", "--model", "iPad2,1"}, "add --force"},
+       }) {
+    CommandResult r = device.kgsim(c.args);
+    EXPECT_NE(r.status, 0) << c.args[0];
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+  }
+
+  CommandResult elsewhere = device.kgsim({"--root", (device.root() / "nothing").string(), "state"});
+  EXPECT_NE(elsewhere.err.find("kgsim init"), std::string::npos);
+
+  expectOk(device.kgsim({"boot"}));
+  CommandResult advance = device.kgsim({"advance", "1"});
+  EXPECT_NE(advance.status, 0);
+  EXPECT_NE(advance.err.find("real clock"), std::string::npos);
+  EXPECT_NE(device.kgsim({"boot"}).err.find("already booted"), std::string::npos);
+  EXPECT_NE(device.kgsim({"init", "--force"}).err.find("shut it down"), std::string::npos);
+}
+
+TEST_F(BareDevice, PlistInstallAndInitWorkOnTheDeviceFiles) {
+  SimDevice device("iPad2,2");
+  const std::string file = "/var/mobile/Library/Preferences/com.example.test.plist";
+  expectOk(device.kgsim({"plist", "set", file, "Count", "integer", "3"}));
+  expectOk(device.kgsim({"plist", "set", file, "Name", "string", "two words"}));
+  expectOk(device.kgsim({"plist", "set", file, "On", "bool", "true"}));
+  EXPECT_EQ(device.kgsim({"plist", "get", file, "Count"}).out, "3\n");
+  EXPECT_EQ(device.kgsim({"plist", "get", file, "Name"}).out, "two words\n");
+  EXPECT_EQ(device.kgsim({"plist", "get", file, "On"}).out, "true\n");
+  expectOk(device.kgsim({"plist", "delete", file, "Count"}));
+  EXPECT_NE(device.kgsim({"plist", "get", file, "Count"}).status, 0);
+  EXPECT_TRUE(fs::exists(device.root() / "private" / file.substr(1)));
+
+  CommandResult installed = device.kgsim(
+      {"install", (testPayload() / "System/Library/WeeAppPlugins/KGSimTestWidget.bundle").string()});
+  expectOk(installed);
+  EXPECT_EQ(installed.out,
+            "/Library/Application Support/Kestrelgate Pro/Plugins/KGSimTestWidget.bundle\n");
+  EXPECT_TRUE(fs::exists(device.root() /
+                         "Library/Application Support/Kestrelgate Pro/Plugins/KGSimTestWidget.bundle/Info.plist"));
+
+  EXPECT_NE(device.kgsim({"state"}).out.find("Model: iPad2,2 (iPad, K94AP)"), std::string::npos);
+  expectOk(device.kgsim({"init"}));
+  expectOk(device.kgsim({"init", "--force", "--model", "iPod4,1"}));
+  EXPECT_EQ(stateField(device, "modelIdentifier"), "\"iPod4,1\"");
+  EXPECT_FALSE(fs::exists(device.root() / "private" / file.substr(1)));
+}
+
+}  // namespace

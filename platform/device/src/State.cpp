@@ -1,0 +1,174 @@
+#include <KGDevice/State.h>
+
+#include "DictionaryFields.h"
+
+#include <Foundation/DevicePath.h>
+#include <Foundation/PlistFile.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+namespace kg::device {
+namespace {
+
+using detail::take;
+
+plist::Dictionary toDict(const State& s) {
+  return {
+      {"Locked", s.locked},
+      {"AirplaneMode", s.airplaneMode},
+      {"CellularData", s.cellularData},
+      {"BluetoothPowered", s.bluetoothPowered},
+      {"LocationServices", s.locationServices},
+      {"WiFiEnabled", s.wifiEnabled},
+      {"TorchLit", s.torchLit},
+      {"WiFiBeforeAirplaneMode", s.wifiBeforeAirplaneMode},
+      {"CellularDataBeforeAirplaneMode", s.cellularDataBeforeAirplaneMode},
+      {"FrontmostApplication", s.frontmostApplication},
+      {"PoweredOn", s.poweredOn},
+      {"BootTime", s.bootTime},
+      {"SpringBoardStartCount", s.springBoardStartCount},
+      {"SafeMode", s.safeMode},
+      {"NotificationCenterOpen", s.notificationCenterOpen},
+      {"Orientation", s.orientation},
+      {"VirtualClock", s.virtualClock},
+      {"LaunchdPID", s.launchdPid},
+      {"SpringBoardPID", s.springBoardPid},
+  };
+}
+
+State fromDict(const plist::Dictionary& d, State s) {
+  take(d, "Locked", s.locked);
+  take(d, "AirplaneMode", s.airplaneMode);
+  take(d, "CellularData", s.cellularData);
+  take(d, "BluetoothPowered", s.bluetoothPowered);
+  take(d, "LocationServices", s.locationServices);
+  take(d, "WiFiEnabled", s.wifiEnabled);
+  take(d, "TorchLit", s.torchLit);
+  take(d, "WiFiBeforeAirplaneMode", s.wifiBeforeAirplaneMode);
+  take(d, "CellularDataBeforeAirplaneMode", s.cellularDataBeforeAirplaneMode);
+  take(d, "FrontmostApplication", s.frontmostApplication);
+  take(d, "PoweredOn", s.poweredOn);
+  take(d, "BootTime", s.bootTime);
+  take(d, "SpringBoardStartCount", s.springBoardStartCount);
+  take(d, "SafeMode", s.safeMode);
+  take(d, "NotificationCenterOpen", s.notificationCenterOpen);
+  take(d, "Orientation", s.orientation);
+  take(d, "VirtualClock", s.virtualClock);
+  take(d, "LaunchdPID", s.launchdPid);
+  take(d, "SpringBoardPID", s.springBoardPid);
+  return s;
+}
+
+State readState() {
+  return fromDict(plist::readDictionary(kStatePath), initialState(currentProfile()));
+}
+
+bool storeState(const State& s) {
+  return plist::writeFile(kStatePath, plist::Value(toDict(s)));
+}
+
+// An exclusive lock on a file beside the state, held for the scope.
+class StateLock {
+ public:
+  StateLock() {
+    auto state = kg::device::hostPath(kStatePath);
+    if (!state) return;
+    std::error_code ec;
+    std::filesystem::create_directories(state->parent_path(), ec);
+    fd_ = ::open((state->string() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd_ >= 0) ::flock(fd_, LOCK_EX);
+  }
+  ~StateLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  StateLock(const StateLock&) = delete;
+  StateLock& operator=(const StateLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+
+}  // namespace
+
+State initialState(const Profile& profile) {
+  State s;
+  s.cellularData = profile.hasCellular;
+  s.cellularDataBeforeAirplaneMode = profile.hasCellular;
+  return s;
+}
+
+State currentState() { return readState(); }
+
+bool writeState(const State& state) {
+  StateLock lock;
+  return storeState(state);
+}
+
+bool updateState(const std::function<void(State&)>& change) {
+  StateLock lock;
+  State s = readState();
+  change(s);
+  return storeState(s);
+}
+
+const char* radioName(Radio radio) {
+  switch (radio) {
+    case Radio::AirplaneMode: return "airplane mode";
+    case Radio::CellularData: return "cellular data";
+    case Radio::Bluetooth: return "Bluetooth";
+    case Radio::LocationServices: return "location services";
+    case Radio::WiFi: return "WiFi";
+  }
+  return "radio";
+}
+
+double radioDelay(const Profile& profile, Radio radio) {
+  switch (radio) {
+    case Radio::AirplaneMode: return profile.airplaneModeDelay;
+    case Radio::CellularData: return profile.cellularDataDelay;
+    case Radio::Bluetooth: return profile.bluetoothDelay;
+    case Radio::LocationServices: return profile.locationServicesDelay;
+    case Radio::WiFi: return profile.wifiDelay;
+  }
+  return 0;
+}
+
+bool radioEnabled(Radio radio) {
+  State s = currentState();
+  switch (radio) {
+    case Radio::AirplaneMode: return s.airplaneMode;
+    case Radio::CellularData: return s.cellularData;
+    case Radio::Bluetooth: return s.bluetoothPowered;
+    case Radio::LocationServices: return s.locationServices;
+    case Radio::WiFi: return s.wifiEnabled;
+  }
+  return false;
+}
+
+void applyRadio(State& s, Radio radio, bool on) {
+  switch (radio) {
+    case Radio::AirplaneMode:
+      if (on == s.airplaneMode) return;
+      if (on) {
+        s.wifiBeforeAirplaneMode = s.wifiEnabled;
+        s.cellularDataBeforeAirplaneMode = s.cellularData;
+        s.wifiEnabled = false;
+        s.cellularData = false;
+      } else {
+        s.wifiEnabled = s.wifiBeforeAirplaneMode;
+        s.cellularData = s.cellularDataBeforeAirplaneMode;
+      }
+      s.airplaneMode = on;
+      return;
+    case Radio::CellularData: s.cellularData = on; return;
+    case Radio::Bluetooth: s.bluetoothPowered = on; return;
+    case Radio::LocationServices: s.locationServices = on; return;
+    case Radio::WiFi: s.wifiEnabled = on; return;
+  }
+}
+
+}  // namespace kg::device

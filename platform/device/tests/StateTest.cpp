@@ -1,0 +1,91 @@
+#include <Foundation/DevicePath.h>
+#include <Foundation/KGClock.h>
+#include <KGDevice/State.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using kg::device::Radio;
+using kg::device::State;
+
+class StateTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/kgdevice-state-XXXXXX";
+    root_ = ::mkdtemp(pattern);
+    kg::device::setRoot(root_);
+  }
+  void TearDown() override { std::filesystem::remove_all(root_); }
+  std::filesystem::path root_;
+};
+
+TEST_F(StateTest, ANewDeviceHasNoCellularDataWithoutARadio) {
+  EXPECT_TRUE(kg::device::currentState().cellularData);
+  ASSERT_TRUE(kg::device::writeProfile(*kg::device::presetProfile("iPod1,1")));
+  State s = kg::device::currentState();
+  EXPECT_FALSE(s.cellularData);
+  EXPECT_TRUE(s.wifiEnabled);
+  EXPECT_FALSE(s.poweredOn);
+  EXPECT_EQ(s.springBoardStartCount, 0);
+}
+
+TEST_F(StateTest, UpdatesAreKeptInTheDeviceRoot) {
+  ASSERT_TRUE(kg::device::updateState([](State& s) {
+    s.locked = true;
+    s.frontmostApplication = "com.apple.camera";
+    s.springBoardStartCount = 3;
+    s.bootTime = 1325376000.5;
+  }));
+  ASSERT_TRUE(kg::device::updateState([](State& s) { s.springBoardStartCount += 1; }));
+  EXPECT_TRUE(std::filesystem::exists(root_ / "private/var/db/kgsim/state.plist"));
+  State s = kg::device::currentState();
+  EXPECT_TRUE(s.locked);
+  EXPECT_EQ(s.frontmostApplication, "com.apple.camera");
+  EXPECT_EQ(s.springBoardStartCount, 4);
+  EXPECT_DOUBLE_EQ(s.bootTime, 1325376000.5);
+}
+
+TEST_F(StateTest, AirplaneModeTurnsRadiosOffAndGivesThemBack) {
+  State s;
+  s.wifiEnabled = false;
+  s.cellularData = true;
+  kg::device::applyRadio(s, Radio::AirplaneMode, true);
+  EXPECT_TRUE(s.airplaneMode);
+  EXPECT_FALSE(s.wifiEnabled);
+  EXPECT_FALSE(s.cellularData);
+  kg::device::applyRadio(s, Radio::AirplaneMode, true);  // again: nothing to remember anew
+  kg::device::applyRadio(s, Radio::AirplaneMode, false);
+  EXPECT_FALSE(s.airplaneMode);
+  EXPECT_FALSE(s.wifiEnabled);
+  EXPECT_TRUE(s.cellularData);
+}
+
+TEST_F(StateTest, RadioChangesCompleteAfterTheirDelayOnTheRunLoop) {
+  kg::useVirtualClock();
+  EXPECT_DOUBLE_EQ(kg::device::radioDelay(kg::device::currentProfile(), Radio::WiFi), 1.0);
+  kg::device::setRadioEnabled(Radio::WiFi, false);
+  EXPECT_TRUE(kg::device::radioEnabled(Radio::WiFi));
+  kg::advanceVirtualClock(0.9);
+  EXPECT_TRUE(kg::device::radioEnabled(Radio::WiFi));
+  kg::advanceVirtualClock(0.2);
+  EXPECT_FALSE(kg::device::radioEnabled(Radio::WiFi));
+
+  // A later change of the same radio supersedes one under way.
+  kg::device::setRadioEnabled(Radio::Bluetooth, true);
+  kg::advanceVirtualClock(0.3);
+  kg::device::setRadioEnabled(Radio::Bluetooth, false);
+  kg::advanceVirtualClock(0.3);
+  EXPECT_FALSE(kg::device::radioEnabled(Radio::Bluetooth));
+  kg::advanceVirtualClock(1);
+  EXPECT_FALSE(kg::device::radioEnabled(Radio::Bluetooth));
+
+  kg::device::setRadioEnabled(Radio::AirplaneMode, true);
+  kg::advanceVirtualClock(0.5);
+  State s = kg::device::currentState();
+  EXPECT_TRUE(s.airplaneMode);
+  EXPECT_FALSE(s.cellularData);
+}
+
+}  // namespace

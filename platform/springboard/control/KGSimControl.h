@@ -1,0 +1,48 @@
+#pragma once
+// What kgsim, launchd and SpringBoard agree on: where the device keeps its
+// control socket and log, how SpringBoard tells launchd why it ended, and the
+// control socket's request and reply framing.
+//
+// A request is one line: the verb and its arguments separated by tabs. The
+// reply is a status line, "OK", "OK restarting", "OK powering-off" or
+// "ERR <one sentence>", followed by the body up to the end of the connection.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kg::sim {
+
+inline constexpr const char* kControlSocketPath = "/private/var/run/springboard.sock";
+inline constexpr const char* kSystemLogPath = "/private/var/log/syslog";
+inline constexpr const char* kSafeModeMarkerPath =
+    "/var/mobile/Library/Preferences/com.saurik.mobilesubstrate.dat";
+
+// SpringBoard's exit status tells launchd what to do next.
+inline constexpr int kExitRelaunch = 10;
+inline constexpr int kExitReboot = 11;
+inline constexpr int kExitPowerDown = 12;
+
+struct Reply {
+  bool ok = false;
+  std::string status;  // after "OK " or "ERR "
+  std::string body;
+};
+
+std::string encodeRequest(const std::vector<std::string>& words);
+std::vector<std::string> decodeRequest(const std::string& line);
+std::string encodeReply(const Reply& reply);
+Reply decodeReply(const std::string& bytes);
+
+// A listening socket at a host path (replacing a stale one); -1 on failure.
+int listenAt(const std::filesystem::path& socketPath, std::string* error);
+// A connected socket, or -1 (nobody listens there).
+int connectTo(const std::filesystem::path& socketPath);
+// Sends the request on a connected socket and reads the whole reply; nothing
+// when the connection broke before a status line came back.
+std::optional<Reply> exchange(int fd, const std::vector<std::string>& words);
+// Reads one request line from an accepted connection (bounded in size).
+std::optional<std::vector<std::string>> readRequest(int fd);
+bool writeAll(int fd, const std::string& bytes);
+
+}  // namespace kg::sim

@@ -1,0 +1,118 @@
+#include "WidgetHost.h"
+
+#include <Foundation/NSBundle.h>
+#include <Foundation/NSFileManager.h>
+#include <Foundation/NSLog.h>
+#include <KGDevice/State.h>
+#include <UIKit/UIDevice.h>
+#include <UIKit/UIScreen.h>
+
+#include <algorithm>
+
+namespace kg::springboard {
+namespace {
+
+bool isLandscape(int orientation) { return orientation == 3 || orientation == 4; }
+
+}  // namespace
+
+WidgetHost::WidgetHost() {
+  window_ = initWithFrame<UIWindow>(UIScreen::mainScreen()->bounds());
+  // Notification Center's dark linen, plainly.
+  window_->setBackgroundColor(UIColor::colorWithWhite(0.15, 1));
+  window_->makeKeyAndVisible();
+  layoutWindow();
+}
+
+void WidgetHost::loadWidgets() {
+  auto& fm = NSFileManager::defaultManager();
+  auto names = fm.contentsOfDirectoryAtPath(kWeeAppPluginsFolder);
+  std::sort(names.begin(), names.end());
+  for (const auto& name : names) {
+    if (!name.ends_with(".bundle")) continue;
+    std::string path = kWeeAppPluginsFolder + name;
+    auto bundle = NSBundle::bundleWithPath(path);
+    Class cls = bundle ? bundle->principalClass() : nullptr;
+    id object = cls ? cls->createInstance() : nullptr;
+    auto controller = std::dynamic_pointer_cast<BBWeeAppController>(object);
+    if (!controller) {
+      NSLog("BulletinBoard: %@ has no widget controller; skipped", path);
+      continue;
+    }
+    NSLog("BulletinBoard: loaded %@ (%@)", path, cls->name());
+    widgets_.push_back({path, object, controller, nullptr});
+  }
+}
+
+std::vector<std::string> WidgetHost::widgetPaths() const {
+  std::vector<std::string> paths;
+  for (const auto& w : widgets_) paths.push_back(w.bundlePath);
+  return paths;
+}
+
+void WidgetHost::layoutWindow() {
+  CGRect screen = UIScreen::mainScreen()->bounds();
+  int orientation = UIDevice::currentDevice()->orientation();
+  double width = isLandscape(orientation) ? screen.size.height : screen.size.width;
+  double height = isLandscape(orientation) ? screen.size.width : screen.size.height;
+  window_->setFrame(CGRectMake(0, 0, width, height));
+  double y = kFirstRowY;
+  for (auto& w : widgets_) {
+    if (!w.row) continue;
+    CGRect frame = w.row->frame();
+    w.row->setFrame(CGRectMake(0, y, width, frame.size.height));
+    y += frame.size.height;
+  }
+}
+
+bool WidgetHost::open() {
+  if (open_) return false;
+  open_ = true;
+  kg::device::updateState([](kg::device::State& s) { s.notificationCenterOpen = true; });
+  for (auto& w : widgets_) w.controller->viewWillAppear();
+  double y = kFirstRowY;
+  double width = window_->frame().size.width;
+  for (auto& w : widgets_) {
+    std::shared_ptr<UIView> view = w.controller->view();
+    float height = w.controller->viewHeight();
+    if (!view || height <= 0) continue;
+    w.row = initWithFrame<UIView>(CGRectMake(0, y, width, height));
+    w.row->addSubview(view);
+    window_->addSubview(w.row);
+    y += height;
+  }
+  rotateWidgets(UIDevice::currentDevice()->orientation());
+  for (auto& w : widgets_) w.controller->viewDidAppear();
+  window_->layoutIfNeeded();
+  return true;
+}
+
+bool WidgetHost::close() {
+  if (!open_) return false;
+  open_ = false;
+  for (auto& w : widgets_) w.controller->viewWillDisappear();
+  for (auto& w : widgets_) {
+    if (w.row) w.row->removeFromSuperview();
+    w.row.reset();
+  }
+  kg::device::updateState([](kg::device::State& s) { s.notificationCenterOpen = false; });
+  return true;
+}
+
+void WidgetHost::rotateWidgets(int orientation) {
+  for (auto& w : widgets_) {
+    if (w.controller->shouldAutorotateToInterfaceOrientation(orientation)) {
+      w.controller->willAnimateRotationToInterfaceOrientation(orientation);
+    }
+  }
+}
+
+void WidgetHost::rotate(int orientation) {
+  UIDevice::currentDevice()->setOrientation(orientation);
+  kg::device::updateState([&](kg::device::State& s) { s.orientation = orientation; });
+  layoutWindow();
+  if (open_) rotateWidgets(orientation);
+  window_->layoutIfNeeded();
+}
+
+}  // namespace kg::springboard

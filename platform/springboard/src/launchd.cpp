@@ -1,0 +1,178 @@
+// The device's supervisor: starts SpringBoard, starts it again when it asks to
+// relaunch or reboot, and marks the device off when it powers down or is told
+// to stop (SIGTERM). With --watch-pid it also stops when that process is gone,
+// so that a test that dies never leaves a device running.
+#include "../control/KGSimControl.h"
+
+#include <Foundation/DevicePath.h>
+#include <Foundation/NSLog.h>
+#include <KGDevice/State.h>
+
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kMaxCrashesInARow = 5;
+
+struct Options {
+  bool virtualClock = false;
+  pid_t watchPid = 0;
+};
+
+double unixNow() {
+  using namespace std::chrono;
+  return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+std::filesystem::path springBoardProgram() {
+  std::error_code ec;
+  auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return self.parent_path() / "SpringBoard";
+}
+
+pid_t startSpringBoard(const Options& options, const sigset_t& originalMask) {
+  pid_t parent = ::getpid();
+  pid_t pid = ::fork();
+  if (pid != 0) return pid;
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (::getppid() != parent) ::_exit(127);
+  ::sigprocmask(SIG_SETMASK, &originalMask, nullptr);
+  std::string program = springBoardProgram().string();
+  std::vector<char*> argv{const_cast<char*>(program.c_str())};
+  std::string flag = "--virtual-clock";
+  if (options.virtualClock) argv.push_back(flag.data());
+  argv.push_back(nullptr);
+  ::execv(program.c_str(), argv.data());
+  std::fprintf(stdout, "launchd: cannot start %s: %s\n", program.c_str(), std::strerror(errno));
+  std::fflush(stdout);
+  ::_exit(127);
+}
+
+// Ends SpringBoard: politely first, then for good.
+void stopSpringBoard(pid_t pid) {
+  if (pid <= 0) return;
+  ::kill(pid, SIGTERM);
+  for (int i = 0; i < 500; ++i) {
+    if (::waitpid(pid, nullptr, WNOHANG) == pid) return;
+    timespec tick{0, 10'000'000};
+    ::nanosleep(&tick, nullptr);
+  }
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, nullptr, 0);
+}
+
+std::string describeExit(int status) {
+  if (WIFSIGNALED(status)) return std::string("killed by signal ") + ::strsignal(WTERMSIG(status));
+  return "exit status " + std::to_string(WEXITSTATUS(status));
+}
+
+void markOff() {
+  kg::device::updateState([](kg::device::State& s) {
+    s.poweredOn = false;
+    s.launchdPid = 0;
+    s.springBoardPid = 0;
+    s.notificationCenterOpen = false;
+    s.torchLit = false;
+  });
+}
+
+void markBooted(const Options& options) {
+  kg::device::updateState([&](kg::device::State& s) {
+    s.poweredOn = true;
+    s.bootTime = unixNow();
+    s.launchdPid = ::getpid();
+    s.springBoardPid = 0;
+    s.virtualClock = options.virtualClock;
+    s.locked = false;
+    s.frontmostApplication.clear();
+    s.torchLit = false;
+  });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--virtual-clock") {
+      options.virtualClock = true;
+    } else if (arg == "--watch-pid" && i + 1 < argc) {
+      options.watchPid = static_cast<pid_t>(std::atoi(argv[++i]));
+    } else {
+      std::fprintf(stderr, "usage: launchd [--virtual-clock] [--watch-pid PID]\n");
+      return 2;
+    }
+  }
+  kg::setProcessName("launchd");
+
+  sigset_t handled, original;
+  sigemptyset(&handled);
+  for (int s : {SIGCHLD, SIGTERM, SIGINT, SIGHUP}) sigaddset(&handled, s);
+  ::sigprocmask(SIG_BLOCK, &handled, &original);
+
+  markBooted(options);
+  NSLog("Device booted (%@)", options.virtualClock ? "virtual clock" : "real clock");
+  int crashesInARow = 0;
+  pid_t springBoard = startSpringBoard(options, original);
+
+  for (;;) {
+    siginfo_t info;
+    timespec wait{1, 0};
+    int sig = ::sigtimedwait(&handled, &info, &wait);
+    if (sig < 0) {
+      if (options.watchPid > 0 && ::kill(options.watchPid, 0) != 0 && errno == ESRCH) {
+        NSLog("The process that booted the device (%d) is gone; shutting down", options.watchPid);
+        break;
+      }
+      continue;
+    }
+    if (sig != SIGCHLD) {
+      NSLog("Shutting down");
+      break;
+    }
+    int status = 0;
+    if (::waitpid(springBoard, &status, WNOHANG) != springBoard) continue;
+    kg::device::updateState([](kg::device::State& s) {
+      s.springBoardPid = 0;
+      s.notificationCenterOpen = false;
+    });
+    int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (code == kg::sim::kExitPowerDown) {
+      NSLog("SpringBoard powered the device down");
+      springBoard = 0;
+      break;
+    }
+    if (code == kg::sim::kExitReboot) {
+      NSLog("Rebooting");
+      markBooted(options);
+      crashesInARow = 0;
+    } else if (code == kg::sim::kExitRelaunch) {
+      NSLog("Relaunching SpringBoard");
+      crashesInARow = 0;
+    } else if (++crashesInARow >= kMaxCrashesInARow) {
+      NSLog("SpringBoard ended (%@) %d times in a row; powering off", describeExit(status),
+            crashesInARow);
+      springBoard = 0;
+      break;
+    } else {
+      NSLog("SpringBoard ended (%@); starting it again", describeExit(status));
+    }
+    springBoard = startSpringBoard(options, original);
+  }
+  stopSpringBoard(springBoard);
+  markOff();
+  NSLog("Device is off");
+  return 0;
+}
