@@ -88,7 +88,8 @@ class UIActionSheet : public UIView {
 
  private:
   void buttonPressed(const id& sender);
-  void rebuildButtons();
+  void placeButton(const std::string& title, int index);
+  double layoutHeight(double width, bool apply);
 
   std::string title_;
   std::weak_ptr<UIActionSheetDelegate> delegate_;

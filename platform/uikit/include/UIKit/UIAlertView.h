@@ -77,7 +77,8 @@ class UIAlertView : public UIView {
 
  private:
   void buttonPressed(const id& sender);
-  void placeInWindow();
+  void placeButton(const std::string& title, int index);
+  double layoutHeight(bool apply);
 
   std::string title_;
   std::string message_;

@@ -1,8 +1,9 @@
 #pragma once
 // Controls send actions to targets for control events. Targets are not
 // owned: an action whose target has gone away is skipped. A disabled control
-// receives no touches and sends nothing; a control is highlighted while a
-// touch that began on it is inside it.
+// handles no touch (it passes touches on to its superview), so it fires
+// nothing; a control is highlighted while a touch that began on it is inside
+// it.
 #include <UIKit/UIView.h>
 
 #include <functional>
@@ -64,7 +65,7 @@ class UIControl : public UIView {
   // The union of the events that have actions.
   UIControlEvents allControlEvents() const;
   // Sends the actions for `events`, in the order they were added, with this
-  // control as the sender. A disabled control sends nothing.
+  // control as the sender.
   void sendActionsForControlEvents(UIControlEvents events);
 
   bool isEnabled() const { return enabled_; }
@@ -77,9 +78,6 @@ class UIControl : public UIView {
   UIControlState state() const;
   bool isTracking() const { return tracking_; }
   bool isTouchInside() const { return touchInside_; }
-
-  // Disabled controls are never hit.
-  std::shared_ptr<UIView> hitTest(const CGPoint& point) override;
 
   // Tracking: touch down on press; drag inside/outside and enter/exit on
   // moves; touch up inside or outside on release; cancel when a scroll view

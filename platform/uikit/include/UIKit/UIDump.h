@@ -69,6 +69,8 @@ class DumpFields {
 // JSON encodings of single values, as used in the dump.
 std::string jsonString(std::string_view text);
 std::string jsonNumber(double value);
+// The fields as a one-line JSON object.
+std::string inlineObject(const DumpFields& fields);
 
 // The view and its subtree, indented by two spaces per level.
 std::string dumpJSON(const UIView& view);

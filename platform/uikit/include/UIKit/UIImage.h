@@ -48,7 +48,8 @@ class UIImage : public NSObject {
   // The device path of the file that was read (the "@2x" variant when that was
   // chosen); empty for an image made from pixels.
   const std::string& filePath() const { return filePath_; }
-  const kg::ui::Bitmap& bitmap() const { return *bitmap_; }
+  // Empty for an image that was made without pixels.
+  const kg::ui::Bitmap& bitmap() const;
 
  private:
   std::shared_ptr<const kg::ui::Bitmap> bitmap_;

@@ -36,7 +36,7 @@ class UIWindow : public UIView {
   // Sheets and alerts: added on top of the window's subviews; the topmost
   // presented view takes every touch while presented.
   void presentModalView(const std::shared_ptr<UIView>& view);
-  void dismissModalView(const UIView& view);
+  void dismissModalView(UIView& view);
   std::shared_ptr<UIView> topModalView() const;
 
   std::shared_ptr<UIView> hitTest(const CGPoint& point) override;
@@ -50,8 +50,7 @@ class UIWindow : public UIView {
     CGPoint start;
     bool delivered = true;
   };
-  std::shared_ptr<UITouch> touchFor(Touch& current);
-  void update(Touch& current, const CGPoint& point, UITouchPhase phase);
+  void move(Touch& current, const CGPoint& point, UITouchPhase phase);
   std::shared_ptr<UIScrollView> scrollViewForDrag(const Touch& current,
                                                   const CGPoint& translation) const;
 

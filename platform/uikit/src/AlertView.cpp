@@ -1,0 +1,187 @@
+#include <UIKit/UIAlertView.h>
+#include <UIKit/UIButton.h>
+#include <UIKit/UIDump.h>
+#include <UIKit/UILabel.h>
+#include <UIKit/UIScreen.h>
+#include <UIKit/UIWindow.h>
+
+#include <algorithm>
+
+namespace {
+constexpr double kWidth = 284;
+constexpr double kTop = 16;
+constexpr double kSide = 12;
+constexpr double kTitleHeight = 22;
+constexpr double kLineHeight = 21;
+constexpr double kButtonHeight = 43;
+constexpr double kButtonSide = 11;
+constexpr double kButtonGap = 8;
+constexpr double kBottom = 15;
+
+std::shared_ptr<UILabel> makeLabel(std::shared_ptr<UIFont> font) {
+  auto label = kg::plainInit<UILabel>();
+  label->setBackgroundColor(UIColor::clearColor());
+  label->setTextColor(UIColor::whiteColor());
+  label->setTextAlignment(UITextAlignmentCenter);
+  label->setFont(std::move(font));
+  label->setNumberOfLines(0);
+  return label;
+}
+
+int lineCount(const std::string& text) {
+  if (text.empty()) return 0;
+  return 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+}  // namespace
+
+std::shared_ptr<UIAlertView> UIAlertView::initWithTitle(
+    std::string title, std::string message, std::weak_ptr<UIAlertViewDelegate> delegate,
+    std::optional<std::string> cancelButtonTitle, std::vector<std::string> otherButtonTitles) {
+  auto alert = kg::plainInit<UIAlertView>();
+  alert->titleLabel_ = makeLabel(UIFont::boldSystemFontOfSize(18));
+  alert->messageLabel_ = makeLabel(UIFont::systemFontOfSize(16));
+  alert->addSubview(alert->titleLabel_);
+  alert->addSubview(alert->messageLabel_);
+  alert->setTitle(std::move(title));
+  alert->setMessage(std::move(message));
+  alert->delegate_ = std::move(delegate);
+  alert->setBackgroundColor(UIColor::colorWithRed(0.1, 0.17, 0.36, 0.9));
+  alert->layer()->setCornerRadius(10);
+  alert->layer()->setBorderWidth(2);
+  alert->layer()->setBorderColor(UIColor::whiteColor());
+  if (cancelButtonTitle) alert->cancelButtonIndex_ = alert->addButtonWithTitle(*cancelButtonTitle);
+  for (auto& other : otherButtonTitles) {
+    int index = alert->addButtonWithTitle(std::move(other));
+    if (alert->firstOtherButtonIndex_ < 0) alert->firstOtherButtonIndex_ = index;
+  }
+  return alert;
+}
+
+void UIAlertView::setTitle(std::string title) {
+  title_ = std::move(title);
+  if (titleLabel_) titleLabel_->setText(title_);
+  setNeedsLayout();
+}
+
+void UIAlertView::setMessage(std::string message) {
+  message_ = std::move(message);
+  if (messageLabel_) messageLabel_->setText(message_);
+  setNeedsLayout();
+}
+
+int UIAlertView::addButtonWithTitle(std::string title) {
+  int index = numberOfButtons();
+  buttonTitles_.push_back(title);
+  placeButton(title, index);
+  setNeedsLayout();
+  return index;
+}
+
+void UIAlertView::placeButton(const std::string& title, int index) {
+  auto button = UIButton::buttonWithType(UIButtonTypeCustom);
+  button->setTitle(title, UIControlStateNormal);
+  button->setTag(index + 1);
+  button->setBackgroundColor(UIColor::colorWithWhite(1, 0.25));
+  button->layer()->setCornerRadius(6);
+  button->addTarget(sharedAs<UIAlertView>(), &UIAlertView::buttonPressed,
+                    UIControlEventTouchUpInside);
+  buttons_.push_back(button);
+  addSubview(button);
+}
+
+std::string UIAlertView::buttonTitleAtIndex(int index) const {
+  if (index < 0 || index >= numberOfButtons()) return {};
+  return buttonTitles_[static_cast<std::size_t>(index)];
+}
+
+std::shared_ptr<UIButton> UIAlertView::buttonAtIndex(int index) const {
+  if (index < 0 || index >= numberOfButtons()) return nullptr;
+  return buttons_[static_cast<std::size_t>(index)];
+}
+
+double UIAlertView::layoutHeight(bool apply) {
+  double y = kTop;
+  double textWidth = kWidth - 2 * kSide;
+  if (!title_.empty()) {
+    if (apply && titleLabel_) titleLabel_->setFrame(CGRectMake(kSide, y, textWidth, kTitleHeight));
+    y += kTitleHeight;
+  }
+  if (int lines = lineCount(message_)) {
+    y += 4;
+    if (apply && messageLabel_) {
+      messageLabel_->setFrame(CGRectMake(kSide, y, textWidth, lines * kLineHeight));
+    }
+    y += lines * kLineHeight;
+  }
+  y += kButtonGap + 4;
+  int count = numberOfButtons();
+  if (count == 2) {
+    double width = (kWidth - 2 * kButtonSide - kButtonGap) / 2;
+    if (apply) {
+      buttons_[0]->setFrame(CGRectMake(kButtonSide, y, width, kButtonHeight));
+      buttons_[1]->setFrame(CGRectMake(kButtonSide + width + kButtonGap, y, width, kButtonHeight));
+    }
+    y += kButtonHeight;
+  } else {
+    for (int i = 0; i < count; ++i) {
+      if (apply) {
+        buttons_[static_cast<std::size_t>(i)]->setFrame(
+            CGRectMake(kButtonSide, y, kWidth - 2 * kButtonSide, kButtonHeight));
+      }
+      y += kButtonHeight + (i + 1 < count ? kButtonGap : 0);
+    }
+  }
+  return y + kBottom;
+}
+
+void UIAlertView::layoutSubviews() { layoutHeight(true); }
+
+void UIAlertView::show() {
+  if (visible_) return;
+  auto self = sharedAs<UIAlertView>();
+  auto window = UIWindow::keyWindow();
+  CGRect area = window ? window->bounds() : UIScreen::mainScreen()->bounds();
+  double height = layoutHeight(false);
+  setFrame(CGRectMake(area.origin.x + (area.size.width - kWidth) / 2,
+                      area.origin.y + (area.size.height - height) / 2, kWidth, height));
+  if (auto d = delegate()) d->willPresentAlertView(self);
+  visible_ = true;
+  setNeedsLayout();
+  if (window) {
+    window->presentModalView(self);
+  } else {
+    layoutIfNeeded();
+  }
+  if (auto d = delegate()) d->didPresentAlertView(self);
+}
+
+void UIAlertView::dismissWithClickedButtonIndex(int buttonIndex, bool /*animated*/) {
+  if (!visible_) return;
+  auto self = sharedAs<UIAlertView>();
+  if (auto d = delegate()) d->alertViewWillDismiss(self, buttonIndex);
+  visible_ = false;
+  if (auto window = this->window()) {
+    window->dismissModalView(*this);
+  } else {
+    removeFromSuperview();
+  }
+  if (auto d = delegate()) d->alertViewDidDismiss(self, buttonIndex);
+}
+
+void UIAlertView::buttonPressed(const id& sender) {
+  auto button = std::dynamic_pointer_cast<UIView>(sender);
+  if (!button || !visible_) return;
+  int index = button->tag() - 1;
+  auto self = sharedAs<UIAlertView>();
+  if (auto d = delegate()) d->alertView(self, index);
+  dismissWithClickedButtonIndex(index, true);
+}
+
+void UIAlertView::dumpFields(kg::ui::DumpFields& fields) const {
+  UIView::dumpFields(fields);
+  fields.add("title", title_);
+  fields.add("message", message_);
+  fields.add("buttonTitles", buttonTitles_);
+  fields.add("cancelButtonIndex", cancelButtonIndex_);
+  fields.add("visible", visible_);
+}

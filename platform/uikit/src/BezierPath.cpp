@@ -1,0 +1,48 @@
+#include <UIKit/CGContext.h>
+#include <UIKit/UIBezierPath.h>
+
+UIBezierPath UIBezierPath::bezierPathWithRect(const CGRect& rect) {
+  UIBezierPath path;
+  path.elements_.push_back({Element::Rect, {}, rect, 0});
+  return path;
+}
+
+UIBezierPath UIBezierPath::bezierPathWithRoundedRect(const CGRect& rect, double cornerRadius) {
+  UIBezierPath path;
+  path.elements_.push_back({Element::RoundedRect, {}, rect, cornerRadius});
+  return path;
+}
+
+void UIBezierPath::moveToPoint(const CGPoint& point) {
+  elements_.push_back({Element::MoveTo, point, {}, 0});
+}
+
+void UIBezierPath::addLineToPoint(const CGPoint& point) {
+  elements_.push_back({Element::LineTo, point, {}, 0});
+}
+
+void UIBezierPath::closePath() { elements_.push_back({Element::Close, {}, {}, 0}); }
+
+void UIBezierPath::appendPath(const UIBezierPath& path) {
+  elements_.insert(elements_.end(), path.elements_.begin(), path.elements_.end());
+}
+
+void UIBezierPath::fill(CGContext& context) const { context.fillPath(*this); }
+
+void UIBezierPath::stroke(CGContext& context) const {
+  context.setLineWidth(lineWidth_);
+  context.strokePath(*this);
+}
+
+void CGContext::fillRect(const CGRect& rect) { fillPath(UIBezierPath::bezierPathWithRect(rect)); }
+
+void CGContext::strokeRect(const CGRect& rect) {
+  strokePath(UIBezierPath::bezierPathWithRect(rect));
+}
+
+void CGContext::strokeLine(const CGPoint& from, const CGPoint& to) {
+  UIBezierPath path;
+  path.moveToPoint(from);
+  path.addLineToPoint(to);
+  strokePath(path);
+}

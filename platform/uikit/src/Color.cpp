@@ -1,0 +1,78 @@
+#include <QuartzCore/CALayer.h>
+#include <UIKit/CGContext.h>
+#include <UIKit/UIColor.h>
+
+#include <algorithm>
+
+namespace {
+double unit(double value) { return std::clamp(value, 0.0, 1.0); }
+}  // namespace
+
+std::shared_ptr<UIColor> UIColor::colorWithRed(double red, double green, double blue,
+                                               double alpha) {
+  auto color = std::make_shared<UIColor>();
+  color->initWithRed(red, green, blue, alpha);
+  return color;
+}
+
+std::shared_ptr<UIColor> UIColor::colorWithWhite(double white, double alpha) {
+  return colorWithRed(white, white, white, alpha);
+}
+
+std::shared_ptr<UIColor> UIColor::colorWithPatternImage(std::shared_ptr<UIImage> image) {
+  auto color = std::make_shared<UIColor>();
+  color->initWithPatternImage(std::move(image));
+  return color;
+}
+
+std::shared_ptr<UIColor> UIColor::clearColor() { return colorWithWhite(0, 0); }
+std::shared_ptr<UIColor> UIColor::whiteColor() { return colorWithWhite(1, 1); }
+std::shared_ptr<UIColor> UIColor::blackColor() { return colorWithWhite(0, 1); }
+std::shared_ptr<UIColor> UIColor::grayColor() { return colorWithWhite(0.5, 1); }
+std::shared_ptr<UIColor> UIColor::lightGrayColor() { return colorWithWhite(2.0 / 3.0, 1); }
+std::shared_ptr<UIColor> UIColor::darkGrayColor() { return colorWithWhite(1.0 / 3.0, 1); }
+std::shared_ptr<UIColor> UIColor::redColor() { return colorWithRed(1, 0, 0, 1); }
+std::shared_ptr<UIColor> UIColor::greenColor() { return colorWithRed(0, 1, 0, 1); }
+std::shared_ptr<UIColor> UIColor::blueColor() { return colorWithRed(0, 0, 1, 1); }
+std::shared_ptr<UIColor> UIColor::groupTableViewBackgroundColor() {
+  return colorWithRed(197.0 / 255, 204.0 / 255, 212.0 / 255, 1);
+}
+
+bool UIColor::initWithRed(double red, double green, double blue, double alpha) {
+  red_ = unit(red);
+  green_ = unit(green);
+  blue_ = unit(blue);
+  alpha_ = unit(alpha);
+  pattern_.reset();
+  return true;
+}
+
+bool UIColor::initWithWhite(double white, double alpha) {
+  return initWithRed(white, white, white, alpha);
+}
+
+bool UIColor::initWithPatternImage(std::shared_ptr<UIImage> image) {
+  initWithRed(0, 0, 0, 1);
+  pattern_ = std::move(image);
+  return true;
+}
+
+std::shared_ptr<UIColor> UIColor::colorWithAlphaComponent(double alpha) const {
+  auto color = std::make_shared<UIColor>(*this);
+  color->alpha_ = unit(alpha);
+  return color;
+}
+
+bool UIColor::isEqual(const UIColor& other) const {
+  return red_ == other.red_ && green_ == other.green_ && blue_ == other.blue_ &&
+         alpha_ == other.alpha_ && pattern_ == other.pattern_;
+}
+
+void UIColor::setFill(CGContext& context) const { context.setFillColor(*this); }
+void UIColor::setStroke(CGContext& context) const { context.setStrokeColor(*this); }
+
+bool operator==(const UIColor& a, const UIColor& b) { return a.isEqual(b); }
+
+std::shared_ptr<UIColor> CALayer::borderColor() const {
+  return borderColor_ ? borderColor_ : UIColor::blackColor();
+}

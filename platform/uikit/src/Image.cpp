@@ -1,0 +1,121 @@
+#include <Foundation/DevicePath.h>
+#include <Foundation/NSBundle.h>
+#include <UIKit/UIImage.h>
+#include <UIKit/UIScreen.h>
+#include <cairo.h>
+
+#include <cstring>
+#include <filesystem>
+
+namespace {
+
+// The position where "@2x" goes (or is) in a path: before the extension of
+// its last component.
+std::size_t scaleSuffixPosition(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  std::size_t dot = path.rfind('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path.size();
+  return dot;
+}
+
+bool hasDoubleScaleName(const std::string& path) {
+  std::size_t at = scaleSuffixPosition(path);
+  return at >= 3 && path.compare(at - 3, 3, "@2x") == 0;
+}
+
+std::string doubleScaleVariant(const std::string& path) {
+  std::string variant = path;
+  variant.insert(scaleSuffixPosition(path), "@2x");
+  return variant;
+}
+
+std::shared_ptr<kg::ui::Bitmap> decodePNG(const std::filesystem::path& file) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(file, error)) return nullptr;
+  cairo_surface_t* png = cairo_image_surface_create_from_png(file.c_str());
+  if (cairo_surface_status(png) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(png);
+    return nullptr;
+  }
+  int width = cairo_image_surface_get_width(png);
+  int height = cairo_image_surface_get_height(png);
+  // Redraw into ARGB32 so that every image has the same layout.
+  cairo_surface_t* argb = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  cairo_t* cr = cairo_create(argb);
+  cairo_set_source_surface(cr, png, 0, 0);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(argb);
+  auto bitmap = std::make_shared<kg::ui::Bitmap>();
+  bitmap->width = width;
+  bitmap->height = height;
+  bitmap->stride = cairo_image_surface_get_stride(argb);
+  const unsigned char* data = cairo_image_surface_get_data(argb);
+  if (data) {
+    bitmap->data.assign(data, data + static_cast<std::size_t>(bitmap->stride) * height);
+  }
+  bool ok = cairo_surface_status(argb) == CAIRO_STATUS_SUCCESS && data && width > 0 && height > 0;
+  cairo_surface_destroy(argb);
+  cairo_surface_destroy(png);
+  return ok ? bitmap : nullptr;
+}
+
+std::shared_ptr<UIImage> loadImageFile(const std::string& devicePath) {
+  auto host = kg::device::hostPath(devicePath);
+  if (!host) return nullptr;
+  return UIImage::imageWithBitmap(decodePNG(*host), hasDoubleScaleName(devicePath) ? 2 : 1);
+}
+
+}  // namespace
+
+std::shared_ptr<UIImage> UIImage::imageWithContentsOfFile(std::string_view devicePath) {
+  std::string path(devicePath);
+  if (path.empty()) return nullptr;
+  std::string chosen = path;
+  std::shared_ptr<UIImage> image;
+  if (!hasDoubleScaleName(path) && UIScreen::mainScreen()->scale() >= 2) {
+    chosen = doubleScaleVariant(path);
+    image = loadImageFile(chosen);
+  }
+  if (!image) {
+    chosen = path;
+    image = loadImageFile(chosen);
+  }
+  if (image) image->filePath_ = chosen;
+  return image;
+}
+
+std::shared_ptr<UIImage> UIImage::imageNamed(std::string_view name) {
+  if (name.empty()) return nullptr;
+  std::string file(name);
+  if (scaleSuffixPosition(file) == file.size()) file += ".png";
+  std::string folder = NSBundle::mainBundle()->resourcePath();
+  return imageWithContentsOfFile(file.front() == '/' ? folder + file : folder + "/" + file);
+}
+
+std::shared_ptr<UIImage> UIImage::imageWithBitmap(std::shared_ptr<const kg::ui::Bitmap> bitmap,
+                                                  double scale) {
+  if (!bitmap || bitmap->width <= 0 || bitmap->height <= 0 || !(scale > 0)) return nullptr;
+  auto image = std::make_shared<UIImage>();
+  image->bitmap_ = std::move(bitmap);
+  image->scale_ = scale;
+  return image;
+}
+
+CGSize UIImage::size() const {
+  if (!bitmap_) return CGSizeZero;
+  return {bitmap_->width / scale_, bitmap_->height / scale_};
+}
+
+const kg::ui::Bitmap& UIImage::bitmap() const {
+  static const kg::ui::Bitmap empty;
+  return bitmap_ ? *bitmap_ : empty;
+}
+
+std::shared_ptr<UIImage> UIImage::resizableImageWithCapInsets(const UIEdgeInsets& capInsets) const {
+  auto image = std::make_shared<UIImage>(*this);
+  image->capInsets_ = capInsets;
+  image->resizable_ = true;
+  return image;
+}

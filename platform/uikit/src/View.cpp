@@ -1,0 +1,266 @@
+#include <UIKit/UIDump.h>
+#include <UIKit/UIView.h>
+#include <UIKit/UIWindow.h>
+
+#include <algorithm>
+
+UIView::UIView() : layer_(std::make_shared<CALayer>()) {}
+
+bool UIView::init() { return initWithFrame(CGRectZero); }
+
+bool UIView::initWithFrame(const CGRect& frame) {
+  setFrame(frame);
+  return true;
+}
+
+void UIView::setFrame(const CGRect& frame) {
+  bool resized = !(frame.size == frame_.size);
+  frame_ = frame;
+  if (resized) sizeDidChange();
+}
+
+void UIView::setBounds(const CGRect& bounds) {
+  boundsOrigin_ = bounds.origin;
+  if (bounds.size == frame_.size) return;
+  CGPoint keep = center();
+  frame_.size = bounds.size;
+  setCenter(keep);
+  sizeDidChange();
+}
+
+CGPoint UIView::center() const {
+  return {frame_.origin.x + frame_.size.width / 2, frame_.origin.y + frame_.size.height / 2};
+}
+
+void UIView::setCenter(const CGPoint& center) {
+  frame_.origin = {center.x - frame_.size.width / 2, center.y - frame_.size.height / 2};
+}
+
+void UIView::sizeDidChange() {
+  setNeedsLayout();
+  if (window()) layoutIfNeeded();
+}
+
+void UIView::addSubview(const std::shared_ptr<UIView>& view) {
+  if (view) insertAt(view, subviews_.size());
+}
+
+void UIView::insertSubview(const std::shared_ptr<UIView>& view, int atIndex) {
+  if (view) insertAt(view, static_cast<std::size_t>(std::max(atIndex, 0)));
+}
+
+void UIView::insertSubviewAboveSubview(const std::shared_ptr<UIView>& view,
+                                       const std::shared_ptr<UIView>& sibling) {
+  auto it = std::find(subviews_.begin(), subviews_.end(), sibling);
+  if (view && it != subviews_.end()) insertAt(view, (it - subviews_.begin()) + 1);
+}
+
+void UIView::insertSubviewBelowSubview(const std::shared_ptr<UIView>& view,
+                                       const std::shared_ptr<UIView>& sibling) {
+  auto it = std::find(subviews_.begin(), subviews_.end(), sibling);
+  if (view && it != subviews_.end()) insertAt(view, it - subviews_.begin());
+}
+
+void UIView::bringSubviewToFront(const std::shared_ptr<UIView>& view) {
+  auto it = std::find(subviews_.begin(), subviews_.end(), view);
+  if (it != subviews_.end()) std::rotate(it, it + 1, subviews_.end());
+}
+
+void UIView::sendSubviewToBack(const std::shared_ptr<UIView>& view) {
+  auto it = std::find(subviews_.begin(), subviews_.end(), view);
+  if (it != subviews_.end()) std::rotate(subviews_.begin(), it, it + 1);
+}
+
+void UIView::insertAt(const std::shared_ptr<UIView>& view, std::size_t index) {
+  if (view.get() == this || isDescendantOfView(*view)) return;
+  std::shared_ptr<UIView> keep = view;
+  bool hadWindow = view->window() != nullptr;
+  if (view->superview()) {
+    // Within the same parent the index counts without the view itself.
+    auto old = view->superview();
+    if (old.get() == this) {
+      auto it = std::find(subviews_.begin(), subviews_.end(), view);
+      if (static_cast<std::size_t>(it - subviews_.begin()) < index) index--;
+    }
+    view->detachFromSuperview();
+  }
+  index = std::min(index, subviews_.size());
+  subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(index), view);
+  view->superview_ = std::static_pointer_cast<UIView>(
+      std::const_pointer_cast<NSObject>(weak_from_this().lock()));
+  view->didMoveToSuperview();
+  didAddSubview(view);
+  view->notifyMovedToWindow(hadWindow);
+  if (view->window()) view->layoutIfNeeded();
+}
+
+void UIView::detachFromSuperview() {
+  auto parent = superview();
+  if (!parent) return;
+  auto self = std::static_pointer_cast<UIView>(weak_from_this().lock());
+  parent->willRemoveSubview(self);
+  auto& siblings = parent->subviews_;
+  siblings.erase(std::remove_if(siblings.begin(), siblings.end(),
+                                [this](const auto& v) { return v.get() == this; }),
+                 siblings.end());
+  superview_.reset();
+}
+
+void UIView::removeFromSuperview() {
+  if (!superview()) return;
+  auto keep = weak_from_this().lock();
+  bool hadWindow = window() != nullptr;
+  detachFromSuperview();
+  didMoveToSuperview();
+  notifyMovedToWindow(hadWindow);
+}
+
+void UIView::notifyMovedToWindow(bool hadWindow) {
+  bool hasWindow = window() != nullptr;
+  if (hadWindow == hasWindow) return;
+  didMoveToWindow();
+  auto children = subviews_;
+  for (const auto& child : children) child->notifyMovedToWindow(hadWindow);
+}
+
+std::shared_ptr<UIWindow> UIView::window() const {
+  const UIView* root = this;
+  std::shared_ptr<UIView> keep;
+  while (auto parent = root->superview_.lock()) {
+    keep = parent;
+    root = parent.get();
+  }
+  if (!dynamic_cast<const UIWindow*>(root)) return nullptr;
+  return std::static_pointer_cast<UIWindow>(
+      std::const_pointer_cast<NSObject>(root->weak_from_this().lock()));
+}
+
+bool UIView::isDescendantOfView(const UIView& view) const {
+  const UIView* current = this;
+  std::shared_ptr<UIView> keep;
+  while (current) {
+    if (current == &view) return true;
+    keep = current->superview_.lock();
+    current = keep.get();
+  }
+  return false;
+}
+
+void UIView::setAlpha(double alpha) { alpha_ = std::clamp(alpha, 0.0, 1.0); }
+
+std::shared_ptr<UIView> UIView::viewWithTag(int tag) {
+  if (tag_ == tag) return std::static_pointer_cast<UIView>(weak_from_this().lock());
+  for (const auto& child : subviews_) {
+    if (auto found = child->viewWithTag(tag)) return found;
+  }
+  return nullptr;
+}
+
+void UIView::layoutIfNeeded() {
+  auto keep = weak_from_this().lock();
+  if (needsLayout_) {
+    needsLayout_ = false;
+    layoutSubviews();
+  }
+  auto children = subviews_;
+  for (const auto& child : children) child->layoutIfNeeded();
+}
+
+CGSize UIView::sizeThatFits(const CGSize& /*size*/) const { return frame_.size; }
+
+void UIView::sizeToFit() { setFrame({frame_.origin, sizeThatFits(frame_.size)}); }
+
+std::shared_ptr<UIView> UIView::hitTest(const CGPoint& point) {
+  if (hidden_ || !userInteractionEnabled_ || alpha_ < 0.01 || !pointInside(point)) return nullptr;
+  auto children = subviews_;
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    const UIView& child = **it;
+    CGPoint inChild{point.x - child.frame_.origin.x + child.boundsOrigin_.x,
+                    point.y - child.frame_.origin.y + child.boundsOrigin_.y};
+    if (auto hit = (*it)->hitTest(inChild)) return hit;
+  }
+  return std::static_pointer_cast<UIView>(weak_from_this().lock());
+}
+
+bool UIView::pointInside(const CGPoint& point) const {
+  return CGRectContainsPoint(bounds(), point);
+}
+
+CGPoint UIView::pointInRoot(const CGPoint& point, const UIView** root) const {
+  CGPoint p = point;
+  const UIView* current = this;
+  std::shared_ptr<UIView> keep;
+  while (auto parent = current->superview_.lock()) {
+    p = {p.x - current->boundsOrigin_.x + current->frame_.origin.x,
+         p.y - current->boundsOrigin_.y + current->frame_.origin.y};
+    keep = parent;
+    current = parent.get();
+  }
+  if (root) *root = current;
+  return p;
+}
+
+// Views only translate, so every conversion goes through the root's
+// coordinates, which stand for the window's even across trees.
+CGPoint UIView::convertPointToView(const CGPoint& point, const std::shared_ptr<UIView>& view) const {
+  CGPoint inRoot = pointInRoot(point, nullptr);
+  if (!view) return inRoot;
+  CGPoint offset = view->pointInRoot(CGPointZero, nullptr);
+  return {inRoot.x - offset.x, inRoot.y - offset.y};
+}
+
+CGPoint UIView::convertPointFromView(const CGPoint& point,
+                                     const std::shared_ptr<UIView>& view) const {
+  CGPoint inRoot = view ? view->pointInRoot(point, nullptr) : point;
+  CGPoint offset = pointInRoot(CGPointZero, nullptr);
+  return {inRoot.x - offset.x, inRoot.y - offset.y};
+}
+
+CGRect UIView::convertRectToView(const CGRect& rect, const std::shared_ptr<UIView>& view) const {
+  return {convertPointToView(rect.origin, view), rect.size};
+}
+
+CGRect UIView::convertRectFromView(const CGRect& rect, const std::shared_ptr<UIView>& view) const {
+  return {convertPointFromView(rect.origin, view), rect.size};
+}
+
+void UIView::touchesBegan(const UITouch& touch) {
+  if (auto parent = superview()) parent->touchesBegan(touch);
+}
+void UIView::touchesMoved(const UITouch& touch) {
+  if (auto parent = superview()) parent->touchesMoved(touch);
+}
+void UIView::touchesEnded(const UITouch& touch) {
+  if (auto parent = superview()) parent->touchesEnded(touch);
+}
+void UIView::touchesCancelled(const UITouch& touch) {
+  if (auto parent = superview()) parent->touchesCancelled(touch);
+}
+
+void UIView::dumpFields(kg::ui::DumpFields& fields) const {
+  fields.add("class", className());
+  fields.add("frame", frame_);
+  fields.add("boundsOrigin", boundsOrigin_);
+  fields.add("hidden", hidden_);
+  fields.add("alpha", alpha_);
+  fields.add("tag", tag_);
+  fields.add("userInteractionEnabled", userInteractionEnabled_);
+  fields.add("backgroundColor", backgroundColor_.get());
+  const CALayer& layer = *layer_;
+  if (layer.cornerRadius() != 0 || layer.masksToBounds() || layer.borderWidth() != 0) {
+    kg::ui::DumpFields layerFields;
+    layerFields.add("cornerRadius", layer.cornerRadius());
+    layerFields.add("masksToBounds", layer.masksToBounds());
+    layerFields.add("borderWidth", layer.borderWidth());
+    layerFields.add("borderColor", layer.borderColor().get());
+    fields.addJSON("layer", kg::ui::inlineObject(layerFields));
+  }
+}
+
+CGPoint UITouch::locationInView(const std::shared_ptr<UIView>& view) const {
+  return view ? view->convertPointFromView(location_, nullptr) : location_;
+}
+
+CGPoint UITouch::previousLocationInView(const std::shared_ptr<UIView>& view) const {
+  return view ? view->convertPointFromView(previousLocation_, nullptr) : previousLocation_;
+}

@@ -1,0 +1,176 @@
+#include <UIKit/UIScrollView.h>
+#include <UIKit/UIWindow.h>
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+
+namespace {
+// How far a finger moves before a scroll view takes it as a drag.
+constexpr double kDragThreshold = 10;
+
+std::mutex gKeyWindowMutex;
+std::weak_ptr<UIWindow> gKeyWindow;
+}  // namespace
+
+void UIWindow::makeKeyAndVisible() {
+  makeKeyWindow();
+  setHidden(false);
+  layoutIfNeeded();
+}
+
+void UIWindow::makeKeyWindow() {
+  std::lock_guard lock(gKeyWindowMutex);
+  gKeyWindow = std::static_pointer_cast<UIWindow>(weak_from_this().lock());
+}
+
+bool UIWindow::isKeyWindow() const { return keyWindow().get() == this; }
+
+std::shared_ptr<UIWindow> UIWindow::keyWindow() {
+  std::lock_guard lock(gKeyWindowMutex);
+  return gKeyWindow.lock();
+}
+
+void UIWindow::presentModalView(const std::shared_ptr<UIView>& view) {
+  if (!view) return;
+  addSubview(view);
+  modalViews_.push_back(view);
+}
+
+void UIWindow::dismissModalView(UIView& view) {
+  modalViews_.erase(std::remove_if(modalViews_.begin(), modalViews_.end(),
+                                   [&](const std::weak_ptr<UIView>& m) {
+                                     auto locked = m.lock();
+                                     return !locked || locked.get() == &view;
+                                   }),
+                    modalViews_.end());
+  view.removeFromSuperview();
+}
+
+std::shared_ptr<UIView> UIWindow::topModalView() const {
+  for (auto it = modalViews_.rbegin(); it != modalViews_.rend(); ++it) {
+    auto view = it->lock();
+    if (view && view->superview().get() == this) return view;
+  }
+  return nullptr;
+}
+
+std::shared_ptr<UIView> UIWindow::hitTest(const CGPoint& point) {
+  auto modal = topModalView();
+  if (!modal) return UIView::hitTest(point);
+  return modal->hitTest(modal->convertPointFromView(point, nullptr));
+}
+
+void UIWindow::touchesBegan(const CGPoint& point) {
+  if (touch_) touchesEnded(touch_->touch.locationInView(nullptr));
+  layoutIfNeeded();
+  Touch current;
+  current.target = hitTest(point);
+  current.touch.window_ = std::static_pointer_cast<UIWindow>(weak_from_this().lock());
+  current.touch.view_ = current.target;
+  current.touch.location_ = point;
+  current.touch.previousLocation_ = point;
+  current.touch.phase_ = UITouchPhaseBegan;
+  current.start = point;
+  for (auto view = current.target; view; view = view->superview()) {
+    if (auto scroll = std::dynamic_pointer_cast<UIScrollView>(view)) {
+      current.scrollViews.push_back(scroll);
+    }
+  }
+  touch_ = std::move(current);
+  if (auto target = touch_->target) target->touchesBegan(touch_->touch);
+}
+
+void UIWindow::move(Touch& current, const CGPoint& point, UITouchPhase phase) {
+  current.touch.previousLocation_ = current.touch.location_;
+  current.touch.location_ = point;
+  current.touch.phase_ = phase;
+}
+
+std::shared_ptr<UIScrollView> UIWindow::scrollViewForDrag(const Touch& current,
+                                                          const CGPoint& translation) const {
+  bool horizontal = std::abs(translation.x) > std::abs(translation.y);
+  for (const auto& weak : current.scrollViews) {
+    auto scroll = weak.lock();
+    if (!scroll) continue;
+    if (horizontal ? scroll->canScrollHorizontally() : scroll->canScrollVertically()) {
+      return scroll;
+    }
+  }
+  return nullptr;
+}
+
+void UIWindow::touchesMoved(const CGPoint& point) {
+  if (!touch_) return;
+  Touch& current = *touch_;
+  move(current, point, UITouchPhaseMoved);
+  CGPoint translation{point.x - current.start.x, point.y - current.start.y};
+  if (current.dragging) {
+    current.dragging->dragBy(translation);
+    return;
+  }
+  if (std::max(std::abs(translation.x), std::abs(translation.y)) >= kDragThreshold) {
+    if (auto scroll = scrollViewForDrag(current, translation)) {
+      bool takes = !current.target || !current.delivered ||
+                   (scroll->canCancelContentTouches() &&
+                    scroll->touchesShouldCancelInContentView(current.target));
+      if (takes) {
+        if (current.target && current.delivered) {
+          current.delivered = false;
+          current.touch.phase_ = UITouchPhaseCancelled;
+          current.target->touchesCancelled(current.touch);
+        }
+        if (!touch_) return;
+        touch_->dragging = scroll;
+        scroll->beginDrag();
+        scroll->dragBy(translation);
+        return;
+      }
+    }
+  }
+  if (current.target && current.delivered) current.target->touchesMoved(current.touch);
+}
+
+void UIWindow::touchesEnded(const CGPoint& point) {
+  if (!touch_) return;
+  Touch current = std::move(*touch_);
+  touch_.reset();
+  move(current, point, UITouchPhaseEnded);
+  if (current.dragging) {
+    current.dragging->dragBy({point.x - current.start.x, point.y - current.start.y});
+    current.dragging->endDrag();
+  } else if (current.target && current.delivered) {
+    current.target->touchesEnded(current.touch);
+  }
+}
+
+void UIWindow::touchesCancelled() {
+  if (!touch_) return;
+  Touch current = std::move(*touch_);
+  touch_.reset();
+  current.touch.phase_ = UITouchPhaseCancelled;
+  if (current.dragging) {
+    current.dragging->endDrag();
+  } else if (current.target && current.delivered) {
+    current.target->touchesCancelled(current.touch);
+  }
+}
+
+namespace kg::ui {
+
+void tap(UIWindow& window, CGPoint point) {
+  window.touchesBegan(point);
+  window.touchesEnded(point);
+}
+
+void drag(UIWindow& window, CGPoint from, CGPoint to, int steps) {
+  steps = std::max(steps, 1);
+  window.touchesBegan(from);
+  for (int i = 1; i <= steps; ++i) {
+    double f = static_cast<double>(i) / steps;
+    window.touchesMoved({from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f});
+  }
+  window.touchesEnded(to);
+}
+
+}  // namespace kg::ui
