@@ -342,7 +342,7 @@ class LoadingScreenTest : public WidgetControllerTest {
 
 TEST_F(LoadingScreenTest, ShowsOverTheStripAndGoesAfterOneAndAHalfSeconds) {
   auto root = open();
-  const auto& screen = controller->loadingScreen();
+  const auto screen = controller->loadingScreen();
   ASSERT_TRUE(screen);
   EXPECT_EQ(root->subviews().back(), screen);
   EXPECT_EQ(screen->frame(), CGRectMake(101.5, 17, 115, 60)) << "centred at (159, 47)";
@@ -423,7 +423,7 @@ TEST_F(LoadingScreenTest, NewerScreenReplacesAndOutlivesTheFirstRemoval) {
 
 TEST_F(LoadingScreenTest, ClosingTakesTheScreenAway) {
   open();
-  auto screen = controller->loadingScreen();
+  ASSERT_TRUE(controller->loadingScreen());
   controller->viewWillDisappear();
   EXPECT_EQ(controller->loadingScreen(), nullptr);
   kg::advanceVirtualClock(2);

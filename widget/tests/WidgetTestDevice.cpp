@@ -65,6 +65,11 @@ WidgetTestDevice::WidgetTestDevice() {
   std::ofstream(plugins / "Broken.bundle" / "Broken") << "not a shared object";
 }
 
+WidgetTestDevice::~WidgetTestDevice() {
+  std::error_code ignored;
+  fs::remove_all(root_, ignored);
+}
+
 fs::path WidgetTestDevice::hostPath(const std::string& devicePath) const {
   return root_ / fs::path(devicePath).relative_path();
 }

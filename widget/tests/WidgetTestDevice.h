@@ -38,6 +38,7 @@ class WidgetTestDevice {
 
  private:
   WidgetTestDevice();
+  ~WidgetTestDevice();
   std::filesystem::path root_;
 };
 
