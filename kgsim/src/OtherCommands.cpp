@@ -17,10 +17,10 @@ namespace fs = std::filesystem;
 constexpr const char* kPluginsFolder = "/Library/Application Support/Kestrelgate Pro/Plugins/";
 
 std::string printable(const plist::Value& value) {
-  if (auto b = value.asBoolean()) return *b ? "true" : "false";
+  if (auto b = value.asBoolean()) return *b ? "true\n" : "false\n";
   if (auto r = value.asReal()) {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", *r);
+    std::snprintf(buf, sizeof buf, "%.15g\n", *r);
     return buf;
   }
   if (value.isDictionary() || value.isArray()) {

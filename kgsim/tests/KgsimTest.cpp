@@ -34,7 +34,7 @@ std::string jsonField(const std::string& json, const std::string& key) {
   auto at = json.find("\"" + key + "\": ");
   if (at == std::string::npos) return "";
   at += key.size() + 4;
-  auto end = json.find_first_of(",}", at);
+  auto end = json[at] == '"' ? json.find('"', at + 1) + 1 : json.find_first_of(",}", at);
   return json.substr(at, end - at);
 }
 
@@ -44,7 +44,15 @@ std::string stateField(SimDevice& device, const std::string& key) {
 
 void expectOk(const CommandResult& r) { EXPECT_EQ(r.status, 0) << r.err << r.out; }
 
-bool alive(const std::string& pid) { return !pid.empty() && pid != "0" && ::kill(std::stoi(pid), 0) == 0; }
+// Running, not merely waiting to be reaped.
+bool alive(const std::string& pid) {
+  if (pid.empty() || pid == "0") return false;
+  std::ifstream stat("/proc/" + pid + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return false;
+  auto close = line.rfind(')');
+  return close != std::string::npos && line.substr(close + 2, 1) != "Z";
+}
 
 bool exists(SimDevice& device, const std::string& devicePath) {
   return fs::exists(device.root() / devicePath.substr(1));

@@ -24,8 +24,8 @@ class KGSimTestWidget : public NSObject, public BBWeeAppController {
   std::shared_ptr<UIView> view() override {
     NSLog("KGSimTestWidget view");
     if (!view_) {
-      view_ = initWithFrame<TapLoggingView>(CGRectMake(1, 0, 318, 100));
-      auto label = initWithFrame<UILabel>(CGRectMake(0, 40, 318, 20));
+      view_ = kg::initWithFrame<TapLoggingView>(CGRectMake(1, 0, 318, 100));
+      auto label = kg::initWithFrame<UILabel>(CGRectMake(0, 40, 318, 20));
       label->setText("Test widget");
       label->setUserInteractionEnabled(false);
       view_->addSubview(label);

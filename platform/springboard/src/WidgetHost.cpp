@@ -17,7 +17,7 @@ bool isLandscape(int orientation) { return orientation == 3 || orientation == 4;
 }  // namespace
 
 WidgetHost::WidgetHost() {
-  window_ = initWithFrame<UIWindow>(UIScreen::mainScreen()->bounds());
+  window_ = kg::initWithFrame<UIWindow>(UIScreen::mainScreen()->bounds());
   // Notification Center's dark linen, plainly.
   window_->setBackgroundColor(UIColor::colorWithWhite(0.15, 1));
   window_->makeKeyAndVisible();
@@ -76,7 +76,7 @@ bool WidgetHost::open() {
     std::shared_ptr<UIView> view = w.controller->view();
     float height = w.controller->viewHeight();
     if (!view || height <= 0) continue;
-    w.row = initWithFrame<UIView>(CGRectMake(0, y, width, height));
+    w.row = kg::initWithFrame<UIView>(CGRectMake(0, y, width, height));
     w.row->addSubview(view);
     window_->addSubview(w.row);
     y += height;

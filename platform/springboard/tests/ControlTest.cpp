@@ -1,0 +1,54 @@
+#include "../control/KGSimControl.h"
+
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <thread>
+
+namespace {
+
+using namespace kg::sim;
+
+TEST(ControlProtocol, RequestsAndRepliesSurviveTheirFraming) {
+  EXPECT_EQ(decodeRequest(encodeRequest({"snapshot", "/tmp/a b.png", "2"})),
+            (std::vector<std::string>{"snapshot", "/tmp/a b.png", "2"}));
+  EXPECT_EQ(decodeRequest(encodeRequest({"post", "a\tb"})), (std::vector<std::string>{"post", "a b"}));
+  Reply r = decodeReply(encodeReply({true, "restarting", "body\nlines\n"}));
+  EXPECT_TRUE(r.ok);
+  EXPECT_EQ(r.status, "restarting");
+  EXPECT_EQ(r.body, "body\nlines\n");
+  r = decodeReply(encodeReply({false, "The orientation must be 1, 2, 3 or 4.", ""}));
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.status, "The orientation must be 1, 2, 3 or 4.");
+}
+
+TEST(ControlProtocol, ExchangesOverASocketWithALongPath) {
+  char pattern[] = "/tmp/kgsb-control-XXXXXX";
+  std::filesystem::path dir = ::mkdtemp(pattern);
+  // Longer than a socket address holds.
+  std::filesystem::path deep = dir / std::string(120, 'd');
+  std::filesystem::create_directories(deep);
+  std::string error;
+  int listener = listenAt(deep / "springboard.sock", &error);
+  ASSERT_GE(listener, 0) << error;
+  std::thread server([&] {
+    int fd = ::accept(listener, nullptr, nullptr);
+    auto words = readRequest(fd);
+    writeAll(fd, encodeReply({true, "", words ? (*words)[1] : "none"}));
+    ::close(fd);
+  });
+  int fd = connectTo(deep / "springboard.sock");
+  ASSERT_GE(fd, 0);
+  auto reply = exchange(fd, {"echo", "hello"});
+  ::close(fd);
+  server.join();
+  ::close(listener);
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->body, "hello");
+  EXPECT_LT(connectTo(dir / "nobody.sock"), 0);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
