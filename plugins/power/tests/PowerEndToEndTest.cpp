@@ -1,0 +1,199 @@
+// The Power page on a simulated device: real SpringBoard, assistant and
+// widget processes driven through kgsim.
+#include <Foundation/DevicePath.h>
+#include <Foundation/PlistFile.h>
+#include <KGSimTesting/SimDevice.h>
+#include <Shared/Keys.h>
+#include <Shared/Paths.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "ViewDump.h"
+
+using kg::testing::DumpedView;
+using kg::testing::Json;
+using kg::testing::JsonReader;
+
+namespace {
+
+constexpr const char* kMarker = "/var/mobile/Library/Preferences/com.saurik.mobilesubstrate.dat";
+
+// Waits for another process, polling; false when it does not happen in time.
+bool eventually(const std::function<bool()>& condition, double seconds = 20) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return condition();
+}
+
+class PowerEndToEnd : public ::testing::Test {
+ protected:
+  std::filesystem::path host(const std::string& devicePath) {
+    auto path = kg::device::hostPath(device.root(), devicePath);
+    if (!path) throw std::runtime_error("no host path for " + devicePath);
+    return *path;
+  }
+  bool existsOnDevice(const std::string& devicePath) {
+    std::error_code ec;
+    return std::filesystem::exists(host(devicePath), ec);
+  }
+
+  // Boots, lets the assistant write its files, shows only the Power page and
+  // opens Notification Center.
+  void bootWithPowerPage(bool confirmationDialog) {
+    auto booted = device.kgsim({"boot"});
+    ASSERT_EQ(booted.status, 0) << booted.err;
+    ASSERT_TRUE(eventually([&] {
+      return existsOnDevice(kg::shared::kMainSettingsPath) &&
+             existsOnDevice(kg::shared::kEnabledListPath);
+    })) << device.log();
+    ASSERT_TRUE(plist::writeHostFile(host(kg::shared::kEnabledListPath),
+                                     plist::Value(plist::Array{"Power"})));
+    ASSERT_TRUE(plist::writeHostFile(host(kg::shared::kOrderTablePath),
+                                     plist::Value(plist::Dictionary{{"Power", 0}})));
+    auto set =
+        device.kgsim({"plist", "set", kg::shared::kMainSettingsPath, kKestrelgateConfirmationDialog,
+                      "bool", confirmationDialog ? "true" : "false"});
+    ASSERT_EQ(set.status, 0) << set.err;
+    auto opened = device.kgsim({"nc", "open"});
+    ASSERT_EQ(opened.status, 0) << opened.err;
+  }
+
+  Json state() { return *JsonReader::parse(device.kgsim({"state", "--json"}).out).get("state"); }
+
+  void refreshDump() {
+    auto dumped = device.kgsim({"dump"});
+    ASSERT_EQ(dumped.status, 0) << dumped.err;
+    tree = JsonReader::parse(dumped.out);
+  }
+
+  std::vector<DumpedView> find(const std::function<bool(const Json&)>& match) {
+    return kg::testing::findViews(DumpedView{&tree, 0, 0}, match);
+  }
+
+  std::optional<DumpedView> powerButton(int tag) {
+    auto pages = find([](const Json& v) { return v.text("class") == "PowerPlugin"; });
+    if (pages.size() != 1) return std::nullopt;
+    auto buttons = kg::testing::findViews(pages[0], [&](const Json& v) {
+      return v.text("class") == "UIButton" && v.number("tag", -1) == tag;
+    });
+    if (buttons.size() != 1) return std::nullopt;
+    return buttons[0];
+  }
+
+  std::vector<DumpedView> visibleSheets() {
+    return find(
+        [](const Json& v) { return v.text("class") == "UIActionSheet" && v.flag("visible"); });
+  }
+
+  std::optional<DumpedView> sheetButton(const DumpedView& sheet, const std::string& title) {
+    auto buttons = kg::testing::findViews(sheet, [&](const Json& v) {
+      return v.text("class") == "UIButton" && v.text("title") == title;
+    });
+    if (buttons.size() != 1) return std::nullopt;
+    return buttons[0];
+  }
+
+  void tap(const DumpedView& view) {
+    auto tapped =
+        device.kgsim({"tap", std::to_string(view.centerX()), std::to_string(view.centerY())});
+    ASSERT_EQ(tapped.status, 0) << tapped.err;
+  }
+
+  void tapPowerButton(int tag) {
+    refreshDump();
+    auto button = powerButton(tag);
+    ASSERT_TRUE(button) << "no Power button with tag " << tag;
+    tap(*button);
+  }
+
+  // Accepts or dismisses the one visible sheet by its button's title.
+  void answerSheet(const std::string& title) {
+    refreshDump();
+    auto sheets = visibleSheets();
+    ASSERT_EQ(sheets.size(), 1u);
+    auto button = sheetButton(sheets[0], title);
+    ASSERT_TRUE(button) << "no sheet button " << title;
+    tap(*button);
+  }
+
+  bool springBoardRestartedSince(double pid, double starts) {
+    auto s = state();
+    return s.number("springBoardPid") != 0 && s.number("springBoardPid") != pid &&
+           s.number("springBoardStartCount") > starts;
+  }
+
+  kg::testing::SimDevice device;
+  Json tree;
+};
+
+}  // namespace
+
+TEST_F(PowerEndToEnd, LockAsksDismissKeepsUnlockedDestructiveLocks) {
+  bootWithPowerPage(true);
+  tapPowerButton(0);
+  refreshDump();
+  auto sheets = visibleSheets();
+  ASSERT_EQ(sheets.size(), 1u);
+  EXPECT_EQ(sheets[0].json->text("title"), "Lock");
+  EXPECT_EQ(sheets[0].json->texts("buttonTitles"),
+            (std::vector<std::string>{"Lock iPhone", "Dismiss"}));
+  EXPECT_EQ(sheets[0].json->number("destructiveButtonIndex"), 0);
+  EXPECT_EQ(sheets[0].json->number("cancelButtonIndex"), 1);
+  EXPECT_EQ(sheets[0].json->number("style"), 2);
+
+  answerSheet("Dismiss");
+  refreshDump();
+  EXPECT_TRUE(visibleSheets().empty());
+  EXPECT_FALSE(state().flag("locked"));
+
+  tapPowerButton(0);
+  answerSheet("Lock iPhone");
+  EXPECT_TRUE(eventually([&] { return state().flag("locked"); }));
+}
+
+TEST_F(PowerEndToEnd, ConfirmationOffTurnsTheDeviceOffAtOnce) {
+  bootWithPowerPage(false);
+  tapPowerButton(4);
+  EXPECT_TRUE(eventually([&] { return !state().flag("poweredOn"); })) << device.log();
+}
+
+TEST_F(PowerEndToEnd, SafeModeRestartsSpringBoardWithoutTheAssistant) {
+  bootWithPowerPage(true);
+  auto before = state();
+  EXPECT_FALSE(before.flag("safeMode"));
+  tapPowerButton(2);
+  answerSheet("Enter Safe Mode");
+  ASSERT_TRUE(eventually([&] {
+    return springBoardRestartedSince(before.number("springBoardPid"),
+                                     before.number("springBoardStartCount"));
+  })) << device.log();
+  auto after = state();
+  EXPECT_TRUE(after.flag("safeMode"));
+  // The loader found the marker at the new start, removed it and loaded nothing.
+  EXPECT_FALSE(existsOnDevice(kMarker));
+  auto log = device.log();
+  auto restart = log.rfind("safe mode marker found");
+  ASSERT_NE(restart, std::string::npos) << log;
+  EXPECT_EQ(log.find("MS:Notice: Loading:", restart), std::string::npos) << log;
+}
+
+TEST_F(PowerEndToEnd, RespringStartsANewSpringBoard) {
+  bootWithPowerPage(false);
+  auto before = state();
+  tapPowerButton(1);
+  ASSERT_TRUE(eventually([&] {
+    return springBoardRestartedSince(before.number("springBoardPid"),
+                                     before.number("springBoardStartCount"));
+  })) << device.log();
+  EXPECT_FALSE(state().flag("safeMode"));
+  EXPECT_TRUE(state().flag("poweredOn"));
+}
