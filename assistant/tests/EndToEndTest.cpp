@@ -1,0 +1,235 @@
+// The assistant inside a simulated device's SpringBoard, driven through kgsim.
+#include <Foundation/DevicePath.h>
+#include <KGSimTesting/SimDevice.h>
+#include <Shared/Defaults.h>
+#include <Shared/Keys.h>
+#include <Shared/Notifications.h>
+#include <Shared/Paths.h>
+#include <Shared/PluginNames.h>
+#include <Shared/Settings.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+#include "PluginsFolder.h"
+#include "RegistrationCases.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using kg::testing::arrayOf;
+using kg::testing::Names;
+using kg::testing::tableOf;
+
+const std::string kMain = kg::shared::kMainSettingsPath;
+
+bool isAssistantLine(const std::string& text) {
+  return text == "No new plugins." || text.ends_with(" Plugin already loaded.") ||
+         text.starts_with("Adding Disabled: ") || text.starts_with("Remove Plugin: ") ||
+         text.starts_with("File type ") || text.starts_with("POSIX Permissions ");
+}
+
+std::string trimmed(std::string text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  return text;
+}
+
+class AssistantOnDevice : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // tmpfs lists a folder in an order tied to creation, which the listing-order cases need.
+    if (access("/dev/shm", W_OK) == 0) setenv("TMPDIR", "/dev/shm", 1);
+    device_ = std::make_unique<kg::testing::SimDevice>();
+    kg::device::setRoot(device_->root());
+  }
+
+  void TearDown() override { device_.reset(); }
+
+  std::string kgsim(const std::vector<std::string>& args) {
+    auto result = device_->kgsim(args);
+    EXPECT_EQ(result.status, 0) << "kgsim " << args.front() << ": " << result.err;
+    return trimmed(result.out);
+  }
+
+  std::string setting(const char* key) { return kgsim({"plist", "get", kMain, key}); }
+
+  // The assistant's lines of the device log, without time stamps.
+  Names assistantLog() const {
+    Names lines;
+    std::istringstream log(device_->log());
+    for (std::string line; std::getline(log, line);) {
+      auto text = line.find("]: ");
+      if (text == std::string::npos) continue;
+      line.erase(0, text + 3);
+      if (isAssistantLine(line)) lines.push_back(line);
+    }
+    return lines;
+  }
+
+  std::size_t logCount(const std::string& line) const {
+    auto lines = assistantLog();
+    return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), line));
+  }
+
+  // SpringBoard runs the set-up after boot returns: wait for it, boundedly.
+  bool waitForLogLine(const std::string& line, std::size_t count = 1) const {
+    for (int i = 0; i < 600; ++i) {
+      if (logCount(line) >= count) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+
+  fs::path host(const std::string& devicePath) const {
+    return device_->root() / fs::path(devicePath).relative_path();
+  }
+
+  Names payloadBundles() const {
+    Names names;
+    for (const auto& entry : fs::directory_iterator(host(kg::shared::pluginsFolder()))) {
+      names.push_back(kg::shared::pluginNameFromEntry(entry.path().filename().string()));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  void boot() {
+    auto booted = device_->kgsim({"boot"});
+    ASSERT_EQ(booted.status, 0) << booted.err;
+  }
+
+  void bootFresh() {
+    ASSERT_NO_FATAL_FAILURE(boot());
+    ASSERT_TRUE(waitForLogLine("No new plugins.")) << device_->log();
+  }
+
+  std::unique_ptr<kg::testing::SimDevice> device_;
+};
+
+TEST_F(AssistantOnDevice, FreshBootWritesTheDefaults) {
+  const auto bundles = payloadBundles();
+  ASSERT_NO_FATAL_FAILURE(bootFresh());
+  const std::pair<const char*, const char*> expected[] = {
+      {kKestrelgateEnableWidget, "true"},
+      {kKestrelgateUseBackground, "true"},
+      {kKestrelgateConfirmationDialog, "true"},
+      {kKestrelgateRememberLastActivePage, "false"},
+      {kKestrelgateLaunchCount, "0"},
+      {kKestrelgateViewAnnouncements, "0"},
+      {kKestrelgateCameraMode, "0"},
+      {kKestrelgateCameraApp, "Camera (Default)"},
+      {kKestrelgateCameraBundle, "com.apple.camera"},
+      {kKestrelgateLcoation, "30°15′N 97°45′W"},
+      {kKestrelgateCurrentTheme, "Default"},
+      {kKestrelgateLcoationSpeed, "0 MPH"},
+      {kProVersion, "1.0"},
+  };
+  for (const auto& [key, value] : expected) EXPECT_EQ(setting(key), value) << key;
+  EXPECT_EQ(kg::shared::readMainSettings().size(), 13u);
+  for (const char* key :
+       {kKestrelgateBounceEffect, kKestrelgateShowPageDotIndicators, kKestrelgateShowLoadingHUD}) {
+    EXPECT_NE(device_->kgsim({"plist", "get", kMain, key}).status, 0) << key;
+    EXPECT_FALSE(kg::shared::settingBool(key)) << key;
+  }
+  EXPECT_EQ(kg::shared::readCameraBundleList(), kg::shared::defaultCameraBundleList());
+
+  auto enabled = kg::shared::enabledPluginNames();
+  std::sort(enabled.begin(), enabled.end());
+  EXPECT_EQ(enabled, bundles);
+  EXPECT_EQ(kg::shared::readOrderTable().size(), bundles.size());
+  EXPECT_TRUE(kg::shared::readDisabledList().empty());
+}
+
+TEST_F(AssistantOnDevice, SettingsSurviveARebootWithOnlyTheVersionRefreshed) {
+  ASSERT_NO_FATAL_FAILURE(bootFresh());
+  kgsim({"plist", "set", kMain, kKestrelgateEnableWidget, "bool", "false"});
+  kgsim({"plist", "set", kMain, kProVersion, "string", "0.1"});
+  auto before = kg::shared::readMainSettings();
+  kgsim({"shutdown"});
+  ASSERT_NO_FATAL_FAILURE(boot());
+  ASSERT_TRUE(waitForLogLine("No new plugins.", 2)) << device_->log();
+
+  EXPECT_EQ(setting(kKestrelgateEnableWidget), "false");
+  EXPECT_EQ(setting(kProVersion), "1.0");
+  before.insert_or_assign(kProVersion, plist::Value("1.0"));
+  EXPECT_EQ(kg::shared::readMainSettings(), before);
+}
+
+TEST_F(AssistantOnDevice, InstalledBundleIsRegisteredDisabledAndCanBeDeleted) {
+  ASSERT_NO_FATAL_FAILURE(bootFresh());
+  const auto enabledBefore = kg::shared::readEnabledList();
+  const auto source = device_->root().parent_path() / ("Extra-" + std::to_string(getpid()));
+  fs::create_directories(source / "Extra.bundle");
+  std::ofstream(source / "Extra.bundle" / "Info.plist") << "<plist><dict/></plist>";
+  const auto bundlePath = kg::shared::bundlePathForPlugin("Extra");
+  EXPECT_EQ(kgsim({"install", (source / "Extra.bundle").string()}), bundlePath);
+  fs::remove_all(source);
+
+  kgsim({"post", kg::shared::kRegisterPluginsNotification});
+  EXPECT_EQ(logCount("Adding Disabled: Extra"), 1u);
+  EXPECT_EQ(kg::shared::readDisabledList(), arrayOf({"Extra"}));
+  EXPECT_EQ(kg::shared::readEnabledList(), enabledBefore);
+  EXPECT_EQ(plist::integerForKey(kg::shared::readOrderTable(), "Extra"),
+            static_cast<std::int64_t>(enabledBefore.size()) - 1);
+
+  kgsim({"plist", "set", kMain, kTempDeleteDirectoryPath, "string", bundlePath});
+  kgsim({"post", kg::shared::kDeletePluginNotification});
+  EXPECT_FALSE(fs::exists(host(bundlePath)));
+
+  // Gone now: the three failure lines.
+  kgsim({"post", kg::shared::kDeletePluginNotification});
+  const auto lines = assistantLog();
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_TRUE(
+      lines[lines.size() - 3].starts_with("Remove Plugin: " + bundlePath + " \u2014 Error: "))
+      << lines[lines.size() - 3];
+  EXPECT_EQ(lines[lines.size() - 2], "File type (null)");
+  EXPECT_EQ(lines[lines.size() - 1], "POSIX Permissions (null)");
+}
+
+TEST_F(AssistantOnDevice, DeletionOutsideTheSupportFolderIsRefused) {
+  ASSERT_NO_FATAL_FAILURE(bootFresh());
+  const std::string outside = kg::shared::kCameraBundleListPath;
+  kgsim({"plist", "set", kMain, kTempDeleteDirectoryPath, "string", outside});
+  kgsim({"post", kg::shared::kDeletePluginNotification});
+  EXPECT_TRUE(fs::exists(host(outside)));
+  const auto lines = assistantLog();
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_TRUE(lines[lines.size() - 3].starts_with("Remove Plugin: " + outside));
+  EXPECT_NE(lines[lines.size() - 3].find("outside the plugin area"), std::string::npos);
+  EXPECT_EQ(lines[lines.size() - 2], "File type NSFileTypeRegular");
+}
+
+class RegistrationOnDevice : public AssistantOnDevice,
+                             public ::testing::WithParamInterface<kg::testing::RegistrationCase> {};
+
+TEST_P(RegistrationOnDevice, BootBringsThePluginListsInStep) {
+  const auto& c = GetParam();
+  const auto plugins = host(kg::shared::pluginsFolder());
+  fs::remove_all(plugins);
+  ASSERT_TRUE(kg::testing::writeStartingLists(c));
+  if (!c.listing.empty() && !kg::testing::makePluginsFolderListedAs(plugins, c.listing)) {
+    GTEST_SKIP() << "this file system cannot list the Plugins folder in the order the case needs";
+  }
+  ASSERT_NO_FATAL_FAILURE(boot());
+  ASSERT_TRUE(waitForLogLine(c.expectedLog.back())) << device_->log();
+
+  EXPECT_EQ(kg::shared::readEnabledList(), arrayOf(c.expectedEnabled));
+  EXPECT_EQ(kg::shared::readOrderTable(), tableOf(c.expectedOrderTable));
+  EXPECT_EQ(kg::shared::readDisabledList(), arrayOf(c.expectedDisabled));
+  EXPECT_EQ(assistantLog(), c.expectedLog);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RegistrationOnDevice,
+                         ::testing::ValuesIn(kg::testing::kRegistrationCases),
+                         [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+}  // namespace
