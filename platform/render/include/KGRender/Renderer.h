@@ -1,0 +1,23 @@
+#pragma once
+// Draws a view tree to PNG. The view is drawn at the origin whatever its
+// frame's position; a window is drawn as the whole screen, with the action
+// sheets and alerts it presents over a dimmed screen. Hidden views and those
+// with alpha 0 are skipped.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class UIView;
+
+namespace kg::render {
+
+// PNG bytes of the view at `scale` pixels per point (1 or 2; any positive
+// value works). Empty when the scale is not positive or the view is empty.
+std::vector<std::uint8_t> renderPNG(const UIView& view, double scale);
+
+// Writes the PNG to a file of the host (not a device path). False, with the
+// reason in `error` when given, when nothing could be drawn or written.
+bool writePNG(const UIView& view, const std::string& hostFilePath, double scale,
+              std::string* error = nullptr);
+
+}  // namespace kg::render

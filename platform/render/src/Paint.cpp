@@ -1,0 +1,274 @@
+#include "Paint.h"
+
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kg::render {
+
+void setSource(cairo_t* cr, const RGBA& c) {
+  cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+}
+
+void roundedRectPath(cairo_t* cr, const Box& b, double radius) {
+  radius = std::clamp(radius, 0.0, std::min(b.width, b.height) / 2);
+  if (radius <= 0) {
+    cairo_rectangle(cr, b.x, b.y, b.width, b.height);
+    return;
+  }
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, b.x + b.width - radius, b.y + radius, radius, -M_PI / 2, 0);
+  cairo_arc(cr, b.x + b.width - radius, b.y + b.height - radius, radius, 0, M_PI / 2);
+  cairo_arc(cr, b.x + radius, b.y + b.height - radius, radius, M_PI / 2, M_PI);
+  cairo_arc(cr, b.x + radius, b.y + radius, radius, M_PI, 3 * M_PI / 2);
+  cairo_close_path(cr);
+}
+
+double Bitmap::pointWidth() const {
+  return cairo_image_surface_get_width(surface) / scale;
+}
+double Bitmap::pointHeight() const {
+  return cairo_image_surface_get_height(surface) / scale;
+}
+
+namespace {
+
+// Paints the source rectangle `from` (points of the bitmap) into `to`.
+void drawPiece(cairo_t* cr, const Bitmap& bitmap, const Box& from, const Box& to, double alpha) {
+  if (from.width <= 0 || from.height <= 0 || to.width <= 0 || to.height <= 0) return;
+  cairo_save(cr);
+  cairo_rectangle(cr, to.x, to.y, to.width, to.height);
+  cairo_clip(cr);
+  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(bitmap.surface);
+  // Pattern space is pixels of the bitmap; user space is points.
+  cairo_matrix_t m;
+  const double sx = from.width / to.width * bitmap.scale;
+  const double sy = from.height / to.height * bitmap.scale;
+  cairo_matrix_init_scale(&m, sx, sy);
+  cairo_matrix_translate(&m, -to.x + from.x / sx * bitmap.scale,
+                         -to.y + from.y / sy * bitmap.scale);
+  cairo_pattern_set_matrix(pattern, &m);
+  cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+  cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+  cairo_set_source(cr, pattern);
+  cairo_paint_with_alpha(cr, alpha);
+  cairo_pattern_destroy(pattern);
+  cairo_restore(cr);
+}
+
+}  // namespace
+
+void drawBitmap(cairo_t* cr, const Bitmap& bitmap, const Box& box, double alpha) {
+  if (!bitmap.surface) return;
+  drawPiece(cr, bitmap, {0, 0, bitmap.pointWidth(), bitmap.pointHeight()}, box, alpha);
+}
+
+void drawStretched(cairo_t* cr, const Bitmap& bitmap, const Insets& caps, const Box& box,
+                   double alpha) {
+  if (!bitmap.surface) return;
+  const double iw = bitmap.pointWidth(), ih = bitmap.pointHeight();
+  Insets c = caps;
+  // Caps that do not fit the image or the box shrink in proportion.
+  auto fit = [](double& a, double& b, double limit) {
+    if (a + b > limit && a + b > 0) {
+      const double k = limit / (a + b);
+      a *= k;
+      b *= k;
+    }
+  };
+  fit(c.left, c.right, iw);
+  fit(c.top, c.bottom, ih);
+  Insets d = c;
+  fit(d.left, d.right, box.width);
+  fit(d.top, d.bottom, box.height);
+  const double sxs[4] = {0, c.left, iw - c.right, iw};
+  const double sys[4] = {0, c.top, ih - c.bottom, ih};
+  const double dxs[4] = {box.x, box.x + d.left, box.x + box.width - d.right, box.x + box.width};
+  const double dys[4] = {box.y, box.y + d.top, box.y + box.height - d.bottom, box.y + box.height};
+  for (int row = 0; row < 3; ++row) {
+    for (int col = 0; col < 3; ++col) {
+      drawPiece(cr, bitmap, {sxs[col], sys[row], sxs[col + 1] - sxs[col], sys[row + 1] - sys[row]},
+                {dxs[col], dys[row], dxs[col + 1] - dxs[col], dys[row + 1] - dys[row]}, alpha);
+    }
+  }
+}
+
+void fillWithTiles(cairo_t* cr, const Bitmap& bitmap, const Box& box) {
+  if (!bitmap.surface) return;
+  cairo_save(cr);
+  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(bitmap.surface);
+  cairo_matrix_t m;
+  cairo_matrix_init_scale(&m, bitmap.scale, bitmap.scale);
+  cairo_matrix_translate(&m, -box.x, -box.y);
+  cairo_pattern_set_matrix(pattern, &m);
+  cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+  cairo_set_source(cr, pattern);
+  cairo_rectangle(cr, box.x, box.y, box.width, box.height);
+  cairo_fill(cr);
+  cairo_pattern_destroy(pattern);
+  cairo_restore(cr);
+}
+
+namespace {
+
+struct Layout {
+  PangoLayout* layout;
+  ~Layout() { g_object_unref(layout); }
+};
+
+// Font metrics must not depend on the pixel scale, so that a view lays out
+// the same at scale 1 and 2 and reference images stay stable.
+void prepareContext(PangoContext* context) {
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+  cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+  pango_cairo_context_set_font_options(context, options);
+  cairo_font_options_destroy(options);
+}
+
+PangoLayout* makeLayout(cairo_t* cr, const std::string& text, const TextStyle& style,
+                        double width) {
+  PangoLayout* layout = pango_cairo_create_layout(cr);
+  prepareContext(pango_layout_get_context(layout));
+  pango_layout_context_changed(layout);
+  PangoFontDescription* font = pango_font_description_from_string("DejaVu Sans");
+  pango_font_description_set_absolute_size(font, style.pointSize * PANGO_SCALE);
+  pango_font_description_set_weight(font, style.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+  pango_layout_set_font_description(layout, font);
+  pango_font_description_free(font);
+  pango_layout_set_text(layout, text.c_str(), -1);
+  pango_layout_set_alignment(layout, style.align == TextAlign::Center  ? PANGO_ALIGN_CENTER
+                                     : style.align == TextAlign::Right ? PANGO_ALIGN_RIGHT
+                                                                       : PANGO_ALIGN_LEFT);
+  const bool singleLine = style.numberOfLines == 1;
+  const bool wraps = !singleLine && style.lineBreak != LineBreak::Clip;
+  if (wraps || style.lineBreak != LineBreak::Clip) {
+    pango_layout_set_width(layout, static_cast<int>(std::max(width, 1.0) * PANGO_SCALE));
+  }
+  if (wraps) {
+    pango_layout_set_wrap(
+        layout, style.lineBreak == LineBreak::CharWrap ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
+  }
+  PangoEllipsizeMode ellipsis = PANGO_ELLIPSIZE_NONE;
+  switch (style.lineBreak) {
+    case LineBreak::TruncateHead:
+      ellipsis = PANGO_ELLIPSIZE_START;
+      break;
+    case LineBreak::TruncateTail:
+      ellipsis = PANGO_ELLIPSIZE_END;
+      break;
+    case LineBreak::TruncateMiddle:
+      ellipsis = PANGO_ELLIPSIZE_MIDDLE;
+      break;
+    default:
+      break;
+  }
+  pango_layout_set_ellipsize(layout, ellipsis);
+  if (style.numberOfLines > 0) pango_layout_set_height(layout, -style.numberOfLines);
+  return layout;
+}
+
+// Lines past the limit are dropped when nothing ellipsizes them.
+int visibleLines(PangoLayout* layout, const TextStyle& style) {
+  const int lines = pango_layout_get_line_count(layout);
+  return style.numberOfLines > 0 ? std::min(lines, style.numberOfLines) : lines;
+}
+
+double linesHeight(PangoLayout* layout, int lines) {
+  PangoLayoutIter* iter = pango_layout_get_iter(layout);
+  double bottom = 0;
+  for (int i = 0; i < lines; ++i) {
+    int y0, y1;
+    pango_layout_iter_get_line_yrange(iter, &y0, &y1);
+    bottom = static_cast<double>(y1) / PANGO_SCALE;
+    if (!pango_layout_iter_next_line(iter)) break;
+  }
+  pango_layout_iter_free(iter);
+  return bottom;
+}
+
+void showLines(cairo_t* cr, PangoLayout* layout, int lines, double x, double y) {
+  PangoLayoutIter* iter = pango_layout_get_iter(layout);
+  for (int i = 0; i < lines; ++i) {
+    PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iter);
+    const int baseline = pango_layout_iter_get_baseline(iter);
+    PangoRectangle logical;
+    pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+    cairo_move_to(cr, x + static_cast<double>(logical.x) / PANGO_SCALE,
+                  y + static_cast<double>(baseline) / PANGO_SCALE);
+    pango_cairo_show_layout_line(cr, line);
+    if (!pango_layout_iter_next_line(iter)) break;
+  }
+  pango_layout_iter_free(iter);
+}
+
+}  // namespace
+
+void drawText(cairo_t* cr, const std::string& text, const TextStyle& style, const Box& box) {
+  if (text.empty()) return;
+  Layout l{makeLayout(cr, text, style, box.width)};
+  const int lines = visibleLines(l.layout, style);
+  const double height = linesHeight(l.layout, lines);
+  double x = box.x;
+  if (pango_layout_get_width(l.layout) < 0) {
+    // Unwrapped text is placed by its own width.
+    PangoRectangle logical;
+    pango_layout_get_extents(l.layout, nullptr, &logical);
+    const double w = static_cast<double>(logical.width) / PANGO_SCALE;
+    if (style.align == TextAlign::Center) x += (box.width - w) / 2;
+    if (style.align == TextAlign::Right) x += box.width - w;
+  }
+  const double y = box.y + (box.height - height) / 2;
+  cairo_save(cr);
+  cairo_rectangle(cr, box.x - 1, box.y - 1, box.width + 2, box.height + 2);
+  cairo_clip(cr);
+  if (style.shadowColor.a > 0) {
+    setSource(cr, style.shadowColor);
+    showLines(cr, l.layout, lines, x + style.shadowDx, y + style.shadowDy);
+  }
+  setSource(cr, style.color);
+  showLines(cr, l.layout, lines, x, y);
+  cairo_restore(cr);
+}
+
+double textHeight(cairo_t* cr, const std::string& text, const TextStyle& style, double width) {
+  if (text.empty()) return 0;
+  Layout l{makeLayout(cr, text, style, width)};
+  return linesHeight(l.layout, visibleLines(l.layout, style));
+}
+
+void drawPageDots(cairo_t* cr, const Box& box, int count, int current, const RGBA& dot,
+                  const RGBA& currentDot) {
+  if (count <= 0) return;
+  const double diameter = 7, pitch = 16;
+  const double total = diameter + pitch * (count - 1);
+  const double x0 = box.x + (box.width - total) / 2 + diameter / 2;
+  const double cy = box.y + box.height / 2;
+  for (int i = 0; i < count; ++i) {
+    cairo_arc(cr, x0 + i * pitch, cy, diameter / 2, 0, 2 * M_PI);
+    setSource(cr, i == current ? currentDot : dot);
+    cairo_fill(cr);
+  }
+}
+
+void drawSpinner(cairo_t* cr, const Box& box, const RGBA& color) {
+  const double cx = box.x + box.width / 2, cy = box.y + box.height / 2;
+  const double outer = std::min(box.width, box.height) / 2;
+  const double inner = outer * 0.48;
+  cairo_save(cr);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_width(cr, std::max(outer * 0.2, 1.0));
+  for (int i = 0; i < 12; ++i) {
+    const double angle = -M_PI / 2 + i * M_PI / 6;
+    const double strength = 1.0 - i / 12.0 * 0.85;
+    cairo_move_to(cr, cx + inner * std::cos(angle), cy + inner * std::sin(angle));
+    cairo_line_to(cr, cx + outer * 0.92 * std::cos(angle), cy + outer * 0.92 * std::sin(angle));
+    setSource(cr, {color.r, color.g, color.b, color.a * strength});
+    cairo_stroke(cr);
+  }
+  cairo_restore(cr);
+}
+
+}  // namespace kg::render

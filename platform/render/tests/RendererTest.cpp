@@ -1,0 +1,255 @@
+// What the renderer draws for each kind of view, checked on pixels.
+#include <KGRender/Renderer.h>
+#include <UIKit/CGContext.h>
+#include <UIKit/UIActivityIndicatorView.h>
+#include <UIKit/UIButton.h>
+#include <UIKit/UILabel.h>
+#include <UIKit/UIPageControl.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "RenderTestSupport.h"
+
+namespace kg::render::test {
+namespace {
+
+std::shared_ptr<UIView> solid(const CGRect& frame, std::shared_ptr<UIColor> colour) {
+  auto view = kg::initWithFrame<UIView>(frame);
+  view->setBackgroundColor(std::move(colour));
+  return view;
+}
+
+Pixels render(const UIView& view, double scale = 1) {
+  return Pixels::decode(renderPNG(view, scale));
+}
+
+void expectPixel(const Pixels& pixels, int x, int y, Pixel want, int tolerance = 3) {
+  const Pixel got = pixels.at(x, y);
+  EXPECT_NEAR(got.r, want.r, tolerance) << "at " << x << "," << y;
+  EXPECT_NEAR(got.g, want.g, tolerance) << "at " << x << "," << y;
+  EXPECT_NEAR(got.b, want.b, tolerance) << "at " << x << "," << y;
+  EXPECT_NEAR(got.a, want.a, tolerance) << "at " << x << "," << y;
+}
+
+// The box of pixels that are not the given background, as x0, y0, x1, y1.
+struct Ink {
+  int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+  bool any() const { return x1 >= 0; }
+};
+Ink inkOf(const Pixels& pixels, Pixel background) {
+  Ink ink;
+  for (int y = 0; y < pixels.height(); ++y) {
+    for (int x = 0; x < pixels.width(); ++x) {
+      const Pixel p = pixels.at(x, y);
+      if (std::abs(p.r - background.r) + std::abs(p.g - background.g) +
+              std::abs(p.b - background.b) + std::abs(p.a - background.a) >
+          40) {
+        ink.x0 = std::min(ink.x0, x);
+        ink.y0 = std::min(ink.y0, y);
+        ink.x1 = std::max(ink.x1, x);
+        ink.y1 = std::max(ink.y1, y);
+      }
+    }
+  }
+  return ink;
+}
+
+const Pixel kWhite{255, 255, 255, 255};
+const Pixel kBlack{0, 0, 0, 255};
+
+TEST(Renderer, SizeFollowsTheViewAndTheScaleNotItsPosition) {
+  auto view = solid(CGRectMake(30, 40, 100, 50), UIColor::whiteColor());
+  const Pixels one = render(*view, 1), two = render(*view, 2);
+  EXPECT_EQ(one.width(), 100);
+  EXPECT_EQ(one.height(), 50);
+  EXPECT_EQ(two.width(), 200);
+  EXPECT_EQ(two.height(), 100);
+  expectPixel(one, 0, 0, kWhite);
+  EXPECT_TRUE(renderPNG(*view, 0).empty());
+  EXPECT_TRUE(renderPNG(*solid(CGRectMake(0, 0, 0, 10), nullptr), 1).empty());
+}
+
+TEST(Renderer, HiddenAndTransparentViewsAreSkippedAndAlphaBlends) {
+  auto root = solid(CGRectMake(0, 0, 30, 10), UIColor::whiteColor());
+  auto hidden = solid(CGRectMake(0, 0, 10, 10), UIColor::blackColor());
+  hidden->setHidden(true);
+  auto clear = solid(CGRectMake(10, 0, 10, 10), UIColor::blackColor());
+  clear->setAlpha(0);
+  auto half = solid(CGRectMake(20, 0, 10, 10), UIColor::blackColor());
+  half->setAlpha(0.5);
+  for (auto& v : {hidden, clear, half}) root->addSubview(v);
+  const Pixels pixels = render(*root);
+  expectPixel(pixels, 5, 5, kWhite);
+  expectPixel(pixels, 15, 5, kWhite);
+  expectPixel(pixels, 25, 5, {128, 128, 128, 255});
+}
+
+TEST(Renderer, SubviewsOfAHiddenViewAreSkipped) {
+  auto root = solid(CGRectMake(0, 0, 10, 10), UIColor::whiteColor());
+  auto parent = solid(CGRectMake(0, 0, 10, 10), nullptr);
+  parent->addSubview(solid(CGRectMake(0, 0, 10, 10), UIColor::blackColor()));
+  parent->setHidden(true);
+  root->addSubview(parent);
+  expectPixel(render(*root), 5, 5, kWhite);
+}
+
+class Drawing : public UIView {
+ public:
+  void drawRect(CGContext& context, const CGRect& rect) override {
+    context.setFillColor(*UIColor::redColor());
+    context.fillPath(UIBezierPath::bezierPathWithRoundedRect(CGRectMake(0, 0, 20, 20), 4));
+    context.setStrokeColor(*UIColor::blueColor());
+    context.setLineWidth(2);
+    context.strokeLine(CGPointMake(0, 30), CGPointMake(rect.size.width, 30));
+  }
+};
+
+TEST(Renderer, DrawRectDrawsThroughTheContextAfterTheBackground) {
+  auto view = kg::initWithFrame<Drawing>(CGRectMake(0, 0, 40, 40));
+  view->setBackgroundColor(UIColor::whiteColor());
+  const Pixels pixels = render(*view);
+  expectPixel(pixels, 10, 10, {255, 0, 0, 255});
+  expectPixel(pixels, 0, 0, kWhite, 120);  // the rounded corner is left out
+  expectPixel(pixels, 35, 30, {0, 0, 255, 255});
+  expectPixel(pixels, 35, 10, kWhite);
+}
+
+TEST(Renderer, PatternColourTilesItsImage) {
+  // 10 x 10 with a red top-left quarter.
+  auto tile = drawnImage(10, 10, 1, [](cairo_t* cr) {
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_rectangle(cr, 0, 0, 5, 5);
+    cairo_set_source_rgb(cr, 1, 0, 0);
+    cairo_fill(cr);
+  });
+  auto view = solid(CGRectMake(0, 0, 40, 40), UIColor::colorWithPatternImage(tile));
+  const Pixels pixels = render(*view);
+  for (int x : {2, 12, 32}) expectPixel(pixels, x, 22, {255, 0, 0, 255});
+  for (int x : {7, 17, 37}) expectPixel(pixels, x, 22, kWhite);
+}
+
+TEST(Renderer, ButtonShowsItsTitleOnlyWithoutAnImage) {
+  auto root = solid(CGRectMake(0, 0, 60, 56), UIColor::blackColor());
+  auto button = UIButton::buttonWithType(UIButtonTypeCustom);
+  button->setFrame(CGRectMake(0, 0, 60, 56));
+  button->setTitle("Torch", UIControlStateNormal);
+  root->addSubview(button);
+  const Ink title = inkOf(render(*root), kBlack);
+  ASSERT_TRUE(title.any());
+  EXPECT_GT(title.x0, 2);
+  EXPECT_LT(title.x1, 57);
+
+  auto green = drawnImage(40, 40, 2, [](cairo_t* cr) {
+    cairo_set_source_rgb(cr, 0, 1, 0);
+    cairo_paint(cr);
+  });
+  button->setImage(green, UIControlStateNormal);
+  const Pixels pixels = render(*root);
+  // Centred at its own size; the title is not drawn over it.
+  expectPixel(pixels, 30, 28, {0, 255, 0, 255});
+  expectPixel(pixels, 5, 28, kBlack);
+  const Ink picture = inkOf(pixels, kBlack);
+  EXPECT_EQ(picture.x0, 10);
+  EXPECT_EQ(picture.x1, 49);
+}
+
+TEST(Renderer, DisabledButtonDimsItsPicture) {
+  auto root = solid(CGRectMake(0, 0, 20, 20), UIColor::blackColor());
+  auto button = UIButton::buttonWithType(UIButtonTypeCustom);
+  button->setFrame(CGRectMake(0, 0, 20, 20));
+  button->setImage(drawnImage(20, 20, 1,
+                              [](cairo_t* cr) {
+                                cairo_set_source_rgb(cr, 1, 1, 1);
+                                cairo_paint(cr);
+                              }),
+                   UIControlStateNormal);
+  root->addSubview(button);
+  const int enabled = render(*root).at(10, 10).r;
+  button->setEnabled(false);
+  EXPECT_LT(render(*root).at(10, 10).r, enabled - 60);
+}
+
+TEST(Renderer, LabelHonoursAlignmentAndLineCount) {
+  auto root = solid(CGRectMake(0, 0, 200, 80), UIColor::whiteColor());
+  auto label = kg::initWithFrame<UILabel>(CGRectMake(0, 0, 200, 80));
+  label->setText("Hi");
+  root->addSubview(label);
+  const Ink left = inkOf(render(*root), kWhite);
+  label->setTextAlignment(UITextAlignmentRight);
+  const Ink right = inkOf(render(*root), kWhite);
+  ASSERT_TRUE(left.any() && right.any());
+  EXPECT_LT(left.x1, 40);
+  EXPECT_GT(right.x0, 160);
+  // Vertically centred.
+  EXPECT_NEAR((left.y0 + left.y1) / 2.0, 40, 4);
+
+  label->setText("one\ntwo\nthree");
+  label->setNumberOfLines(1);
+  const Ink one = inkOf(render(*root), kWhite);
+  label->setNumberOfLines(0);
+  const Ink three = inkOf(render(*root), kWhite);
+  EXPECT_GT(three.y1 - three.y0, 2.5 * (one.y1 - one.y0));
+}
+
+TEST(Renderer, LongSingleLineStaysInsideTheLabel) {
+  auto root = solid(CGRectMake(0, 0, 200, 30), UIColor::whiteColor());
+  auto label = kg::initWithFrame<UILabel>(CGRectMake(50, 0, 100, 30));
+  label->setText("A text far too long to fit into a hundred points");
+  root->addSubview(label);
+  const Ink ink = inkOf(render(*root), kWhite);
+  ASSERT_TRUE(ink.any());
+  EXPECT_GE(ink.x0, 50);
+  EXPECT_LE(ink.x1, 150);
+}
+
+TEST(Renderer, PageControlBrightensTheCurrentDot) {
+  auto root = solid(CGRectMake(0, 0, 100, 20), UIColor::blackColor());
+  auto dots = kg::initWithFrame<UIPageControl>(CGRectMake(0, 0, 100, 20));
+  dots->setNumberOfPages(3);
+  dots->setCurrentPage(1);
+  root->addSubview(dots);
+  const Pixels pixels = render(*root);
+  auto centre = [&](int i) {
+    const CGRect r = dots->rectForDotAtIndex(i);
+    return pixels.at(static_cast<int>(CGRectGetMidX(r)), static_cast<int>(CGRectGetMidY(r))).r;
+  };
+  EXPECT_GT(centre(1), 240);
+  EXPECT_GT(centre(0), 30);
+  EXPECT_LT(centre(0), 150);
+  EXPECT_EQ(centre(0), centre(2));
+}
+
+TEST(Renderer, SpinnerShowsOnlyWhileAnimating) {
+  auto root = solid(CGRectMake(0, 0, 40, 40), UIColor::blackColor());
+  auto spinner = kg::initWith<UIActivityIndicatorView>(
+      &UIActivityIndicatorView::initWithActivityIndicatorStyle,
+      UIActivityIndicatorViewStyleWhiteLarge);
+  root->addSubview(spinner);
+  EXPECT_FALSE(inkOf(render(*root), kBlack).any());
+  spinner->startAnimating();
+  const Ink ink = inkOf(render(*root), kBlack);
+  ASSERT_TRUE(ink.any());
+  EXPECT_LE(ink.x1, 37);
+}
+
+TEST(Renderer, WritePngReportsWhatWentWrong) {
+  auto view = solid(CGRectMake(0, 0, 8, 8), UIColor::whiteColor());
+  const auto dir =
+      std::filesystem::temp_directory_path() /
+      ("kgrender-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  std::filesystem::create_directories(dir);
+  const std::string good = (dir / "view.png").string();
+  std::string error;
+  EXPECT_TRUE(writePNG(*view, good, 2, &error)) << error;
+  EXPECT_EQ(Pixels::load(good).width(), 16);
+  EXPECT_FALSE(writePNG(*view, (dir / "missing" / "view.png").string(), 1, &error));
+  EXPECT_NE(error.find("missing"), std::string::npos) << error;
+  EXPECT_FALSE(writePNG(*view, good, -1, &error));
+  EXPECT_FALSE(error.empty());
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace kg::render::test
