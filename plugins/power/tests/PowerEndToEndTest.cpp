@@ -197,3 +197,28 @@ TEST_F(PowerEndToEnd, RespringStartsANewSpringBoard) {
   EXPECT_FALSE(state().flag("safeMode"));
   EXPECT_TRUE(state().flag("poweredOn"));
 }
+
+TEST_F(PowerEndToEnd, PicturesComeFromTheCurrentThemeEachTimeThePageIsMade) {
+  bootWithPowerPage(false);
+  auto lockPicture = [&] {
+    refreshDump();
+    auto button = powerButton(0);
+    const Json* image = button ? button->json->get("image") : nullptr;
+    return image ? image->text("path") : std::string("(none)");
+  };
+  auto showTheme = [&](const std::string& theme) {
+    ASSERT_EQ(device
+                  .kgsim({"plist", "set", kg::shared::kMainSettingsPath, kKestrelgateCurrentTheme,
+                          "string", theme})
+                  .status,
+              0);
+    ASSERT_EQ(device.kgsim({"nc", "close"}).status, 0);
+    ASSERT_EQ(device.kgsim({"nc", "open"}).status, 0);
+  };
+  const std::string themes = kg::shared::themesFolder();
+  EXPECT_TRUE(lockPicture().starts_with(themes + "Default/Power/lock")) << lockPicture();
+  showTheme("Frost");
+  EXPECT_TRUE(lockPicture().starts_with(themes + "Frost/Power/lock")) << lockPicture();
+  showTheme("../Themes/Frost");
+  EXPECT_TRUE(lockPicture().starts_with(themes + "Default/Power/lock")) << lockPicture();
+}
