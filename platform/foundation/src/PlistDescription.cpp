@@ -87,6 +87,7 @@ void describe(const Value& value, int level, bool nested, std::string& out) {
       break;
     case Type::Array: {
       const Array& array = *value.asArray();
+      if (nested) out += indent;  // Foundation indents a nested collection's first line twice
       out += "(\n";
       for (std::size_t i = 0; i < array.size(); ++i) {
         out += inner;
@@ -97,6 +98,7 @@ void describe(const Value& value, int level, bool nested, std::string& out) {
       break;
     }
     case Type::Dictionary:
+      if (nested) out += indent;
       out += "{\n";
       for (const auto& [key, element] : *value.asDictionary()) {
         out += inner + quotedIfNeeded(key) + " = ";

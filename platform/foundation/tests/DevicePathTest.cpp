@@ -1,0 +1,96 @@
+#include <Foundation/DevicePath.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "TempDevice.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(DeviceRoot, ComesFromTheEnvironmentWithXdgAndHomeFallbacks) {
+  // Declared first, so that it runs before any test of this program sets the override.
+  std::string home = getenv("HOME") ? getenv("HOME") : "";
+  setenv("KG_DEVICE_ROOT", "/tmp/kg-explicit", 1);
+  EXPECT_EQ(kg::device::root(), "/tmp/kg-explicit");
+  unsetenv("KG_DEVICE_ROOT");
+  setenv("XDG_DATA_HOME", "/tmp/kg-xdg", 1);
+  EXPECT_EQ(kg::device::root(), "/tmp/kg-xdg/kestrelgate/device");
+  unsetenv("XDG_DATA_HOME");
+  setenv("HOME", "/tmp/kg-home", 1);
+  EXPECT_EQ(kg::device::root(), "/tmp/kg-home/.local/share/kestrelgate/device");
+  setenv("HOME", home.c_str(), 1);
+  kg::device::setRoot("/tmp/kg-set");
+  EXPECT_EQ(kg::device::root(), "/tmp/kg-set");
+  EXPECT_STREQ(getenv("KG_DEVICE_ROOT"), "/tmp/kg-set") << "children inherit it";
+}
+
+class DevicePaths : public kg::test::TempDevice {
+ protected:
+  std::optional<fs::path> resolve(std::string_view devicePath) {
+    return kg::device::hostPath(devicePath);
+  }
+};
+
+TEST_F(DevicePaths, MakingADeviceCreatesTheStandardFoldersAndTheVarLink) {
+  for (const char* folder : kg::device::kStandardFolders) {
+    EXPECT_TRUE(fs::is_directory(host(folder))) << folder;
+  }
+  EXPECT_TRUE(fs::is_symlink(root_ / "var"));
+  EXPECT_EQ(fs::read_symlink(root_ / "var"), "private/var");
+  std::string error;
+  EXPECT_TRUE(kg::device::makeDevice(root_, &error)) << "making it again is harmless: " << error;
+}
+
+TEST_F(DevicePaths, AVarFolderThatIsNotTheLinkIsReported) {
+  fs::path other = base_ / "other";
+  fs::create_directories(other / "var");
+  std::string error;
+  EXPECT_FALSE(kg::device::makeDevice(other, &error));
+  EXPECT_NE(error.find("var"), std::string::npos);
+}
+
+TEST_F(DevicePaths, DevicePathsResolveUnderTheRootThroughVar) {
+  fs::path root = fs::canonical(root_);
+  EXPECT_EQ(resolve("/"), root);
+  EXPECT_EQ(resolve("/Library/Application Support/Kestrelgate Pro/Plugins/"),
+            root / "Library/Application Support/Kestrelgate Pro/Plugins");
+  EXPECT_EQ(resolve("/var/mobile/Library/Preferences/a.plist"),
+            root / "private/var/mobile/Library/Preferences/a.plist");
+  EXPECT_EQ(resolve("/private/var/../var/log"), root / "private/var/log");
+  EXPECT_EQ(resolve("/var/../../etc"), root / "etc");
+  EXPECT_EQ(resolve("/var/../Applications"), root / "private/Applications")
+      << "\"..\" after a symlink applies to its target";
+  EXPECT_EQ(resolve("/var"), root / "var") << "a final symlink is the item itself";
+  EXPECT_EQ(resolve("/missing/../Library"), root / "Library");
+}
+
+TEST_F(DevicePaths, PathsThatWouldLeaveTheRootAreRefused) {
+  fs::path preferences = host("/private/var/mobile/Library/Preferences");
+  fs::create_directory_symlink("/etc", preferences / "absolute-out");
+  fs::create_directory_symlink("../../../../../..", preferences / "relative-out");
+  fs::create_directory_symlink(root_ / "Library", preferences / "absolute-in");
+  fs::create_directory_symlink("loop", preferences / "loop");
+  const char* refused[] = {
+      "",
+      "relative/path",
+      "/..",
+      "/../etc/passwd",
+      "/Library/../../etc",
+      "/var/../../../etc",
+      "/var/mobile/Library/Preferences/absolute-out",
+      "/var/mobile/Library/Preferences/absolute-out/passwd",
+      "/var/mobile/Library/Preferences/relative-out",
+      "/var/mobile/Library/Preferences/relative-out/etc",
+      "/var/mobile/Library/Preferences/loop/x",
+  };
+  for (const char* path : refused) EXPECT_EQ(resolve(path), std::nullopt) << path;
+  EXPECT_EQ(resolve(std::string_view("/Library\0/x", 11)), std::nullopt);
+  EXPECT_EQ(resolve("/var/mobile/Library/Preferences/absolute-in/Application Support"),
+            fs::canonical(root_) / "Library/Application Support");
+}
+
+}  // namespace

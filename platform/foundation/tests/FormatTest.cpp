@@ -1,0 +1,131 @@
+#include <Foundation/NSLog.h>
+#include <Foundation/PlistFile.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "TempDevice.h"
+
+namespace {
+
+struct FormatCase {
+  std::string expected;
+  std::string actual;
+};
+
+std::vector<FormatCase> formatCases() {
+  std::optional<std::string> none;
+  plist::Value permissions(511);
+  plist::Value type("NSFileTypeDirectory");
+  return {
+      {"Adding Disabled: Foo", NSStringWithFormat("Adding Disabled: %@", std::string("Foo"))},
+      {"File type (null)", NSStringWithFormat("File type %@", none)},
+      {"POSIX Permissions 511", NSStringWithFormat("POSIX Permissions %@", permissions)},
+      {"File type NSFileTypeDirectory", NSStringWithFormat("File type %@", type)},
+      {"Remove Plugin: /x \u2014 Error: why",
+       NSStringWithFormat("Remove Plugin: %@ \u2014 Error: %@", "/x", std::string_view("why"))},
+      {"(null) and (null)", NSStringWithFormat("%@ and %s", nullptr, none)},
+      {"missing (null) 0", NSStringWithFormat("missing %@ %d")},
+      {"/Lib/Plugins/Foo.bundle", NSStringWithFormat("%@%@.bundle", "/Lib/Plugins/", "Foo")},
+      {"42 -7 42", NSStringWithFormat("%d %i %d", 42, -7, std::int64_t{42})},
+      {"9876543210", NSStringWithFormat("%d", std::int64_t{9876543210})},
+      {"Device: iPhone3,1\n", NSStringWithFormat("Device: %s\n", "iPhone3,1")},
+      {"3.14 3.14 1.50000 0.00", NSStringWithFormat("%.2f %2.2f %3.5f %.2f", 3.14159, 3.14159, 1.5, 0.0)},
+      {"1234.57 MB", NSStringWithFormat("%2.2f MB", 1234.5678)},
+      {"0.0001 1e+06 100000 2.5", NSStringWithFormat("%g %g %g %g", 0.0001, 1e6, 1e5, 2.5)},
+      {"00:1A:FF", NSStringWithFormat("%02X:%02X:%02X", 0, 26, 255)},
+      {"FFFFFFFF ff", NSStringWithFormat("%X %x", -1, 255u)},
+      {",007", NSStringWithFormat(",%03d", 7)},
+      {"2h 5min ago", NSStringWithFormat("%dh %dmin ago", 2, 5)},
+      {"100% sure", NSStringWithFormat("%d%% sure", 100)},
+      {"[   ab] [ab   ] [abc]", NSStringWithFormat("[%5s] [%-5@] [%.3s]", "ab", "ab", "abcdef")},
+      {"true is 1", NSStringWithFormat("true is %d", true)},
+      {"30\u00B015\u2032N, 97\u00B045\u2032W",
+       NSStringWithFormat("%@\u00B0%@\u2032N, %@\u00B0%@\u2032W", 30, 15, 97, 45)},
+      {"unknown %y stays", NSStringWithFormat("unknown %y stays")},
+      {"trailing %", NSStringWithFormat("trailing %")},
+      {"width *:   7", NSStringWithFormat("width *: %*d", 3, 7)},
+      {"(\n    a,\n    1\n)", NSStringWithFormat("%@", plist::Value(plist::Array{"a", 1}))},
+      {"2.5", NSStringWithFormat("%@", 2.5)},
+  };
+}
+
+TEST(Format, FoundationFormats) {
+  for (const auto& c : formatCases()) EXPECT_EQ(c.actual, c.expected);
+}
+
+TEST(Format, NumbersIgnoreTheHostLocale) {
+  std::string folder = (std::filesystem::temp_directory_path() / "kg-locale").string();
+  std::filesystem::create_directories(folder);
+  std::string make = "localedef -i de_DE -f UTF-8 " + folder + "/de_DE.UTF-8 >/dev/null 2>&1";
+  if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) {
+    setenv("LOCPATH", folder.c_str(), 1);
+    if (std::system(make.c_str()) != 0 || !std::setlocale(LC_ALL, "de_DE.UTF-8")) {
+      std::filesystem::remove_all(folder);
+      GTEST_SKIP() << "no locale with a decimal comma can be made here";
+    }
+  }
+  char probe[16];
+  std::snprintf(probe, sizeof probe, "%.1f", 1.5);
+  EXPECT_STREQ(probe, "1,5") << "the host locale is in effect";
+  EXPECT_EQ(NSStringWithFormat("%.2f %g %@", 1234.5, 0.25, 0.5), "1234.50 0.25 0.5");
+  EXPECT_EQ(NSStringWithFormat("%'d", 1234567), "1234567");
+  EXPECT_EQ(plist::description(plist::Value(0.5)), "0.5");
+  EXPECT_EQ(*plist::parse(plist::serialize(plist::Value(0.5)))->asReal(), 0.5);
+  std::setlocale(LC_ALL, "C");
+  std::filesystem::remove_all(folder);
+}
+
+class SystemLog : public kg::test::TempDevice {};
+
+TEST_F(SystemLog, OneLinePerMessageToTheDeviceLog) {
+  kg::setProcessName("SpringBoard");
+  std::vector<std::string> seen;
+  kg::setLogObserver([&](std::string_view text) { seen.emplace_back(text); });
+  NSLog("%@ Plugin already loaded.", "A");
+  NSLog("two\nlines\n");
+  kg::setLogObserver(nullptr);
+  EXPECT_EQ(seen, (std::vector<std::string>{"A Plugin already loaded.", "two\nlines\n"}));
+  std::ifstream log(host("/private/var/log/syslog"));
+  std::stringstream content;
+  content << log.rdbuf();
+  std::string pid = std::to_string(getpid());
+  std::regex expected("[A-Z][a-z]{2} \\d\\d \\d\\d:\\d\\d:\\d\\d SpringBoard\\[" + pid +
+                      "\\]: A Plugin already loaded\\.\n"
+                      "[A-Z][a-z]{2} \\d\\d \\d\\d:\\d\\d:\\d\\d SpringBoard\\[" + pid +
+                      "\\]: two\nlines\n");
+  EXPECT_TRUE(std::regex_match(content.str(), expected)) << content.str();
+}
+
+TEST_F(SystemLog, LinesOfManyProcessesNeverInterleave) {
+  kg::setProcessName("writer");
+  std::vector<pid_t> children;
+  for (int c = 0; c < 4; ++c) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      freopen("/dev/null", "w", stderr);
+      for (int i = 0; i < 200; ++i) NSLog("%@", std::string(300, static_cast<char>('a' + c)));
+      _exit(0);
+    }
+    children.push_back(pid);
+  }
+  for (pid_t pid : children) waitpid(pid, nullptr, 0);
+  std::ifstream log(host("/private/var/log/syslog"));
+  std::string line;
+  int lines = 0;
+  std::regex whole("[A-Z][a-z]{2} \\d\\d \\d\\d:\\d\\d:\\d\\d writer\\[\\d+\\]: (a+|b+|c+|d+)");
+  while (std::getline(log, line)) {
+    ++lines;
+    EXPECT_TRUE(std::regex_match(line, whole)) << line;
+  }
+  EXPECT_EQ(lines, 800);
+}
+
+}  // namespace

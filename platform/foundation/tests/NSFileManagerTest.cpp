@@ -1,0 +1,151 @@
+#include <Foundation/NSFileManager.h>
+#include <Foundation/PlistFile.h>
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "TempDevice.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kPlugins = "/Library/Application Support/Kestrelgate Pro/Plugins";
+
+class FileManager : public kg::test::TempDevice {
+ protected:
+  NSFileManager& manager = NSFileManager::defaultManager();
+
+  void touch(const std::string& devicePath) {
+    fs::create_directories(host(devicePath).parent_path());
+    std::ofstream(host(devicePath)) << "x";
+  }
+};
+
+TEST_F(FileManager, ListsEntriesInFileSystemOrderWithoutDots) {
+  for (const char* name : {"B.bundle", ".DS_Store", "A.bundle", "notes.txt"}) {
+    fs::create_directories(host(kPlugins) / name);
+  }
+  std::vector<std::string> expected;
+  DIR* folder = opendir(host(kPlugins).c_str());
+  while (dirent* entry = readdir(folder)) {
+    std::string name = entry->d_name;
+    if (name != "." && name != "..") expected.push_back(name);
+  }
+  closedir(folder);
+  EXPECT_EQ(manager.contentsOfDirectoryAtPath(kPlugins), expected);
+  EXPECT_EQ(manager.contentsOfDirectoryAtPath(std::string(kPlugins) + "/").size(), 4u);
+}
+
+TEST_F(FileManager, MissingFolderListsAsEmptyWithAnError) {
+  NSError error;
+  EXPECT_TRUE(manager.contentsOfDirectoryAtPath("/Library/Nowhere", &error).empty());
+  EXPECT_EQ(error.code, NSFileReadNoSuchFileError);
+  EXPECT_EQ(error.domain, NSCocoaErrorDomain);
+}
+
+TEST_F(FileManager, ExistenceFollowsVarAndTellsFolders) {
+  touch("/private/var/mobile/Library/Preferences/a.plist");
+  bool isDirectory = true;
+  EXPECT_TRUE(manager.fileExistsAtPath("/var/mobile/Library/Preferences/a.plist", &isDirectory));
+  EXPECT_FALSE(isDirectory);
+  EXPECT_TRUE(manager.fileExistsAtPath("/var/mobile", &isDirectory));
+  EXPECT_TRUE(isDirectory);
+  EXPECT_FALSE(manager.fileExistsAtPath("/var/mobile/none"));
+  EXPECT_FALSE(manager.fileExistsAtPath("/../../etc/passwd"));
+}
+
+TEST_F(FileManager, RemovesFoldersWithEverythingInThem) {
+  touch(std::string(kPlugins) + "/Old.bundle/Contents/Old");
+  fs::create_directory_symlink(host("/Applications"), host(kPlugins) / "Old.bundle/link");
+  touch("/Applications/keep");
+  NSError error;
+  EXPECT_TRUE(manager.removeItemAtPath(std::string(kPlugins) + "/Old.bundle", &error));
+  EXPECT_FALSE(fs::exists(host(kPlugins) / "Old.bundle"));
+  EXPECT_TRUE(fs::exists(host("/Applications/keep"))) << "symlinks are removed, not followed";
+}
+
+TEST_F(FileManager, FailedRemovalNamesTheItemAndTheReason) {
+  NSError error;
+  EXPECT_FALSE(manager.removeItemAtPath(std::string(kPlugins) + "/Gone.bundle", &error));
+  EXPECT_EQ(error.code, NSFileNoSuchFileError);
+  EXPECT_EQ(error.localizedDescription,
+            "\u201CGone.bundle\u201D couldn\u2019t be removed because it doesn\u2019t exist.");
+  EXPECT_FALSE(manager.removeItemAtPath("/../outside", &error));
+  EXPECT_NE(error.localizedDescription.find("outside the device"), std::string::npos);
+}
+
+TEST_F(FileManager, AttributesUseFoundationsTexts) {
+  touch("/Applications/file");
+  fs::permissions(host("/Applications/file"), fs::perms(0640));
+  NSError error;
+  auto file = manager.attributesOfItemAtPath("/Applications/file", &error);
+  EXPECT_EQ(plist::stringForKey(file, NSFileType), NSFileTypeRegular);
+  EXPECT_EQ(plist::integerForKey(file, NSFilePosixPermissions), 0640);
+  EXPECT_EQ(plist::integerForKey(file, NSFileSize), 1);
+  EXPECT_TRUE(plist::valueForKey(file, NSFileModificationDate)->isDate());
+  auto folder = manager.attributesOfItemAtPath("/Applications", &error);
+  EXPECT_EQ(plist::stringForKey(folder, NSFileType), NSFileTypeDirectory);
+  auto link = manager.attributesOfItemAtPath("/var", &error);
+  EXPECT_EQ(plist::stringForKey(link, NSFileType), NSFileTypeSymbolicLink);
+  EXPECT_TRUE(manager.attributesOfItemAtPath("/Applications/none", &error).empty());
+  EXPECT_EQ(error.code, NSFileReadNoSuchFileError);
+}
+
+TEST_F(FileManager, CreatedFilesAreNeverWorldWritable) {
+  const char* path = "/var/mobile/Library/Preferences/com.example.created.plist";
+  auto bytes = plist::serialize(plist::Dictionary{{"k", 1}}, plist::Format::Binary);
+  plist::Dictionary attributes{
+      {NSFileModificationDate, plist::Date::fromUnixTime(1318408205)},
+      {NSFileOwnerAccountName, "mobile"},
+      {NSFileGroupOwnerAccountName, "everyone"},
+      {NSFilePosixPermissions, 511},
+      {NSFileExtensionHidden, false},
+  };
+  ASSERT_TRUE(manager.createFileAtPath(path, bytes, attributes));
+  EXPECT_EQ(plist::readDictionary(path), (plist::Dictionary{{"k", 1}}));
+  struct stat info;
+  ASSERT_EQ(stat(host("/private/var/mobile/Library/Preferences/com.example.created.plist").c_str(),
+                 &info),
+            0);
+  EXPECT_EQ(info.st_mode & 07777, 0644u);
+  EXPECT_EQ(info.st_mtime, 1318408205);
+  EXPECT_EQ(info.st_uid, geteuid()) << "no account \"mobile\" here, so the owner stays";
+}
+
+TEST_F(FileManager, OwnerAndGroupAreAppliedWhenTheAccountsExist) {
+  if (geteuid() != 0) GTEST_SKIP() << "changing owners needs root";
+  const char* path = "/Applications/owned";
+  plist::Dictionary attributes{{NSFileOwnerAccountName, "nobody"},
+                               {NSFileGroupOwnerAccountName, "nogroup"}};
+  ASSERT_TRUE(manager.createFileAtPath(path, {}, attributes));
+  NSError error;
+  auto result = manager.attributesOfItemAtPath(path, &error);
+  EXPECT_EQ(plist::stringForKey(result, NSFileOwnerAccountName), "nobody");
+  EXPECT_EQ(plist::stringForKey(result, NSFileGroupOwnerAccountName), "nogroup");
+}
+
+TEST_F(FileManager, CreatesCopiesAndMovesInsideTheDevice) {
+  NSError error;
+  EXPECT_FALSE(manager.createDirectoryAtPath("/Library/A/B", false, &error));
+  EXPECT_TRUE(manager.createDirectoryAtPath("/Library/A/B", true, &error));
+  EXPECT_TRUE(manager.createDirectoryAtPath("/Library/A/B", true, &error));
+  EXPECT_FALSE(manager.createDirectoryAtPath("/Library/A/B", false, &error));
+  EXPECT_EQ(error.code, NSFileWriteFileExistsError);
+  touch("/Library/A/B/file");
+  EXPECT_TRUE(manager.copyItemAtPath("/Library/A", "/Library/C", &error));
+  EXPECT_TRUE(fs::exists(host("/Library/C/B/file")));
+  EXPECT_FALSE(manager.copyItemAtPath("/Library/A", "/Library/C", &error));
+  EXPECT_EQ(error.code, NSFileWriteFileExistsError);
+  EXPECT_TRUE(manager.moveItemAtPath("/Library/C", "/Library/D", &error));
+  EXPECT_TRUE(fs::exists(host("/Library/D/B/file")));
+  EXPECT_FALSE(fs::exists(host("/Library/C")));
+  EXPECT_EQ(manager.contentsAtPath("/Library/D/B/file"), (std::vector<std::uint8_t>{'x'}));
+  EXPECT_FALSE(manager.createDirectoryAtPath("/../escape", true, &error));
+  EXPECT_FALSE(fs::exists(base_ / "escape"));
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+#include <Foundation/PlistFile.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "TempDevice.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kPath = "/var/mobile/Library/Preferences/com.example.test.plist";
+
+class PlistFiles : public kg::test::TempDevice {
+ protected:
+  // Names in the Preferences folder other than the file itself: temporaries left behind.
+  std::vector<std::string> strayFiles() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(host("/private/var/mobile/Library/Preferences"))) {
+      if (entry.path().filename() != "com.example.test.plist") {
+        names.push_back(entry.path().filename().string());
+      }
+    }
+    return names;
+  }
+
+  // Runs `body` in a child process and gives its exit status.
+  template <class F>
+  int inChild(F body) {
+    pid_t pid = fork();
+    if (pid == 0) _exit(body());
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+};
+
+plist::Dictionary bigDictionary(int entries, const std::string& text) {
+  plist::Dictionary d;
+  for (int i = 0; i < entries; ++i) d["key " + std::to_string(i)] = text;
+  return d;
+}
+
+TEST_F(PlistFiles, MissingOrUnusableFilesReadAsEmpty) {
+  EXPECT_TRUE(plist::readDictionary(kPath).empty());
+  EXPECT_TRUE(plist::readArray(kPath).empty());
+  EXPECT_FALSE(plist::readFile(kPath).has_value());
+  EXPECT_FALSE(kg::readFileBytes(kPath).has_value());
+  fs::create_directory(host("/private/var/mobile/Library/Preferences/com.example.test.plist"));
+  EXPECT_TRUE(plist::readDictionary(kPath).empty());
+  EXPECT_FALSE(plist::writeFile(kPath, plist::Dictionary{{"a", 1}}));
+  EXPECT_TRUE(plist::readDictionary("relative/path.plist").empty());
+  EXPECT_TRUE(plist::readDictionary("/../outside.plist").empty());
+}
+
+TEST_F(PlistFiles, WritesReadBackInEitherFormatWithoutLeavingTemporaries) {
+  plist::Dictionary settings{{"kKestrelgateEnableWidget", true}, {"kKestrelgateLaunchCount", 3}};
+  for (auto format : {plist::Format::Binary, plist::Format::XML}) {
+    ASSERT_TRUE(plist::writeFile(kPath, settings, format));
+    EXPECT_EQ(plist::readDictionary(kPath), settings);
+  }
+  auto settingsFile = host("/private/var/mobile/Library/Preferences/com.example.test.plist");
+  EXPECT_EQ(fs::status(settingsFile).permissions(), fs::perms(0644));
+  fs::permissions(settingsFile, fs::perms(0600));
+  ASSERT_TRUE(plist::writeFile(kPath, plist::Array{}));
+  EXPECT_EQ(fs::status(settingsFile).permissions(), fs::perms(0600));
+  EXPECT_TRUE(strayFiles().empty());
+}
+
+TEST_F(PlistFiles, StringsXmlCannotCarryAreWrittenInBinary) {
+  plist::Dictionary value{{"bell", "ring\x07"}};
+  ASSERT_TRUE(plist::writeFile(kPath, value, plist::Format::XML));
+  EXPECT_EQ(plist::readDictionary(kPath), value);
+}
+
+TEST_F(PlistFiles, PathsOutsideTheDeviceAreRefused) {
+  EXPECT_FALSE(plist::writeFile("/../escaped.plist", plist::Array{}));
+  EXPECT_FALSE(plist::writeFile("relative.plist", plist::Array{}));
+  EXPECT_FALSE(fs::exists(base_ / "escaped.plist"));
+}
+
+TEST_F(PlistFiles, WriteIntoAFolderWithoutWritePermissionFailsAndKeepsTheOldFile) {
+  plist::Dictionary old{{"old", true}};
+  ASSERT_TRUE(plist::writeFile(kPath, old));
+  auto folder = host("/private/var/mobile/Library/Preferences");
+  fs::permissions(base_, fs::perms(0755));
+  fs::permissions(folder, fs::perms(0555));
+  int status = inChild([] {
+    // Root writes anywhere, so the child gives up root first.
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return 2;
+    return plist::writeFile(kPath, plist::Dictionary{{"new", true}}) ? 1 : 0;
+  });
+  fs::permissions(folder, fs::perms(0755));
+  EXPECT_EQ(status, 0) << "the write must report failure";
+  EXPECT_EQ(plist::readDictionary(kPath), old);
+  EXPECT_TRUE(strayFiles().empty());
+}
+
+TEST_F(PlistFiles, WriteThatFailsMidwayKeepsTheOldFileAndRemovesTheTemporary) {
+  plist::Dictionary old{{"old", true}};
+  ASSERT_TRUE(plist::writeFile(kPath, old));
+  int status = inChild([] {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{4096, 4096};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 2;
+    return plist::writeFile(kPath, bigDictionary(2000, "a value long enough")) ? 1 : 0;
+  });
+  EXPECT_EQ(status, 0) << "the write must report failure";
+  EXPECT_EQ(plist::readDictionary(kPath), old);
+  EXPECT_TRUE(strayFiles().empty());
+}
+
+TEST_F(PlistFiles, ReaderSeesOnlyWholeFilesWhileAnotherProcessRewritesThem) {
+  const plist::Dictionary small = bigDictionary(10, "small");
+  const plist::Dictionary large = bigDictionary(2000, "a larger file than the other");
+  ASSERT_TRUE(plist::writeFile(kPath, small));
+  pid_t writer = fork();
+  if (writer == 0) {
+    for (int i = 0; i < 1000; ++i) {
+      const auto& next = i % 2 ? small : large;
+      if (!plist::writeFile(kPath, next, i % 3 ? plist::Format::XML : plist::Format::Binary)) {
+        _exit(1);
+      }
+    }
+    _exit(0);
+  }
+  int reads = 0, torn = 0, status = 0;
+  while (waitpid(writer, &status, WNOHANG) == 0) {
+    auto value = plist::readFile(kPath);
+    const plist::Dictionary* d = value ? value->asDictionary() : nullptr;
+    if (!d || (*d != small && *d != large)) ++torn;
+    ++reads;
+  }
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "every rewrite must succeed";
+  EXPECT_EQ(torn, 0) << "of " << reads << " reads";
+  EXPECT_GT(reads, 0);
+  EXPECT_TRUE(strayFiles().empty());
+}
+
+}  // namespace
