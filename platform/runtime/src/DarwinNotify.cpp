@@ -68,7 +68,7 @@ struct RootFolders {
   std::string addressPrefix;  // abstract socket names of this root start so
 };
 
-std::optional<RootFolders> foldersOfCurrentRoot() {
+std::optional<RootFolders> makeFolders() {
   auto base = kg::device::hostPath(kNotifyFolder);
   if (!base) return std::nullopt;
   RootFolders folders{*base / "names", *base / "observers", {}};
@@ -83,6 +83,25 @@ std::optional<RootFolders> foldersOfCurrentRoot() {
   return folders;
 }
 
+// Resolving and making the folders costs far more than a post itself, so the
+// result is kept per device root; `refresh` makes them again (a device that
+// was removed and made anew).
+std::optional<RootFolders> foldersOfCurrentRoot(bool refresh = false) {
+  static std::mutex mutex;
+  static std::map<std::string, RootFolders> known;
+  std::string root = kg::device::root().string();
+  std::lock_guard lock(mutex);
+  auto it = known.find(root);
+  if (it != known.end() && !refresh) return it->second;
+  auto folders = makeFolders();
+  if (folders) {
+    known[root] = *folders;
+  } else {
+    known.erase(root);
+  }
+  return folders;
+}
+
 socklen_t abstractAddress(const std::string& name, sockaddr_un* address) {
   *address = {};
   address->sun_family = AF_UNIX;
@@ -91,17 +110,23 @@ socklen_t abstractAddress(const std::string& name, sockaddr_un* address) {
   return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + length);
 }
 
-// Shared counters, mapped once per process and never unmapped.
+// Shared counters, mapped once per file and never unmapped (a mapping may
+// still be read while another thread replaces it). A counter file that was
+// replaced (its device made anew) is mapped again.
 class Counters {
  public:
   std::atomic_ref<std::uint64_t>* counter(const fs::path& namesFolder, std::string_view name) {
     fs::path path = namesFolder / hex(fnv1a(name));
+    struct stat info;
+    bool exists = stat(path.c_str(), &info) == 0;
     std::lock_guard lock(mutex_);
     auto it = mapped_.find(path.string());
-    if (it != mapped_.end()) return it->second.get();
+    if (it != mapped_.end() && exists && it->second.inode == info.st_ino &&
+        it->second.device == info.st_dev) {
+      return it->second.value.get();
+    }
     int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) return nullptr;
-    struct stat info;
     if (fstat(fd, &info) != 0 ||
         (info.st_size < static_cast<off_t>(sizeof(std::uint64_t)) &&
          ftruncate(fd, sizeof(std::uint64_t)) != 0)) {
@@ -111,15 +136,23 @@ class Counters {
     void* memory = mmap(nullptr, sizeof(std::uint64_t), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
     close(fd);
     if (memory == MAP_FAILED) return nullptr;
-    auto ref = std::make_unique<std::atomic_ref<std::uint64_t>>(*static_cast<std::uint64_t*>(memory));
-    auto* result = ref.get();
-    mapped_.emplace(path.string(), std::move(ref));
-    return result;
+    auto& entry = mapped_[path.string()];
+    entry.inode = info.st_ino;
+    entry.device = info.st_dev;
+    entry.value = std::make_shared<std::atomic_ref<std::uint64_t>>(*static_cast<std::uint64_t*>(memory));
+    retired_.push_back(entry.value);
+    return entry.value.get();
   }
 
  private:
+  struct Mapping {
+    ino_t inode = 0;
+    dev_t device = 0;
+    std::shared_ptr<std::atomic_ref<std::uint64_t>> value;
+  };
   std::mutex mutex_;
-  std::map<std::string, std::unique_ptr<std::atomic_ref<std::uint64_t>>> mapped_;
+  std::map<std::string, Mapping> mapped_;
+  std::vector<std::shared_ptr<std::atomic_ref<std::uint64_t>>> retired_;  // kept alive
 };
 
 Counters& counters() {
@@ -283,30 +316,55 @@ int postSocket() {
   return fd;
 }
 
+// One wake-up byte to each marker's socket, in as few system calls as the
+// kernel allows. A socket nobody is bound to any more refuses it: its process
+// has died, and its marker is deleted. A full queue already holds a wake-up.
+void sendWakeUps(const RootFolders& folders, int observersFd,
+                 const std::vector<std::string>& markers) {
+  static const char wake = 1;
+  std::vector<sockaddr_un> addresses(markers.size());
+  std::vector<iovec> bytes(markers.size(), iovec{const_cast<char*>(&wake), 1});
+  std::vector<mmsghdr> messages(markers.size());
+  for (std::size_t i = 0; i < markers.size(); ++i) {
+    messages[i] = {};
+    messages[i].msg_hdr.msg_name = &addresses[i];
+    messages[i].msg_hdr.msg_namelen = abstractAddress(folders.addressPrefix + markers[i], &addresses[i]);
+    messages[i].msg_hdr.msg_iov = &bytes[i];
+    messages[i].msg_hdr.msg_iovlen = 1;
+  }
+  std::size_t next = 0;
+  while (next < markers.size()) {
+    int sent = sendmmsg(postSocket(), messages.data() + next,
+                        static_cast<unsigned>(markers.size() - next), MSG_DONTWAIT | MSG_NOSIGNAL);
+    if (sent > 0) {
+      next += static_cast<std::size_t>(sent);
+      continue;
+    }
+    if (sent < 0 && errno == ECONNREFUSED) unlinkat(observersFd, markers[next].c_str(), 0);
+    ++next;
+  }
+}
+
 }  // namespace
 
 int notify_post(const char* name) {
   if (!name || !*name) return NOTIFY_STATUS_INVALID_NAME;
   auto folders = foldersOfCurrentRoot();
-  if (!folders) return NOTIFY_STATUS_FAILED;
-  auto* counter = counters().counter(folders->names, name);
+  auto* counter = folders ? counters().counter(folders->names, name) : nullptr;
+  if (!counter) {
+    folders = foldersOfCurrentRoot(true);
+    counter = folders ? counters().counter(folders->names, name) : nullptr;
+  }
   if (!counter) return NOTIFY_STATUS_FAILED;
   counter->fetch_add(1);
 
   DIR* observers = opendir(folders->observers.c_str());
   if (!observers) return NOTIFY_STATUS_OK;
-  const char wake = 1;
+  std::vector<std::string> markers;
   while (dirent* entry = readdir(observers)) {
-    if (entry->d_name[0] == '.') continue;
-    sockaddr_un address;
-    socklen_t length = abstractAddress(folders->addressPrefix + entry->d_name, &address);
-    if (sendto(postSocket(), &wake, 1, MSG_DONTWAIT | MSG_NOSIGNAL,
-               reinterpret_cast<sockaddr*>(&address), length) < 0 &&
-        errno == ECONNREFUSED) {
-      // Nobody is bound there any more: its process has died.
-      unlinkat(dirfd(observers), entry->d_name, 0);
-    }
+    if (entry->d_name[0] != '.') markers.emplace_back(entry->d_name);
   }
+  sendWakeUps(*folders, dirfd(observers), markers);
   closedir(observers);
   return NOTIFY_STATUS_OK;
 }

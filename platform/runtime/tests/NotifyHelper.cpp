@@ -3,6 +3,9 @@
 //   kg_notify_helper observe NAME...   prints "ready", then "received NAME main=1"
 //                                      for each delivery; exits when stdin closes
 //   kg_notify_helper echo IN OUT       posts OUT for each delivery of IN
+//   kg_notify_helper stamp NAME        prints the monotonic clock in nanoseconds
+//                                      at each delivery
+//   kg_notify_helper sink NAME         observes NAME and does nothing else
 //   kg_notify_helper post NAME         posts NAME once and exits
 #include <CoreFoundation/CFNotificationCenter.h>
 #include <CoreFoundation/notify.h>
@@ -13,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 namespace {
@@ -23,6 +27,15 @@ void printDelivery(CFNotificationCenterRef, void*, const char* name, const void*
   std::printf("received %s main=%d\n", name, kg::isMainThread() ? 1 : 0);
   std::fflush(stdout);
 }
+
+void printStamp(CFNotificationCenterRef, void*, const char*, const void*, const void*) {
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  std::printf("%lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+  std::fflush(stdout);
+}
+
+void ignore(CFNotificationCenterRef, void*, const char*, const void*, const void*) {}
 
 void echo(CFNotificationCenterRef, void*, const char*, const void*, const void*) {
   notify_post(echoName.c_str());
@@ -40,6 +53,9 @@ int main(int argc, char** argv) {
       CFNotificationCenterAddObserver(center, nullptr, printDelivery, argv[i], nullptr,
                                       CFNotificationSuspensionBehaviorDeliverImmediately);
     }
+  } else if (mode == "stamp" || mode == "sink") {
+    CFNotificationCenterAddObserver(center, nullptr, mode == "stamp" ? printStamp : ignore, argv[2],
+                                    nullptr, CFNotificationSuspensionBehaviorDeliverImmediately);
   } else if (mode == "echo" && argc == 4) {
     echoName = argv[3];
     CFNotificationCenterAddObserver(center, nullptr, echo, argv[2], nullptr,
