@@ -6,6 +6,7 @@
 #include <UIKit/UIWindow.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 constexpr double kWidth = 284;
@@ -13,6 +14,7 @@ constexpr double kTop = 16;
 constexpr double kSide = 12;
 constexpr double kTitleHeight = 22;
 constexpr double kLineHeight = 21;
+constexpr double kMessageFontSize = 16;
 constexpr double kButtonHeight = 43;
 constexpr double kButtonSide = 11;
 constexpr double kButtonGap = 8;
@@ -28,9 +30,19 @@ std::shared_ptr<UILabel> makeLabel(std::shared_ptr<UIFont> font) {
   return label;
 }
 
-int lineCount(const std::string& text) {
+// Lines the message takes: one per line break, and long lines wrapped at an
+// average glyph width of half the font size.
+int lineCount(const std::string& text, double fontSize, double width) {
   if (text.empty()) return 0;
-  return 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+  int lines = 0;
+  std::size_t start = 0;
+  while (true) {
+    std::size_t end = text.find('\n', start);
+    std::size_t length = (end == std::string::npos ? text.size() : end) - start;
+    lines += std::max(1, static_cast<int>(std::ceil(length * fontSize / 2 / width)));
+    if (end == std::string::npos) return lines;
+    start = end + 1;
+  }
 }
 }  // namespace
 
@@ -39,7 +51,7 @@ std::shared_ptr<UIAlertView> UIAlertView::initWithTitle(
     std::optional<std::string> cancelButtonTitle, std::vector<std::string> otherButtonTitles) {
   auto alert = kg::plainInit<UIAlertView>();
   alert->titleLabel_ = makeLabel(UIFont::boldSystemFontOfSize(18));
-  alert->messageLabel_ = makeLabel(UIFont::systemFontOfSize(16));
+  alert->messageLabel_ = makeLabel(UIFont::systemFontOfSize(kMessageFontSize));
   alert->addSubview(alert->titleLabel_);
   alert->addSubview(alert->messageLabel_);
   alert->setTitle(std::move(title));
@@ -106,7 +118,7 @@ double UIAlertView::layoutHeight(bool apply) {
     if (apply && titleLabel_) titleLabel_->setFrame(CGRectMake(kSide, y, textWidth, kTitleHeight));
     y += kTitleHeight;
   }
-  if (int lines = lineCount(message_)) {
+  if (int lines = lineCount(message_, kMessageFontSize, textWidth)) {
     y += 4;
     if (apply && messageLabel_) {
       messageLabel_->setFrame(CGRectMake(kSide, y, textWidth, lines * kLineHeight));

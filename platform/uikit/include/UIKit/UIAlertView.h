@@ -70,8 +70,8 @@ class UIAlertView : public UIView {
   // delegate hears of the dismissal.
   void dismissWithClickedButtonIndex(int buttonIndex, bool animated);
 
-  // 284 points wide: title, message (one line of 21 points per line of
-  // text), then the buttons, side by side when there are two.
+  // 284 points wide: title, message (21 points per line, long lines wrapped
+  // by an estimate), then the buttons, side by side when there are two.
   void layoutSubviews() override;
   void dumpFields(kg::ui::DumpFields& fields) const override;
 

@@ -1,0 +1,139 @@
+#include "TestSupport.h"
+
+#include <Foundation/NSBundle.h>
+#include <KGDevice/Profile.h>
+#include <cairo.h>
+
+#include <fstream>
+
+namespace {
+
+void writePNG(const std::filesystem::path& file, int width, int height) {
+  std::filesystem::create_directories(file.parent_path());
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_source_rgba(cr, 1, 0, 0, 1);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  ASSERT_EQ(cairo_surface_write_to_png(surface, file.c_str()), CAIRO_STATUS_SUCCESS);
+  cairo_surface_destroy(surface);
+}
+
+class Images : public ::testing::Test {
+ protected:
+  kg::test::TemporaryDevice device;
+  std::filesystem::path host(const std::string& devicePath) {
+    return device.root() / devicePath.substr(1);
+  }
+};
+
+TEST_F(Images, ReadsPNGFilesWithTheirScale) {
+  writePNG(host("/Library/Art/plain.png"), 60, 56);
+  writePNG(host("/Library/Art/sharp@2x.png"), 120, 112);
+  auto plain = UIImage::imageWithContentsOfFile("/Library/Art/plain.png");
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(plain->size(), CGSizeMake(60, 56));
+  EXPECT_EQ(plain->scale(), 1);
+  EXPECT_EQ(plain->filePath(), "/Library/Art/plain.png");
+  EXPECT_EQ(plain->bitmap().width, 60);
+  auto sharp = UIImage::imageWithContentsOfFile("/Library/Art/sharp@2x.png");
+  ASSERT_TRUE(sharp);
+  EXPECT_EQ(sharp->size(), CGSizeMake(60, 56));
+  EXPECT_EQ(sharp->scale(), 2);
+}
+
+TEST_F(Images, PrefersTheDoubleScaleVariantOnARetinaScreen) {
+  writePNG(host("/Library/Art/lock.png"), 60, 56);
+  writePNG(host("/Library/Art/lock@2x.png"), 120, 112);
+  ASSERT_EQ(UIScreen::mainScreen()->scale(), 2);
+  auto image = UIImage::imageWithContentsOfFile("/Library/Art/lock.png");
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->filePath(), "/Library/Art/lock@2x.png");
+  EXPECT_EQ(image->size(), CGSizeMake(60, 56));
+
+  auto profile = *kg::device::presetProfile("iPod1,1");
+  ASSERT_TRUE(kg::device::writeProfile(profile));
+  ASSERT_EQ(UIScreen::mainScreen()->scale(), 1);
+  image = UIImage::imageWithContentsOfFile("/Library/Art/lock.png");
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->filePath(), "/Library/Art/lock.png");
+}
+
+TEST_F(Images, MissingOrUndecodableFilesGiveNothing) {
+  EXPECT_EQ(UIImage::imageWithContentsOfFile("/Library/Art/none.png"), nullptr);
+  EXPECT_EQ(UIImage::imageWithContentsOfFile(""), nullptr);
+  std::filesystem::create_directories(host("/Library/Art"));
+  std::ofstream(host("/Library/Art/broken.png")) << "not a png";
+  EXPECT_EQ(UIImage::imageWithContentsOfFile("/Library/Art/broken.png"), nullptr);
+  std::filesystem::create_directories(host("/Library/Art/folder.png"));
+  EXPECT_EQ(UIImage::imageWithContentsOfFile("/Library/Art/folder.png"), nullptr);
+  EXPECT_EQ(UIImage::imageWithContentsOfFile("/../../etc/passwd"), nullptr);
+}
+
+TEST_F(Images, ResizableCopiesKeepThePixelsAndCarryTheCaps) {
+  writePNG(host("/System/Library/WeeAppPlugins/Kestrelgate.bundle/WeeAppBackground@2x.png"), 40,
+           200);
+  auto image = UIImage::imageWithContentsOfFile(
+      "/System/Library/WeeAppPlugins/Kestrelgate.bundle/WeeAppBackground@2x.png");
+  ASSERT_TRUE(image);
+  auto stretchable = image->resizableImageWithCapInsets(UIEdgeInsetsMake(35, 4, 35, 4));
+  EXPECT_TRUE(stretchable->isResizable());
+  EXPECT_EQ(stretchable->capInsets(), UIEdgeInsetsMake(35, 4, 35, 4));
+  EXPECT_EQ(stretchable->size(), CGSizeMake(20, 100));
+  EXPECT_EQ(stretchable->filePath(), image->filePath());
+  EXPECT_FALSE(image->isResizable());
+
+  auto view = kg::initWith<UIImageView>(&UIImageView::initWithImage, stretchable);
+  EXPECT_EQ(view->frame(), CGRectMake(0, 0, 20, 100));
+  view->setFrame(CGRectMake(0, 0, 318, 100));
+  EXPECT_EQ(view->image(), stretchable);
+  EXPECT_FALSE(view->isUserInteractionEnabled());
+}
+
+TEST_F(Images, ImageNamedLooksInTheMainBundle) {
+  kg::setMainBundlePath("/Applications/KestrelgatePrefs.app");
+  writePNG(host("/Applications/KestrelgatePrefs.app/Default.png"), 320, 480);
+  auto image = UIImage::imageNamed("Default");
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->filePath(), "/Applications/KestrelgatePrefs.app/Default.png");
+  EXPECT_EQ(UIImage::imageNamed("Missing.png"), nullptr);
+}
+
+TEST(Device, AnswersFromTheProfile) {
+  kg::test::TemporaryDevice device;
+  auto current = UIDevice::currentDevice();
+  EXPECT_EQ(current->model(), "iPhone");
+  EXPECT_EQ(current->systemVersion(), "5.0.1");
+  EXPECT_EQ(current->userInterfaceIdiom(), UIUserInterfaceIdiomPhone);
+  EXPECT_EQ(UIScreen::mainScreen()->bounds(), CGRectMake(0, 0, 320, 480));
+  EXPECT_EQ(UIScreen::mainScreen()->applicationFrame(), CGRectMake(0, 20, 320, 460));
+
+  auto pad = *kg::device::presetProfile("iPad2,1");
+  pad.uniqueIdentifier = "0123456789abcdef0123456789abcdef01234567";
+  ASSERT_TRUE(kg::device::writeProfile(pad));
+  EXPECT_EQ(current->model(), "iPad");
+  EXPECT_EQ(current->userInterfaceIdiom(), UIUserInterfaceIdiomPad);
+  EXPECT_EQ(current->uniqueIdentifier(), pad.uniqueIdentifier);
+  EXPECT_EQ(UIScreen::mainScreen()->scale(), pad.screenScale);
+
+  EXPECT_EQ(current->orientation(), UIDeviceOrientationPortrait);
+  current->setOrientation(UIDeviceOrientationLandscapeLeft);
+  EXPECT_EQ(current->orientation(), 3);
+  current->setOrientation(9);
+  EXPECT_EQ(current->orientation(), 3);
+  current->setOrientation(UIDeviceOrientationPortrait);
+}
+
+TEST(Application, SharedObjectCanBeReplaced) {
+  auto plain = UIApplication::sharedApplication();
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(UIApplication::sharedApplication(), plain);
+  struct Board : UIApplication {};
+  auto board = std::make_shared<Board>();
+  UIApplication::setSharedApplication(board);
+  EXPECT_EQ(UIApplication::sharedApplication(), board);
+  UIApplication::setSharedApplication(nullptr);
+  EXPECT_NE(UIApplication::sharedApplication(), board);
+}
+
+}  // namespace
