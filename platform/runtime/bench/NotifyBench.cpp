@@ -47,7 +47,10 @@ void NotifyLatencyAcrossProcesses(benchmark::State& state) {
   state.counters["median_us"] = latencies[latencies.size() / 2];
   state.counters["p99_us"] = latencies[latencies.size() * 99 / 100];
 }
-BENCHMARK(NotifyLatencyAcrossProcesses)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(NotifyLatencyAcrossProcesses)
+    ->UseManualTime()
+    ->Iterations(2000)
+    ->Unit(benchmark::kMicrosecond);
 
 void PostCost(benchmark::State& state) {
   TemporaryDeviceRoot root("kgbench");

@@ -39,7 +39,9 @@ std::string mainBundleDevicePath() {
   return std::string("/Applications/") + program_invocation_short_name + ".app";
 }
 
-std::string bundleKey(const fs::path& hostFolder) { return hostFolder.lexically_normal().string(); }
+std::string bundleKey(const fs::path& hostFolder) {
+  return hostFolder.lexically_normal().string();
+}
 
 std::shared_ptr<NSBundle> makeBundle(const std::string& devicePath, const fs::path& hostFolder,
                                      bool isMain) {
@@ -102,7 +104,7 @@ bool NSBundle::load() {
     auto host = kg::device::hostPath(path_ + "/Info.plist");
     std::error_code ec;
     logCannotLoad(path_, host && fs::exists(*host, ec) ? "its Info.plist cannot be read"
-                                                        : "it has no Info.plist");
+                                                       : "it has no Info.plist");
     return false;
   }
   std::string executable = executablePath();

@@ -43,7 +43,9 @@ void useVirtualClock() {
   virtualOn.store(true, std::memory_order_release);
 }
 
-bool usingVirtualClock() { return virtualOn.load(std::memory_order_acquire); }
+bool usingVirtualClock() {
+  return virtualOn.load(std::memory_order_acquire);
+}
 
 namespace clock {
 

@@ -127,9 +127,8 @@ class Counters {
     }
     int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) return nullptr;
-    if (fstat(fd, &info) != 0 ||
-        (info.st_size < static_cast<off_t>(sizeof(std::uint64_t)) &&
-         ftruncate(fd, sizeof(std::uint64_t)) != 0)) {
+    if (fstat(fd, &info) != 0 || (info.st_size < static_cast<off_t>(sizeof(std::uint64_t)) &&
+                                  ftruncate(fd, sizeof(std::uint64_t)) != 0)) {
       close(fd);
       return nullptr;
     }
@@ -139,7 +138,8 @@ class Counters {
     auto& entry = mapped_[path.string()];
     entry.inode = info.st_ino;
     entry.device = info.st_dev;
-    entry.value = std::make_shared<std::atomic_ref<std::uint64_t>>(*static_cast<std::uint64_t*>(memory));
+    entry.value =
+        std::make_shared<std::atomic_ref<std::uint64_t>>(*static_cast<std::uint64_t*>(memory));
     retired_.push_back(entry.value);
     return entry.value.get();
   }
@@ -231,7 +231,8 @@ class DarwinCenter {
     if (!open(*connection)) return nullptr;
     auto* result = connection.get();
     connections_[folders->addressPrefix] = std::move(connection);
-    NSRunLoop::mainRunLoop().addFileDescriptor(result->socket, [this, result] { deliver(*result); });
+    NSRunLoop::mainRunLoop().addFileDescriptor(result->socket,
+                                               [this, result] { deliver(*result); });
     return result;
   }
 
@@ -328,7 +329,8 @@ void sendWakeUps(const RootFolders& folders, int observersFd,
   for (std::size_t i = 0; i < markers.size(); ++i) {
     messages[i] = {};
     messages[i].msg_hdr.msg_name = &addresses[i];
-    messages[i].msg_hdr.msg_namelen = abstractAddress(folders.addressPrefix + markers[i], &addresses[i]);
+    messages[i].msg_hdr.msg_namelen =
+        abstractAddress(folders.addressPrefix + markers[i], &addresses[i]);
     messages[i].msg_hdr.msg_iov = &bytes[i];
     messages[i].msg_hdr.msg_iovlen = 1;
   }
@@ -375,8 +377,8 @@ CFNotificationCenterRef CFNotificationCenterGetDarwinNotifyCenter() {
 }
 
 void CFNotificationCenterAddObserver(CFNotificationCenterRef center, const void* observer,
-                                     CFNotificationCallback callBack, const char* name,
-                                     const void*, CFNotificationSuspensionBehavior) {
+                                     CFNotificationCallback callBack, const char* name, const void*,
+                                     CFNotificationSuspensionBehavior) {
   if (center != CFNotificationCenterGetDarwinNotifyCenter()) return;
   darwinCenter().addObserver(observer, callBack, name);
 }
@@ -387,8 +389,7 @@ void CFNotificationCenterRemoveObserver(CFNotificationCenterRef center, const vo
   darwinCenter().removeObserver(observer, name);
 }
 
-void CFNotificationCenterRemoveEveryObserver(CFNotificationCenterRef center,
-                                             const void* observer) {
+void CFNotificationCenterRemoveEveryObserver(CFNotificationCenterRef center, const void* observer) {
   CFNotificationCenterRemoveObserver(center, observer, nullptr, nullptr);
 }
 

@@ -31,7 +31,9 @@ bool usesTwelveHourClock(std::string_view locale) {
 
 }  // namespace
 
-NSDate NSDate::date() { return NSDate(kg::clock::wallNow()); }
+NSDate NSDate::date() {
+  return NSDate(kg::clock::wallNow());
+}
 
 std::string NSDate::description() const {
   std::tm fields = brokenDown(*this, 0);
@@ -45,7 +47,7 @@ namespace kg {
 
 DateComponents gregorianComponents(const NSDate& date, std::optional<int> utcOffsetSeconds) {
   std::tm fields = brokenDown(date, utcOffsetSeconds);
-  return DateComponents{fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday, fields.tm_hour,
+  return DateComponents{fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday,    fields.tm_hour,
                         fields.tm_min,         fields.tm_sec,     fields.tm_wday + 1};
 }
 

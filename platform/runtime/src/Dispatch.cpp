@@ -20,8 +20,12 @@ constexpr dispatch_once_t kOnceDone = ~0L;
 
 }  // namespace
 
-dispatch_queue_t dispatch_get_main_queue() { return &mainQueue; }
-dispatch_queue_t dispatch_get_global_queue(long, unsigned long) { return &globalQueue; }
+dispatch_queue_t dispatch_get_main_queue() {
+  return &mainQueue;
+}
+dispatch_queue_t dispatch_get_global_queue(long, unsigned long) {
+  return &globalQueue;
+}
 dispatch_queue_t dispatch_get_current_queue() {
   return kg::isMainThread() ? &mainQueue : &globalQueue;
 }
@@ -64,5 +68,9 @@ void dispatch_once(dispatch_once_t* predicate, std::function<void()> block) {
   }
 }
 
-bool kg::isMainThread() { return gettid() == getpid(); }
-bool kg::isMainQueue() { return isMainThread(); }
+bool kg::isMainThread() {
+  return gettid() == getpid();
+}
+bool kg::isMainQueue() {
+  return isMainThread();
+}

@@ -303,7 +303,9 @@ NSRunLoop& NSRunLoop::currentRunLoop() {
   return *loop;
 }
 
-void NSRunLoop::run() { impl_->run({}); }
+void NSRunLoop::run() {
+  impl_->run({});
+}
 
 bool NSRunLoop::runUntilDate(double deadline) {
   NSRunLoopImpl::RunRequest request;
@@ -320,20 +322,28 @@ bool NSRunLoop::runUntil(const std::function<bool()>& done, double realTimeoutSe
   return done();
 }
 
-void NSRunLoop::stop() { impl_->stop(); }
-bool NSRunLoop::isRunning() const { return impl_->isRunning(); }
+void NSRunLoop::stop() {
+  impl_->stop();
+}
+bool NSRunLoop::isRunning() const {
+  return impl_->isRunning();
+}
 
 int NSRunLoop::addFileDescriptor(int fd, std::function<void()> onReadable) {
   return impl_->addSource(fd, std::move(onReadable));
 }
 
-void NSRunLoop::removeFileDescriptor(int token) { impl_->removeSource(token); }
+void NSRunLoop::removeFileDescriptor(int token) {
+  impl_->removeSource(token);
+}
 
 void NSRunLoop::performBlock(std::function<void()> block) {
   impl_->performBlock(std::move(block));
 }
 
-std::optional<double> NSRunLoop::nextTimerDate() const { return impl_->nextTimerDate(); }
+std::optional<double> NSRunLoop::nextTimerDate() const {
+  return impl_->nextTimerDate();
+}
 
 // NSTimer
 
@@ -349,7 +359,9 @@ void NSTimer::invalidate() {
   if (auto* loop = loop_.exchange(nullptr)) loop->unschedule(*this);
 }
 
-bool NSTimer::isValid() const { return NSRunLoopImpl::isValid(*this); }
+bool NSTimer::isValid() const {
+  return NSRunLoopImpl::isValid(*this);
+}
 
 double NSTimer::fireDate() const {
   auto* loop = loop_.load();
@@ -376,9 +388,15 @@ void kg::advanceVirtualClock(double seconds) {
 
 // CoreFoundation
 
-CFRunLoopRef CFRunLoopGetCurrent() { return &NSRunLoop::currentRunLoop(); }
-CFRunLoopRef CFRunLoopGetMain() { return &NSRunLoop::mainRunLoop(); }
-void CFRunLoopRun() { NSRunLoop::currentRunLoop().run(); }
+CFRunLoopRef CFRunLoopGetCurrent() {
+  return &NSRunLoop::currentRunLoop();
+}
+CFRunLoopRef CFRunLoopGetMain() {
+  return &NSRunLoop::mainRunLoop();
+}
+void CFRunLoopRun() {
+  NSRunLoop::currentRunLoop().run();
+}
 void CFRunLoopStop(CFRunLoopRef loop) {
   if (loop) loop->stop();
 }

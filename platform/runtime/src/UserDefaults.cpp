@@ -69,7 +69,9 @@ void NSUserDefaults::setObject(plist::Value value, std::string_view key) {
   change(key, std::move(value));
 }
 
-void NSUserDefaults::removeObjectForKey(std::string_view key) { change(key, std::nullopt); }
+void NSUserDefaults::removeObjectForKey(std::string_view key) {
+  change(key, std::nullopt);
+}
 
 void NSUserDefaults::change(std::string_view key, std::optional<plist::Value> value) {
   std::lock_guard lock(mutex_);

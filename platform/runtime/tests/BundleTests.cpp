@@ -78,8 +78,8 @@ TEST_F(BundleTest, TestBundleLoadsOnceAndItsPrincipalClassIsCreatedByName) {
   EXPECT_EQ(NSClassFromString("RuntimeTestPrincipal"), cls);
   id instance = cls->createInstance();
   EXPECT_TRUE(instance);
-  EXPECT_EQ(events_, (std::vector<std::string>{"RuntimeTestBundle.loaded",
-                                               "RuntimeTestPrincipal.init"}));
+  EXPECT_EQ(events_,
+            (std::vector<std::string>{"RuntimeTestBundle.loaded", "RuntimeTestPrincipal.init"}));
   EXPECT_TRUE(log_.empty());
 }
 
@@ -104,7 +104,8 @@ TEST_F(BundleTest, BrokenBundlesGiveNothingAndLogTheReason) {
       {"NoInfo", false, "it has no Info.plist"},
       {"Garbled", false, "its Info.plist cannot be read"},
       {"NoExecutableKey", false, "its Info.plist names no CFBundleExecutable"},
-      {"NoExecutable", false, "its executable /Library/Broken/NoExecutable.bundle/NoExecutable is missing"},
+      {"NoExecutable", false,
+       "its executable /Library/Broken/NoExecutable.bundle/NoExecutable is missing"},
       {"NotAnObject", false, "/NotAnObject.bundle/NotAnObject"},
       {"UnknownClass", true, "no class named NoSuchPrincipal is registered"},
       {"NoPrincipal", true, "names no NSPrincipalClass"},

@@ -53,8 +53,8 @@ class DarwinNotifyTest : public ::testing::Test {
                                             &received_);
   }
   void observe(const char* name) {
-    CFNotificationCenterAddObserver(CFNotificationCenterGetDarwinNotifyCenter(), &received_,
-                                    record, name, nullptr,
+    CFNotificationCenterAddObserver(CFNotificationCenterGetDarwinNotifyCenter(), &received_, record,
+                                    name, nullptr,
                                     CFNotificationSuspensionBehaviorDeliverImmediately);
   }
   bool waitForReceived(std::size_t count, double seconds = kWait) {
@@ -160,9 +160,8 @@ TEST_F(DarwinNotifyTest, ObserversRunInRegistrationOrderAndRemovedOnesNotAtAll) 
 TEST_F(DarwinNotifyTest, BadNamesAreRefused) {
   EXPECT_EQ(notify_post(nullptr), NOTIFY_STATUS_INVALID_NAME);
   EXPECT_EQ(notify_post(""), NOTIFY_STATUS_INVALID_NAME);
-  CFNotificationCenterAddObserver(CFNotificationCenterGetDarwinNotifyCenter(), &received_,
-                                  record, nullptr, nullptr,
-                                  CFNotificationSuspensionBehaviorDrop);
+  CFNotificationCenterAddObserver(CFNotificationCenterGetDarwinNotifyCenter(), &received_, record,
+                                  nullptr, nullptr, CFNotificationSuspensionBehaviorDrop);
   notify_post("com.example.any");
   NSRunLoop::mainRunLoop().runUntil([] { return false; }, 0.05);
   EXPECT_TRUE(received_.names.empty());

@@ -8,7 +8,8 @@
 
 namespace {
 
-const NSDate kSample = NSDate::dateWithTimeIntervalSince1970(1325775845.75);  // 2012-01-05 15:04:05.75 UTC
+const NSDate kSample =
+    NSDate::dateWithTimeIntervalSince1970(1325775845.75);  // 2012-01-05 15:04:05.75 UTC
 
 TEST(NSDate, DefaultDescriptionIsUtc) {
   EXPECT_EQ(kSample.description(), "2012-01-05 15:04:05 +0000");
@@ -35,10 +36,10 @@ TEST(NSDate, ShortTimeStyleOfLocales) {
     const char* expected;
   };
   const Case cases[] = {
-      {"en_US", 0, "3:04 PM"},     {"en_US", -15 * 3600, "12:04 AM"},
+      {"en_US", 0, "3:04 PM"},          {"en_US", -15 * 3600, "12:04 AM"},
       {"en_US", -3 * 3600, "12:04 PM"}, {"en_US", -6 * 3600, "9:04 AM"},
-      {"en_AU", 0, "3:04 PM"},     {"en_GB", 0, "15:04"},
-      {"de_DE", -6 * 3600, "09:04"}, {"fr", 0, "15:04"},
+      {"en_AU", 0, "3:04 PM"},          {"en_GB", 0, "15:04"},
+      {"de_DE", -6 * 3600, "09:04"},    {"fr", 0, "15:04"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.locale) + " " + std::to_string(c.offset));
@@ -54,9 +55,9 @@ TEST(NSDate, CurrentLocaleComesFromTheEnvironmentElseEnUs) {
     const char* expected;
   };
   const Case cases[] = {
-      {nullptr, nullptr, nullptr, "en_US"},       {"C", nullptr, "C.UTF-8", "en_US"},
-      {"POSIX", nullptr, nullptr, "en_US"},       {nullptr, nullptr, "de_DE.UTF-8", "de_DE"},
-      {nullptr, "fr_FR@euro", "de_DE", "fr_FR"},  {"en_GB.UTF-8", "fr_FR", nullptr, "en_GB"},
+      {nullptr, nullptr, nullptr, "en_US"},      {"C", nullptr, "C.UTF-8", "en_US"},
+      {"POSIX", nullptr, nullptr, "en_US"},      {nullptr, nullptr, "de_DE.UTF-8", "de_DE"},
+      {nullptr, "fr_FR@euro", "de_DE", "fr_FR"}, {"en_GB.UTF-8", "fr_FR", nullptr, "en_GB"},
       {"", nullptr, "sv_SE", "sv_SE"},
   };
   auto set = [](const char* name, const char* value) {

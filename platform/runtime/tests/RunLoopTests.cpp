@@ -40,8 +40,8 @@ TEST_F(RunLoopTest, TimersFireInDeadlineOrderThenSchedulingOrderEachAtItsOwnMome
     });
   }
   for (const char* name : {"a", "b", "c"}) {
-    NSTimer::scheduledTimerWithTimeInterval(
-        0.5, false, [this, name](NSTimer&) { log_.push_back(mark(name)); });
+    NSTimer::scheduledTimerWithTimeInterval(0.5, false,
+                                            [this, name](NSTimer&) { log_.push_back(mark(name)); });
   }
   kg::advanceVirtualClock(1.5);
   EXPECT_EQ(log_, (std::vector<std::string>{"t0@0", "t1@100", "t4@400", "t5@500", "a@500", "b@500",
@@ -88,7 +88,8 @@ TEST_F(RunLoopTest, RepeatingTimerFiresUntilInvalidated) {
 
 TEST_F(RunLoopTest, OneShotTimerIsInvalidAfterFiringAndInvalidateBeforeFiringCancelsIt) {
   bool fired = false;
-  auto cancelled = NSTimer::scheduledTimerWithTimeInterval(1, false, [&](NSTimer&) { fired = true; });
+  auto cancelled =
+      NSTimer::scheduledTimerWithTimeInterval(1, false, [&](NSTimer&) { fired = true; });
   auto oneShot = NSTimer::scheduledTimerWithTimeInterval(1, false, [](NSTimer&) {});
   cancelled->invalidate();
   kg::advanceVirtualClock(1);
@@ -134,7 +135,8 @@ TEST_F(RunLoopTest, NestedRunStartedInATimerIsStoppedByALaterTimer) {
     log_.push_back(mark("stop"));
     CFRunLoopStop(CFRunLoopGetMain());
   });
-  NSTimer::scheduledTimerWithTimeInterval(3, false, [&](NSTimer&) { log_.push_back(mark("after")); });
+  NSTimer::scheduledTimerWithTimeInterval(3, false,
+                                          [&](NSTimer&) { log_.push_back(mark("after")); });
   kg::advanceVirtualClock(2.5);
   EXPECT_EQ(log_, (std::vector<std::string>{"nested-start@1000", "inside@1500", "stop@2000",
                                             "nested-end@2000"}));

@@ -17,8 +17,7 @@ enum CFNotificationSuspensionBehavior {
 
 // `object` and `userInfo` are always null for Darwin notifications.
 typedef void (*CFNotificationCallback)(CFNotificationCenterRef center, void* observer,
-                                       const char* name, const void* object,
-                                       const void* userInfo);
+                                       const char* name, const void* object, const void* userInfo);
 
 CFNotificationCenterRef CFNotificationCenterGetDarwinNotifyCenter();
 
@@ -33,8 +32,7 @@ void CFNotificationCenterAddObserver(CFNotificationCenterRef center, const void*
 // Removes the observer for `name`, or for every name when `name` is null.
 void CFNotificationCenterRemoveObserver(CFNotificationCenterRef center, const void* observer,
                                         const char* name, const void* object);
-void CFNotificationCenterRemoveEveryObserver(CFNotificationCenterRef center,
-                                             const void* observer);
+void CFNotificationCenterRemoveEveryObserver(CFNotificationCenterRef center, const void* observer);
 // The same as notify_post(name); the other arguments are ignored.
 void CFNotificationCenterPostNotification(CFNotificationCenterRef center, const char* name,
                                           const void* object, const void* userInfo,

@@ -19,4 +19,6 @@ namespace {
     (NSNotificationCenter::defaultCenter().postNotificationName("RuntimeTestBundle.loaded"), true);
 }
 
-extern "C" int kgRuntimeTestAnswer() { return 42; }
+extern "C" int kgRuntimeTestAnswer() {
+  return 42;
+}
