@@ -8,6 +8,8 @@
 #include <Shared/Settings.h>
 
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <system_error>
 
 namespace kg::assistant {
