@@ -1,8 +1,8 @@
 #pragma once
-#include "Device.h"
-
 #include <string>
 #include <vector>
+
+#include "Device.h"
 
 namespace kgsim {
 

@@ -3,7 +3,6 @@
 #include <Foundation/DevicePath.h>
 #include <KGDevice/Profile.h>
 #include <KGDevice/State.h>
-
 #include <signal.h>
 #include <time.h>
 #include <unistd.h>
@@ -109,7 +108,8 @@ kg::sim::Reply sendToSpringBoard(const Context& context, const std::vector<std::
   }
   auto before = kg::device::currentState();
   auto reply = tryExchange(context, words);
-  if (!reply) throw Failure("SpringBoard ended while handling `" + words.front() + "`; see `kgsim log`.");
+  if (!reply)
+    throw Failure("SpringBoard ended while handling `" + words.front() + "`; see `kgsim log`.");
   if (!reply->ok) throw Failure(reply->status);
   if (reply->status == "restarting" &&
       !waitForSpringBoard(context, 30, before.springBoardStartCount)) {

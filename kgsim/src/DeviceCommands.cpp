@@ -1,9 +1,6 @@
-#include "Commands.h"
-
 #include <Foundation/DevicePath.h>
 #include <KGDevice/Profile.h>
 #include <KGDevice/State.h>
-
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -16,6 +13,8 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+
+#include "Commands.h"
 
 #ifndef KG_BUILD_PAYLOAD_DIR
 #define KG_BUILD_PAYLOAD_DIR ""
@@ -48,7 +47,8 @@ void copyPayload(const fs::path& root) {
            fs::copy_options::recursive | fs::copy_options::overwrite_existing |
                fs::copy_options::copy_symlinks,
            ec);
-  if (ec) throw Failure("Cannot copy " + payload.string() + " into the device: " + ec.message() + ".");
+  if (ec)
+    throw Failure("Cannot copy " + payload.string() + " into the device: " + ec.message() + ".");
 }
 
 bool looksEmpty(const fs::path& dir) {
@@ -94,8 +94,12 @@ std::string jsonString(const std::string& s) {
   return out + "\"";
 }
 
-const char* onOff(bool b) { return b ? "on" : "off"; }
-const char* yesNo(bool b) { return b ? "yes" : "no"; }
+const char* onOff(bool b) {
+  return b ? "on" : "off";
+}
+const char* yesNo(bool b) {
+  return b ? "yes" : "no";
+}
 
 }  // namespace
 
@@ -108,7 +112,8 @@ int initCommand(Context& context, const Args& args) {
     } else if (args[i] == "--model" && i + 1 < args.size()) {
       model = args[++i];
     } else {
-      throw Failure("`kgsim init` takes [--root DIR] [--model ID] [--force], not `" + args[i] + "`.");
+      throw Failure("`kgsim init` takes [--root DIR] [--model ID] [--force], not `" + args[i] +
+                    "`.");
     }
   }
   if (!model.empty() && !kg::device::presetProfile(model)) {
@@ -125,8 +130,8 @@ int initCommand(Context& context, const Args& args) {
   }
   if (made && !force && !model.empty() && kg::device::currentProfile().modelIdentifier != model) {
     throw Failure("The device at " + root.string() + " is a " +
-                  kg::device::currentProfile().modelIdentifier + "; add --force to make it afresh as " +
-                  model + ".");
+                  kg::device::currentProfile().modelIdentifier +
+                  "; add --force to make it afresh as " + model + ".");
   }
   std::error_code ec;
   if (made && force) {
@@ -134,7 +139,8 @@ int initCommand(Context& context, const Args& args) {
     made = false;
   }
   std::string error;
-  if (!kg::device::makeDevice(root, &error)) throw Failure("Cannot make the device: " + error + ".");
+  if (!kg::device::makeDevice(root, &error))
+    throw Failure("Cannot make the device: " + error + ".");
   if (!made) {
     auto profile = *kg::device::presetProfile(model.empty() ? "iPhone3,1" : model);
     if (!kg::device::writeProfile(profile) ||
@@ -153,7 +159,8 @@ int initCommand(Context& context, const Args& args) {
 int bootCommand(Context& context, const Args& args) {
   bool virtualClock = false;
   for (const auto& a : args) {
-    if (a != "--virtual-clock") throw Failure("`kgsim boot` takes only --virtual-clock, not `" + a + "`.");
+    if (a != "--virtual-clock")
+      throw Failure("`kgsim boot` takes only --virtual-clock, not `" + a + "`.");
     virtualClock = true;
   }
   requireMade(context);
@@ -198,7 +205,8 @@ int bootCommand(Context& context, const Args& args) {
   auto start = std::chrono::steady_clock::now();
   while (!runningLaunchd(context)) {
     if (std::chrono::steady_clock::now() - start > std::chrono::seconds(10)) {
-      throw Failure("launchd did not start; its last words:\n" + tail(stderrLog, 5) + tail(syslog, 5));
+      throw Failure("launchd did not start; its last words:\n" + tail(stderrLog, 5) +
+                    tail(syslog, 5));
     }
     timespec tick{0, 10'000'000};
     ::nanosleep(&tick, nullptr);
@@ -208,8 +216,8 @@ int bootCommand(Context& context, const Args& args) {
   }
   auto state = kg::device::currentState();
   std::cout << "Booted the device at " << context.root.string() << " (launchd " << state.launchdPid
-            << ", SpringBoard " << state.springBoardPid
-            << (virtualClock ? ", virtual clock" : "") << ")\n";
+            << ", SpringBoard " << state.springBoardPid << (virtualClock ? ", virtual clock" : "")
+            << ")\n";
   return 0;
 }
 
@@ -259,7 +267,8 @@ int stateCommand(Context& context, const Args& args) {
       << ", \"screenWidth\": " << p.screenWidth << ", \"screenHeight\": " << p.screenHeight
       << ", \"screenScale\": " << p.screenScale
       << ", \"uniqueIdentifier\": " << jsonString(p.uniqueIdentifier)
-      << ", \"serialNumber\": " << jsonString(p.serialNumber) << ", \"imei\": " << jsonString(p.imei)
+      << ", \"serialNumber\": " << jsonString(p.serialNumber)
+      << ", \"imei\": " << jsonString(p.imei)
       << ", \"hasTorch\": " << (p.hasTorch ? "true" : "false")
       << ", \"hasCellular\": " << (p.hasCellular ? "true" : "false")
       << ", \"wifiNetworkName\": " << jsonString(p.wifiNetworkName) << "},\n"
@@ -284,8 +293,10 @@ int stateCommand(Context& context, const Args& args) {
   }
   std::cout << "Root: " << context.root.string() << "\n"
             << "Model: " << p.modelIdentifier << " (" << p.modelName << ", " << p.board << ")\n"
-            << "System: " << p.systemName << " " << p.systemVersion << " (" << p.buildVersion << ")\n"
-            << "Screen: " << p.screenWidth << " x " << p.screenHeight << " @" << p.screenScale << "x\n"
+            << "System: " << p.systemName << " " << p.systemVersion << " (" << p.buildVersion
+            << ")\n"
+            << "Screen: " << p.screenWidth << " x " << p.screenHeight << " @" << p.screenScale
+            << "x\n"
             << "Power: " << onOff(s.poweredOn) << "\n";
   if (s.poweredOn) {
     std::cout << "Boot time: " << isoTime(s.bootTime) << "\n"

@@ -1,5 +1,3 @@
-#include "Commands.h"
-
 #include <CoreFoundation/notify.h>
 #include <Foundation/PlistFile.h>
 
@@ -8,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+
+#include "Commands.h"
 
 namespace kgsim {
 namespace {
@@ -110,7 +110,8 @@ int installCommand(Context& context, const Args& args) {
   }
   std::error_code ec;
   if (!fs::is_directory(bundle, ec)) throw Failure(args[0] + " is not a folder.");
-  if (!fs::exists(bundle / "Info.plist", ec)) throw Failure(args[0] + " has no Info.plist, so it is no bundle.");
+  if (!fs::exists(bundle / "Info.plist", ec))
+    throw Failure(args[0] + " has no Info.plist, so it is no bundle.");
   std::string name = bundle.filename().string();
   if (!name.ends_with(".bundle")) name += ".bundle";
   std::string devicePath = std::string(kPluginsFolder) + name;
@@ -144,7 +145,8 @@ int springBoardCommand(Context& context, const std::string& verb, const Args& ar
   };
   if (verb == "nc") {
     arity(1, "nc open` or `kgsim nc close");
-    if (args[0] != "open" && args[0] != "close") throw Failure("Use `kgsim nc open` or `kgsim nc close`.");
+    if (args[0] != "open" && args[0] != "close")
+      throw Failure("Use `kgsim nc open` or `kgsim nc close`.");
     words.push_back(args[0]);
   } else if (verb == "tap" || verb == "drag") {
     arity(verb == "tap" ? 2 : 4, verb == "tap" ? "tap X Y" : "drag X1 Y1 X2 Y2");
@@ -159,7 +161,10 @@ int springBoardCommand(Context& context, const std::string& verb, const Args& ar
     }
     words.push_back(args[0]);
   } else if (verb == "dump") {
-    arity(0, "dump");
+    if (args.size() > 1 || (args.size() == 1 && args[0] != "--text")) {
+      throw Failure("Use `kgsim dump` or `kgsim dump --text`.");
+    }
+    if (!args.empty()) words.push_back("text");
   } else if (verb == "advance") {
     arity(1, "advance SECONDS");
     if (parseNumber(args[0], "a number of seconds") < 0) throw Failure("Time only moves forward.");

@@ -1,11 +1,11 @@
 // kgsim: makes, starts and drives a simulated device.
-#include "Commands.h"
-
 #include <Foundation/DevicePath.h>
 
 #include <cstdio>
 #include <iostream>
 #include <map>
+
+#include "Commands.h"
 
 namespace {
 
@@ -23,8 +23,10 @@ const char* kUsage =
     "  nc open | nc close                        open or close Notification Center\n"
     "  tap X Y                                   touch a point of the Notification Center window\n"
     "  drag X1 Y1 X2 Y2                          drag from one point to another\n"
-    "  rotate 1..4                               rotate the interface (1 portrait ... 4 landscape)\n"
-    "  dump                                      print the Notification Center window as JSON\n"
+    "  rotate 1..4                               rotate the interface (1 portrait ... 4 "
+    "landscape)\n"
+    "  dump [--text]                             print the Notification Center window as JSON\n"
+    "                                            (--text: what it shows, one thing a line)\n"
     "  snapshot FILE.png [--scale N]             save a picture of the Notification Center window\n"
     "  post NAME                                 post a Darwin notification\n"
     "  plist get FILE KEY                        print a key of a device property list\n"

@@ -13,7 +13,9 @@ namespace fs = std::filesystem;
 using kg::testing::CommandResult;
 using kg::testing::SimDevice;
 
-fs::path testPayload() { return std::getenv("KG_TEST_PAYLOAD_DIR"); }
+fs::path testPayload() {
+  return std::getenv("KG_TEST_PAYLOAD_DIR");
+}
 
 const char* kProbeFolder = "/Library/MobileSubstrate/DynamicLibraries/";
 
@@ -42,7 +44,9 @@ std::string stateField(SimDevice& device, const std::string& key) {
   return jsonField(device.kgsim({"state", "--json"}).out, key);
 }
 
-void expectOk(const CommandResult& r) { EXPECT_EQ(r.status, 0) << r.err << r.out; }
+void expectOk(const CommandResult& r) {
+  EXPECT_EQ(r.status, 0) << r.err << r.out;
+}
 
 // Running, not merely waiting to be reaped.
 bool alive(const std::string& pid) {
@@ -59,14 +63,17 @@ bool exists(SimDevice& device, const std::string& devicePath) {
 }
 
 // Position of `text` in the log, or npos.
-size_t logPosition(SimDevice& device, const std::string& text) { return device.log().find(text); }
+size_t logPosition(SimDevice& device, const std::string& text) {
+  return device.log().find(text);
+}
 
 // Tests of one process at a time that should not depend on the deliverables
 // use a device with nothing installed.
 class BareDevice : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    emptyPayload_ = fs::temp_directory_path() / ("kgsim-empty-payload-" + std::to_string(::getpid()));
+    emptyPayload_ =
+        fs::temp_directory_path() / ("kgsim-empty-payload-" + std::to_string(::getpid()));
     fs::create_directories(emptyPayload_);
     const char* full = std::getenv("KG_PAYLOAD_DIR");
     fullPayload_ = full ? full : "";
@@ -139,7 +146,8 @@ TEST_F(BareDevice, SubstrateLoadsOnlyExtensionsFilteredForSpringBoard) {
 
   // The safe-mode marker: nothing loads, the marker goes, the state says so.
   fs::remove(device.root() / "private/var/mobile/kgsim-probe-springboard");
-  std::ofstream(device.root() / "private/var/mobile/Library/Preferences/com.saurik.mobilesubstrate.dat");
+  std::ofstream(device.root() /
+                "private/var/mobile/Library/Preferences/com.saurik.mobilesubstrate.dat");
   expectOk(device.kgsim({"boot"}));
   EXPECT_FALSE(exists(device, "/private/var/mobile/kgsim-probe-springboard"));
   EXPECT_FALSE(exists(device, "/var/mobile/Library/Preferences/com.saurik.mobilesubstrate.dat"));
@@ -264,12 +272,14 @@ TEST_F(BareDevice, PlistInstallAndInitWorkOnTheDeviceFiles) {
   EXPECT_TRUE(fs::exists(device.root() / "private" / file.substr(1)));
 
   CommandResult installed = device.kgsim(
-      {"install", (testPayload() / "System/Library/WeeAppPlugins/KGSimTestWidget.bundle").string()});
+      {"install",
+       (testPayload() / "System/Library/WeeAppPlugins/KGSimTestWidget.bundle").string()});
   expectOk(installed);
   EXPECT_EQ(installed.out,
             "/Library/Application Support/Kestrelgate Pro/Plugins/KGSimTestWidget.bundle\n");
-  EXPECT_TRUE(fs::exists(device.root() /
-                         "Library/Application Support/Kestrelgate Pro/Plugins/KGSimTestWidget.bundle/Info.plist"));
+  EXPECT_TRUE(fs::exists(
+      device.root() /
+      "Library/Application Support/Kestrelgate Pro/Plugins/KGSimTestWidget.bundle/Info.plist"));
 
   EXPECT_NE(device.kgsim({"state"}).out.find("Model: iPad2,2 (iPad, K94AP)"), std::string::npos);
   expectOk(device.kgsim({"init"}));

@@ -16,6 +16,7 @@
 
 namespace {
 
+#ifdef KG_PROBE_OBSERVES
 template <class C>
 std::shared_ptr<C> classNamed(const char* name) {
   return std::dynamic_pointer_cast<C>(NSClassFromString(name));
@@ -35,16 +36,18 @@ void writeClassReport() {
   if (auto c = classNamed<SBTelephonyManagerClass>("SBTelephonyManager")) {
     report["telephonyBeforeCreation"] =
         static_cast<bool>(c->sharedTelephonyManagerCreatingIfNecessary(false));
-    report["isInAirplaneMode"] = c->sharedTelephonyManagerCreatingIfNecessary(true)->isInAirplaneMode();
+    report["isInAirplaneMode"] =
+        c->sharedTelephonyManagerCreatingIfNecessary(true)->isInAirplaneMode();
   }
   if (auto c = classNamed<SBApplicationControllerClass>("SBApplicationController")) {
     auto camera = c->sharedInstance()->applicationWithDisplayIdentifier("com.apple.camera");
     report["camera"] = camera ? camera->displayIdentifier() : "";
-    report["unknownApplication"] =
-        static_cast<bool>(c->sharedInstance()->applicationWithDisplayIdentifier("com.example.none"));
+    report["unknownApplication"] = static_cast<bool>(
+        c->sharedInstance()->applicationWithDisplayIdentifier("com.example.none"));
   }
   report["uiController"] = static_cast<bool>(classNamed<SBUIControllerClass>("SBUIController"));
-  plist::writeFile("/private/var/mobile/kgsim-probe-classes.plist", plist::Value(std::move(report)));
+  plist::writeFile("/private/var/mobile/kgsim-probe-classes.plist",
+                   plist::Value(std::move(report)));
 }
 
 void onTest(CFNotificationCenterRef, void*, const char* name, const void*, const void*) {
@@ -53,7 +56,8 @@ void onTest(CFNotificationCenterRef, void*, const char* name, const void*, const
   if (n == "com.kestrelgate.kgsim.test.classes") {
     writeClassReport();
   } else if (n == "com.kestrelgate.kgsim.test.relaunch") {
-    std::dynamic_pointer_cast<SpringBoard>(UIApplication::sharedApplication())->relaunchSpringBoard();
+    std::dynamic_pointer_cast<SpringBoard>(UIApplication::sharedApplication())
+        ->relaunchSpringBoard();
   } else if (n == "com.kestrelgate.kgsim.test.wifi-off") {
     classNamed<SBWiFiManagerClass>("SBWiFiManager")->sharedInstance()->setWiFiEnabled(false);
   } else if (n == "com.kestrelgate.kgsim.test.airplane-on") {
@@ -63,12 +67,15 @@ void onTest(CFNotificationCenterRef, void*, const char* name, const void*, const
   } else if (n == "com.kestrelgate.kgsim.test.lock") {
     classNamed<SBUIControllerClass>("SBUIController")->sharedInstance()->lockFromSource(0);
   } else if (n == "com.kestrelgate.kgsim.test.camera") {
-    auto apps = classNamed<SBApplicationControllerClass>("SBApplicationController")->sharedInstance();
+    auto apps =
+        classNamed<SBApplicationControllerClass>("SBApplicationController")->sharedInstance();
     classNamed<SBUIControllerClass>("SBUIController")
         ->sharedInstance()
-        ->activateApplicationFromSwitcher(apps->applicationWithDisplayIdentifier("com.apple.camera"));
+        ->activateApplicationFromSwitcher(
+            apps->applicationWithDisplayIdentifier("com.apple.camera"));
   }
 }
+#endif
 
 __attribute__((constructor)) void probeLoaded() {
   std::string marker = std::string("/private/var/mobile/kgsim-probe-") + KG_PROBE_NAME;

@@ -98,15 +98,16 @@ class SimDevice {
     std::filesystem::path target = root_ / std::filesystem::path(devicePath.substr(1));
     std::filesystem::create_directories(target.parent_path());
     std::filesystem::remove_all(target);
-    std::filesystem::copy(hostPath, target,
-                          std::filesystem::copy_options::recursive |
-                              std::filesystem::copy_options::copy_symlinks);
+    std::filesystem::copy(
+        hostPath, target,
+        std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks);
   }
 
  private:
   static std::string kgsimPath() {
     const char* dir = std::getenv("KG_BIN_DIR");
-    if (!dir || !*dir) throw std::runtime_error("KG_BIN_DIR is not set; run the test through ctest");
+    if (!dir || !*dir)
+      throw std::runtime_error("KG_BIN_DIR is not set; run the test through ctest");
     std::string path = std::string(dir) + "/kgsim";
     if (::access(path.c_str(), X_OK) != 0) throw std::runtime_error("no kgsim at " + path);
     return path;

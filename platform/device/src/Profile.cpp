@@ -1,11 +1,10 @@
-#include <KGDevice/Profile.h>
-
-#include "DictionaryFields.h"
-
 #include <Foundation/NSFileManager.h>
 #include <Foundation/PlistFile.h>
+#include <KGDevice/Profile.h>
 
 #include <functional>
+
+#include "DictionaryFields.h"
 
 namespace kg::device {
 namespace {

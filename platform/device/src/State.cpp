@@ -1,15 +1,13 @@
-#include <KGDevice/State.h>
-
-#include "DictionaryFields.h"
-
 #include <Foundation/DevicePath.h>
 #include <Foundation/PlistFile.h>
-
+#include <KGDevice/State.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 #include <filesystem>
+
+#include "DictionaryFields.h"
 
 namespace kg::device {
 namespace {
@@ -101,7 +99,9 @@ State initialState(const Profile& profile) {
   return s;
 }
 
-State currentState() { return readState(); }
+State currentState() {
+  return readState();
+}
 
 bool writeState(const State& state) {
   StateLock lock;
@@ -117,22 +117,32 @@ bool updateState(const std::function<void(State&)>& change) {
 
 const char* radioName(Radio radio) {
   switch (radio) {
-    case Radio::AirplaneMode: return "airplane mode";
-    case Radio::CellularData: return "cellular data";
-    case Radio::Bluetooth: return "Bluetooth";
-    case Radio::LocationServices: return "location services";
-    case Radio::WiFi: return "WiFi";
+    case Radio::AirplaneMode:
+      return "airplane mode";
+    case Radio::CellularData:
+      return "cellular data";
+    case Radio::Bluetooth:
+      return "Bluetooth";
+    case Radio::LocationServices:
+      return "location services";
+    case Radio::WiFi:
+      return "WiFi";
   }
   return "radio";
 }
 
 double radioDelay(const Profile& profile, Radio radio) {
   switch (radio) {
-    case Radio::AirplaneMode: return profile.airplaneModeDelay;
-    case Radio::CellularData: return profile.cellularDataDelay;
-    case Radio::Bluetooth: return profile.bluetoothDelay;
-    case Radio::LocationServices: return profile.locationServicesDelay;
-    case Radio::WiFi: return profile.wifiDelay;
+    case Radio::AirplaneMode:
+      return profile.airplaneModeDelay;
+    case Radio::CellularData:
+      return profile.cellularDataDelay;
+    case Radio::Bluetooth:
+      return profile.bluetoothDelay;
+    case Radio::LocationServices:
+      return profile.locationServicesDelay;
+    case Radio::WiFi:
+      return profile.wifiDelay;
   }
   return 0;
 }
@@ -140,11 +150,16 @@ double radioDelay(const Profile& profile, Radio radio) {
 bool radioEnabled(Radio radio) {
   State s = currentState();
   switch (radio) {
-    case Radio::AirplaneMode: return s.airplaneMode;
-    case Radio::CellularData: return s.cellularData;
-    case Radio::Bluetooth: return s.bluetoothPowered;
-    case Radio::LocationServices: return s.locationServices;
-    case Radio::WiFi: return s.wifiEnabled;
+    case Radio::AirplaneMode:
+      return s.airplaneMode;
+    case Radio::CellularData:
+      return s.cellularData;
+    case Radio::Bluetooth:
+      return s.bluetoothPowered;
+    case Radio::LocationServices:
+      return s.locationServices;
+    case Radio::WiFi:
+      return s.wifiEnabled;
   }
   return false;
 }
@@ -164,10 +179,18 @@ void applyRadio(State& s, Radio radio, bool on) {
       }
       s.airplaneMode = on;
       return;
-    case Radio::CellularData: s.cellularData = on; return;
-    case Radio::Bluetooth: s.bluetoothPowered = on; return;
-    case Radio::LocationServices: s.locationServices = on; return;
-    case Radio::WiFi: s.wifiEnabled = on; return;
+    case Radio::CellularData:
+      s.cellularData = on;
+      return;
+    case Radio::Bluetooth:
+      s.bluetoothPowered = on;
+      return;
+    case Radio::LocationServices:
+      s.locationServices = on;
+      return;
+    case Radio::WiFi:
+      s.wifiEnabled = on;
+      return;
   }
 }
 

@@ -93,7 +93,8 @@ int listenAt(const std::filesystem::path& socketPath, std::string* error) {
   std::filesystem::remove(socketPath, ec);
   SocketAddress addr(socketPath);
   int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0 || !addr.valid() || ::bind(fd, addr.get(), addr.size()) != 0 || ::listen(fd, 16) != 0) {
+  if (fd < 0 || !addr.valid() || ::bind(fd, addr.get(), addr.size()) != 0 ||
+      ::listen(fd, 16) != 0) {
     if (error) *error = "cannot listen at " + socketPath.string() + ": " + std::strerror(errno);
     if (fd >= 0) ::close(fd);
     return -1;

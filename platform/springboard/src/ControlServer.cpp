@@ -1,13 +1,14 @@
 #include "ControlServer.h"
 
-#include "Lifecycle.h"
-
 #include <CoreFoundation/CFNotificationCenter.h>
 #include <Foundation/DevicePath.h>
 #include <Foundation/KGClock.h>
 #include <Foundation/NSLog.h>
 #include <Foundation/NSRunLoop.h>
 #include <UIKit/UIDump.h>
+
+#include "Lifecycle.h"
+#include "ViewText.h"
 #if KG_HAVE_RENDER
 #include <KGRender/Renderer.h>
 #endif
@@ -22,8 +23,12 @@ namespace {
 
 using kg::sim::Reply;
 
-Reply ok(std::string body = "") { return {true, "", std::move(body)}; }
-Reply error(std::string sentence) { return {false, std::move(sentence), ""}; }
+Reply ok(std::string body = "") {
+  return {true, "", std::move(body)};
+}
+Reply error(std::string sentence) {
+  return {false, std::move(sentence), ""};
+}
 
 bool number(const std::string& text, double& out) {
   char* end = nullptr;
@@ -59,8 +64,8 @@ bool postAndWait(const std::string& name, double realTimeoutSeconds) {
   CFNotificationCenterAddObserver(center, &delivery, delivered, name.c_str(), nullptr,
                                   CFNotificationSuspensionBehaviorDeliverImmediately);
   notify_post(name.c_str());
-  bool done = NSRunLoop::mainRunLoop().runUntil([&] { return delivery.received; },
-                                                realTimeoutSeconds);
+  bool done =
+      NSRunLoop::mainRunLoop().runUntil([&] { return delivery.received; }, realTimeoutSeconds);
   CFNotificationCenterRemoveObserver(center, &delivery, name.c_str(), nullptr);
   return done;
 }
@@ -136,6 +141,10 @@ Reply ControlServer::handle(const std::vector<std::string>& words) {
     window->layoutIfNeeded();
     return ok(kg::ui::dumpJSON(*window) + "\n");
   }
+  if (verb == "dump" && words.size() == 2 && words[1] == "text") {
+    window->layoutIfNeeded();
+    return ok(describeVisibleContent(*window));
+  }
   if (verb == "snapshot" && words.size() == 3) {
 #if KG_HAVE_RENDER
     double scale = 0;
@@ -160,7 +169,8 @@ Reply ControlServer::handle(const std::vector<std::string>& words) {
     return ok();
   }
   if (verb == "post" && words.size() == 2 && !words[1].empty()) {
-    if (!postAndWait(words[1], 10)) return error("The notification " + words[1] + " was not delivered.");
+    if (!postAndWait(words[1], 10))
+      return error("The notification " + words[1] + " was not delivered.");
     return ok();
   }
   return error("SpringBoard does not understand `" + verb + "` with these arguments.");

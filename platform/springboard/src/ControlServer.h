@@ -2,11 +2,11 @@
 // The control socket inside the device root through which kgsim drives this
 // SpringBoard. Each connection carries one request; it is handled on the
 // main run loop and answered when the device has handled it.
-#include "../control/KGSimControl.h"
-#include "WidgetHost.h"
-
 #include <string>
 #include <vector>
+
+#include "../control/KGSimControl.h"
+#include "WidgetHost.h"
 
 namespace kg::springboard {
 

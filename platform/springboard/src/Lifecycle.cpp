@@ -2,7 +2,6 @@
 
 #include <Foundation/NSLog.h>
 #include <Foundation/NSRunLoop.h>
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -21,9 +20,13 @@ void requestExit(int exitStatus) {
   });
 }
 
-std::optional<int> pendingExit() { return pending; }
+std::optional<int> pendingExit() {
+  return pending;
+}
 
-void setHandlingCommand(bool handling) { handlingCommand = handling; }
+void setHandlingCommand(bool handling) {
+  handlingCommand = handling;
+}
 
 void exitNow(int exitStatus) {
   std::fflush(nullptr);

@@ -1,9 +1,9 @@
 #include "SpringBoardApplication.h"
 
+#include <Foundation/NSLog.h>
+
 #include "../control/KGSimControl.h"
 #include "Lifecycle.h"
-
-#include <Foundation/NSLog.h>
 
 namespace kg::springboard {
 

@@ -1,15 +1,14 @@
 #include "SubstrateLoader.h"
 
-#include "../control/KGSimControl.h"
-
 #include <Foundation/DevicePath.h>
 #include <Foundation/NSFileManager.h>
 #include <Foundation/NSLog.h>
 #include <Foundation/PlistFile.h>
-
 #include <dlfcn.h>
 
 #include <algorithm>
+
+#include "../control/KGSimControl.h"
 
 namespace kg::springboard {
 namespace {
@@ -20,9 +19,8 @@ bool filterNames(const std::string& filterPath, const std::string& bundleIdentif
   if (!inner) return false;
   const plist::Array* bundles = plist::arrayForKey(*inner, "Bundles");
   if (!bundles) return false;
-  return std::any_of(bundles->begin(), bundles->end(), [&](const plist::Value& v) {
-    return v.stringValue() == bundleIdentifier;
-  });
+  return std::any_of(bundles->begin(), bundles->end(),
+                     [&](const plist::Value& v) { return v.stringValue() == bundleIdentifier; });
 }
 
 }  // namespace

@@ -12,7 +12,9 @@
 namespace kg::springboard {
 namespace {
 
-bool isLandscape(int orientation) { return orientation == 3 || orientation == 4; }
+bool isLandscape(int orientation) {
+  return orientation == 3 || orientation == 4;
+}
 
 }  // namespace
 

@@ -2,12 +2,9 @@
 // relaunch or reboot, and marks the device off when it powers down or is told
 // to stop (SIGTERM). With --watch-pid it also stops when that process is gone,
 // so that a test that dies never leaves a device running.
-#include "../control/KGSimControl.h"
-
 #include <Foundation/DevicePath.h>
 #include <Foundation/NSLog.h>
 #include <KGDevice/State.h>
-
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -20,6 +17,8 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "../control/KGSimControl.h"
 
 namespace {
 

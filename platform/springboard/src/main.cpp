@@ -1,6 +1,16 @@
 // SpringBoard: the device's shell. It loads the substrate's extensions,
 // offers its private classes by name, hosts Notification Center's widgets and
 // listens for kgsim, all on its main run loop.
+#include <Foundation/KGClock.h>
+#include <Foundation/NSBundle.h>
+#include <Foundation/NSLog.h>
+#include <Foundation/NSRunLoop.h>
+#include <KGDevice/State.h>
+#include <UIKit/UIDevice.h>
+#include <unistd.h>
+
+#include <cstring>
+
 #include "../control/KGSimControl.h"
 #include "ControlServer.h"
 #include "Lifecycle.h"
@@ -8,17 +18,6 @@
 #include "SpringBoardClasses.h"
 #include "SubstrateLoader.h"
 #include "WidgetHost.h"
-
-#include <Foundation/KGClock.h>
-#include <Foundation/NSBundle.h>
-#include <Foundation/NSLog.h>
-#include <Foundation/NSRunLoop.h>
-#include <KGDevice/State.h>
-#include <UIKit/UIDevice.h>
-
-#include <unistd.h>
-
-#include <cstring>
 
 int main(int argc, char** argv) {
   bool virtualClock = argc > 1 && std::strcmp(argv[1], "--virtual-clock") == 0;

@@ -1,11 +1,11 @@
-#include "../control/KGSimControl.h"
-
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <thread>
+
+#include "../control/KGSimControl.h"
 
 namespace {
 
@@ -14,7 +14,8 @@ using namespace kg::sim;
 TEST(ControlProtocol, RequestsAndRepliesSurviveTheirFraming) {
   EXPECT_EQ(decodeRequest(encodeRequest({"snapshot", "/tmp/a b.png", "2"})),
             (std::vector<std::string>{"snapshot", "/tmp/a b.png", "2"}));
-  EXPECT_EQ(decodeRequest(encodeRequest({"post", "a\tb"})), (std::vector<std::string>{"post", "a b"}));
+  EXPECT_EQ(decodeRequest(encodeRequest({"post", "a\tb"})),
+            (std::vector<std::string>{"post", "a b"}));
   Reply r = decodeReply(encodeReply({true, "restarting", "body\nlines\n"}));
   EXPECT_TRUE(r.ok);
   EXPECT_EQ(r.status, "restarting");

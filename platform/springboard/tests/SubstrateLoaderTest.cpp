@@ -1,12 +1,12 @@
-#include "../control/KGSimControl.h"
-#include "SubstrateLoader.h"
-
 #include <Foundation/DevicePath.h>
 #include <Foundation/PlistFile.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+
+#include "../control/KGSimControl.h"
+#include "SubstrateLoader.h"
 
 namespace {
 
