@@ -146,7 +146,9 @@ double UIAlertView::layoutHeight(bool apply) {
   return y + kBottom;
 }
 
-void UIAlertView::layoutSubviews() { layoutHeight(true); }
+void UIAlertView::layoutSubviews() {
+  layoutHeight(true);
+}
 
 void UIAlertView::show() {
   if (visible_) return;

@@ -21,20 +21,26 @@ void UIBezierPath::addLineToPoint(const CGPoint& point) {
   elements_.push_back({Element::LineTo, point, {}, 0});
 }
 
-void UIBezierPath::closePath() { elements_.push_back({Element::Close, {}, {}, 0}); }
+void UIBezierPath::closePath() {
+  elements_.push_back({Element::Close, {}, {}, 0});
+}
 
 void UIBezierPath::appendPath(const UIBezierPath& path) {
   elements_.insert(elements_.end(), path.elements_.begin(), path.elements_.end());
 }
 
-void UIBezierPath::fill(CGContext& context) const { context.fillPath(*this); }
+void UIBezierPath::fill(CGContext& context) const {
+  context.fillPath(*this);
+}
 
 void UIBezierPath::stroke(CGContext& context) const {
   context.setLineWidth(lineWidth_);
   context.strokePath(*this);
 }
 
-void CGContext::fillRect(const CGRect& rect) { fillPath(UIBezierPath::bezierPathWithRect(rect)); }
+void CGContext::fillRect(const CGRect& rect) {
+  fillPath(UIBezierPath::bezierPathWithRect(rect));
+}
 
 void CGContext::strokeRect(const CGRect& rect) {
   strokePath(UIBezierPath::bezierPathWithRect(rect));

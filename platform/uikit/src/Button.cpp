@@ -31,8 +31,8 @@ bool UIButton::initWithFrame(const CGRect& frame) {
 template <class V>
 V UIButton::lookup(const std::map<UIControlState, V>& values, UIControlState state) {
   if (auto it = values.find(state); it != values.end()) return it->second;
-  for (UIControlState flag : {UIControlStateDisabled, UIControlStateHighlighted,
-                              UIControlStateSelected}) {
+  for (UIControlState flag :
+       {UIControlStateDisabled, UIControlStateHighlighted, UIControlStateSelected}) {
     if (!(state & flag) || flag == state) continue;
     if (auto it = values.find(flag); it != values.end()) return it->second;
   }
@@ -49,7 +49,9 @@ void UIButton::setTitle(std::string title, UIControlState state) {
   titleLabel_->setText(currentTitle());
 }
 
-std::string UIButton::titleForState(UIControlState state) const { return lookup(titles_, state); }
+std::string UIButton::titleForState(UIControlState state) const {
+  return lookup(titles_, state);
+}
 
 void UIButton::setTitleColor(std::shared_ptr<UIColor> color, UIControlState state) {
   if (color) {

@@ -5,7 +5,9 @@
 #include <algorithm>
 
 namespace {
-double unit(double value) { return std::clamp(value, 0.0, 1.0); }
+double unit(double value) {
+  return std::clamp(value, 0.0, 1.0);
+}
 }  // namespace
 
 std::shared_ptr<UIColor> UIColor::colorWithRed(double red, double green, double blue,
@@ -25,15 +27,33 @@ std::shared_ptr<UIColor> UIColor::colorWithPatternImage(std::shared_ptr<UIImage>
   return color;
 }
 
-std::shared_ptr<UIColor> UIColor::clearColor() { return colorWithWhite(0, 0); }
-std::shared_ptr<UIColor> UIColor::whiteColor() { return colorWithWhite(1, 1); }
-std::shared_ptr<UIColor> UIColor::blackColor() { return colorWithWhite(0, 1); }
-std::shared_ptr<UIColor> UIColor::grayColor() { return colorWithWhite(0.5, 1); }
-std::shared_ptr<UIColor> UIColor::lightGrayColor() { return colorWithWhite(2.0 / 3.0, 1); }
-std::shared_ptr<UIColor> UIColor::darkGrayColor() { return colorWithWhite(1.0 / 3.0, 1); }
-std::shared_ptr<UIColor> UIColor::redColor() { return colorWithRed(1, 0, 0, 1); }
-std::shared_ptr<UIColor> UIColor::greenColor() { return colorWithRed(0, 1, 0, 1); }
-std::shared_ptr<UIColor> UIColor::blueColor() { return colorWithRed(0, 0, 1, 1); }
+std::shared_ptr<UIColor> UIColor::clearColor() {
+  return colorWithWhite(0, 0);
+}
+std::shared_ptr<UIColor> UIColor::whiteColor() {
+  return colorWithWhite(1, 1);
+}
+std::shared_ptr<UIColor> UIColor::blackColor() {
+  return colorWithWhite(0, 1);
+}
+std::shared_ptr<UIColor> UIColor::grayColor() {
+  return colorWithWhite(0.5, 1);
+}
+std::shared_ptr<UIColor> UIColor::lightGrayColor() {
+  return colorWithWhite(2.0 / 3.0, 1);
+}
+std::shared_ptr<UIColor> UIColor::darkGrayColor() {
+  return colorWithWhite(1.0 / 3.0, 1);
+}
+std::shared_ptr<UIColor> UIColor::redColor() {
+  return colorWithRed(1, 0, 0, 1);
+}
+std::shared_ptr<UIColor> UIColor::greenColor() {
+  return colorWithRed(0, 1, 0, 1);
+}
+std::shared_ptr<UIColor> UIColor::blueColor() {
+  return colorWithRed(0, 0, 1, 1);
+}
 std::shared_ptr<UIColor> UIColor::groupTableViewBackgroundColor() {
   return colorWithRed(197.0 / 255, 204.0 / 255, 212.0 / 255, 1);
 }
@@ -68,10 +88,16 @@ bool UIColor::isEqual(const UIColor& other) const {
          alpha_ == other.alpha_ && pattern_ == other.pattern_;
 }
 
-void UIColor::setFill(CGContext& context) const { context.setFillColor(*this); }
-void UIColor::setStroke(CGContext& context) const { context.setStrokeColor(*this); }
+void UIColor::setFill(CGContext& context) const {
+  context.setFillColor(*this);
+}
+void UIColor::setStroke(CGContext& context) const {
+  context.setStrokeColor(*this);
+}
 
-bool operator==(const UIColor& a, const UIColor& b) { return a.isEqual(b); }
+bool operator==(const UIColor& a, const UIColor& b) {
+  return a.isEqual(b);
+}
 
 std::shared_ptr<UIColor> CALayer::borderColor() const {
   return borderColor_ ? borderColor_ : UIColor::blackColor();

@@ -10,7 +10,8 @@ void UIControl::addAction(std::weak_ptr<const void> target, UIControlEvents even
 
 void UIControl::removeTarget(const std::shared_ptr<const void>& target, UIControlEvents events) {
   for (auto& action : actions_) {
-    bool same = !target || (!action.target.owner_before(target) && !target.owner_before(action.target));
+    bool same =
+        !target || (!action.target.owner_before(target) && !target.owner_before(action.target));
     if (same) action.events &= ~events;
   }
   actions_.erase(std::remove_if(actions_.begin(), actions_.end(),
@@ -69,7 +70,8 @@ void UIControl::touchesMoved(const UITouch& touch) {
   if (!tracking_) return UIView::touchesMoved(touch);
   bool inside = isInside(touch);
   UIControlEvents events = inside ? UIControlEventTouchDragInside : UIControlEventTouchDragOutside;
-  if (inside != touchInside_) events |= inside ? UIControlEventTouchDragEnter : UIControlEventTouchDragExit;
+  if (inside != touchInside_)
+    events |= inside ? UIControlEventTouchDragEnter : UIControlEventTouchDragExit;
   touchInside_ = inside;
   highlighted_ = inside;
   sendActionsForControlEvents(events);

@@ -11,9 +11,15 @@ std::shared_ptr<UIDevice> UIDevice::currentDevice() {
   return device;
 }
 
-std::string UIDevice::model() const { return kg::device::currentProfile().modelName; }
-std::string UIDevice::systemName() const { return kg::device::currentProfile().systemName; }
-std::string UIDevice::systemVersion() const { return kg::device::currentProfile().systemVersion; }
+std::string UIDevice::model() const {
+  return kg::device::currentProfile().modelName;
+}
+std::string UIDevice::systemName() const {
+  return kg::device::currentProfile().systemName;
+}
+std::string UIDevice::systemVersion() const {
+  return kg::device::currentProfile().systemVersion;
+}
 std::string UIDevice::uniqueIdentifier() const {
   return kg::device::currentProfile().uniqueIdentifier;
 }
@@ -23,7 +29,8 @@ UIUserInterfaceIdiom UIDevice::userInterfaceIdiom() const {
 }
 
 void UIDevice::setOrientation(UIDeviceOrientation orientation) {
-  if (orientation >= UIDeviceOrientationUnknown && orientation <= UIDeviceOrientationLandscapeRight) {
+  if (orientation >= UIDeviceOrientationUnknown &&
+      orientation <= UIDeviceOrientationLandscapeRight) {
     orientation_ = orientation;
   }
 }
@@ -43,7 +50,9 @@ CGRect UIScreen::applicationFrame() const {
   return CGRectMake(0, 20, b.size.width, b.size.height - 20);
 }
 
-double UIScreen::scale() const { return kg::device::currentProfile().screenScale; }
+double UIScreen::scale() const {
+  return kg::device::currentProfile().screenScale;
+}
 
 namespace {
 std::mutex gApplicationMutex;
@@ -61,4 +70,6 @@ void UIApplication::setSharedApplication(std::shared_ptr<UIApplication> applicat
   gApplication = std::move(application);
 }
 
-std::shared_ptr<UIWindow> UIApplication::keyWindow() const { return UIWindow::keyWindow(); }
+std::shared_ptr<UIWindow> UIApplication::keyWindow() const {
+  return UIWindow::keyWindow();
+}

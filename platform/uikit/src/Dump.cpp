@@ -14,11 +14,21 @@ std::string jsonString(std::string_view text) {
   std::string out = "\"";
   for (unsigned char c : text) {
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         if (c < 0x20) {
           char buffer[8];
@@ -87,13 +97,21 @@ void DumpFields::addJSON(std::string_view key, std::string json) {
   entries_.emplace_back(std::string(key), std::move(json));
 }
 
-void DumpFields::add(std::string_view key, bool value) { addJSON(key, value ? "true" : "false"); }
-void DumpFields::add(std::string_view key, int value) { addJSON(key, std::to_string(value)); }
-void DumpFields::add(std::string_view key, double value) { addJSON(key, jsonNumber(value)); }
+void DumpFields::add(std::string_view key, bool value) {
+  addJSON(key, value ? "true" : "false");
+}
+void DumpFields::add(std::string_view key, int value) {
+  addJSON(key, std::to_string(value));
+}
+void DumpFields::add(std::string_view key, double value) {
+  addJSON(key, jsonNumber(value));
+}
 void DumpFields::add(std::string_view key, std::string_view text) {
   addJSON(key, jsonString(text));
 }
-void DumpFields::add(std::string_view key, const CGPoint& p) { addJSON(key, array({p.x, p.y})); }
+void DumpFields::add(std::string_view key, const CGPoint& p) {
+  addJSON(key, array({p.x, p.y}));
+}
 void DumpFields::add(std::string_view key, const CGSize& s) {
   addJSON(key, array({s.width, s.height}));
 }
@@ -127,7 +145,9 @@ void DumpFields::add(std::string_view key, const UIFont* font) {
                    ", \"size\": " + jsonNumber(font->pointSize()) + "}");
 }
 
-void DumpFields::add(std::string_view key, const UIImage* image) { addJSON(key, imageJSON(image)); }
+void DumpFields::add(std::string_view key, const UIImage* image) {
+  addJSON(key, imageJSON(image));
+}
 
 std::string inlineObject(const DumpFields& fields) {
   std::string out = "{";

@@ -19,10 +19,12 @@ std::shared_ptr<UIFont> UIFont::fontWithSize(double size) const {
   return fontWithName(name_, size);
 }
 
-std::string UIFont::familyName() const { return name_.substr(0, name_.find('-')); }
+std::string UIFont::familyName() const {
+  return name_.substr(0, name_.find('-'));
+}
 
 bool UIFont::isBold() const {
   static constexpr std::string_view kBold = "-Bold";
-  return name_.size() >= kBold.size() && name_.compare(name_.size() - kBold.size(), kBold.size(),
-                                                       kBold) == 0;
+  return name_.size() >= kBold.size() &&
+         name_.compare(name_.size() - kBold.size(), kBold.size(), kBold) == 0;
 }

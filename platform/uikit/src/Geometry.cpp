@@ -1,6 +1,5 @@
-#include <UIKit/UIGeometry.h>
-
 #include <UIKit/UIDump.h>
+#include <UIKit/UIGeometry.h>
 
 #include <algorithm>
 #include <ostream>
@@ -18,18 +17,34 @@ CGRect CGRectStandardize(const CGRect& rect) {
   return r;
 }
 
-double CGRectGetMinX(const CGRect& rect) { return CGRectStandardize(rect).origin.x; }
-double CGRectGetMinY(const CGRect& rect) { return CGRectStandardize(rect).origin.y; }
-double CGRectGetWidth(const CGRect& rect) { return CGRectStandardize(rect).size.width; }
-double CGRectGetHeight(const CGRect& rect) { return CGRectStandardize(rect).size.height; }
-double CGRectGetMaxX(const CGRect& rect) { return CGRectGetMinX(rect) + CGRectGetWidth(rect); }
-double CGRectGetMaxY(const CGRect& rect) { return CGRectGetMinY(rect) + CGRectGetHeight(rect); }
-double CGRectGetMidX(const CGRect& rect) { return CGRectGetMinX(rect) + CGRectGetWidth(rect) / 2; }
+double CGRectGetMinX(const CGRect& rect) {
+  return CGRectStandardize(rect).origin.x;
+}
+double CGRectGetMinY(const CGRect& rect) {
+  return CGRectStandardize(rect).origin.y;
+}
+double CGRectGetWidth(const CGRect& rect) {
+  return CGRectStandardize(rect).size.width;
+}
+double CGRectGetHeight(const CGRect& rect) {
+  return CGRectStandardize(rect).size.height;
+}
+double CGRectGetMaxX(const CGRect& rect) {
+  return CGRectGetMinX(rect) + CGRectGetWidth(rect);
+}
+double CGRectGetMaxY(const CGRect& rect) {
+  return CGRectGetMinY(rect) + CGRectGetHeight(rect);
+}
+double CGRectGetMidX(const CGRect& rect) {
+  return CGRectGetMinX(rect) + CGRectGetWidth(rect) / 2;
+}
 double CGRectGetMidY(const CGRect& rect) {
   return CGRectGetMinY(rect) + CGRectGetHeight(rect) / 2;
 }
 
-bool CGRectIsEmpty(const CGRect& rect) { return rect.size.width == 0 || rect.size.height == 0; }
+bool CGRectIsEmpty(const CGRect& rect) {
+  return rect.size.width == 0 || rect.size.height == 0;
+}
 
 bool CGRectContainsPoint(const CGRect& rect, const CGPoint& point) {
   return point.x >= CGRectGetMinX(rect) && point.x < CGRectGetMaxX(rect) &&
@@ -91,15 +106,19 @@ std::string NSStringFromCGRect(const CGRect& r) {
   return "{" + NSStringFromCGPoint(r.origin) + ", " + NSStringFromCGSize(r.size) + "}";
 }
 std::string NSStringFromUIEdgeInsets(const UIEdgeInsets& i) {
-  return "{" + jsonNumber(i.top) + ", " + jsonNumber(i.left) + ", " + jsonNumber(i.bottom) +
-         ", " + jsonNumber(i.right) + "}";
+  return "{" + jsonNumber(i.top) + ", " + jsonNumber(i.left) + ", " + jsonNumber(i.bottom) + ", " +
+         jsonNumber(i.right) + "}";
 }
 
 std::ostream& operator<<(std::ostream& out, const CGPoint& p) {
   return out << NSStringFromCGPoint(p);
 }
-std::ostream& operator<<(std::ostream& out, const CGSize& s) { return out << NSStringFromCGSize(s); }
-std::ostream& operator<<(std::ostream& out, const CGRect& r) { return out << NSStringFromCGRect(r); }
+std::ostream& operator<<(std::ostream& out, const CGSize& s) {
+  return out << NSStringFromCGSize(s);
+}
+std::ostream& operator<<(std::ostream& out, const CGRect& r) {
+  return out << NSStringFromCGRect(r);
+}
 std::ostream& operator<<(std::ostream& out, const UIEdgeInsets& i) {
   return out << NSStringFromUIEdgeInsets(i);
 }

@@ -62,7 +62,9 @@ void UIScrollView::scrollRectToVisible(const CGRect& rect, bool animated) {
   setContentOffset(target, animated);
 }
 
-CGPoint UIScrollView::minOffset() const { return {-contentInset_.left, -contentInset_.top}; }
+CGPoint UIScrollView::minOffset() const {
+  return {-contentInset_.left, -contentInset_.top};
+}
 
 CGPoint UIScrollView::maxOffset() const {
   CGSize size = bounds().size;

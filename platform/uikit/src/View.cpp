@@ -6,7 +6,9 @@
 
 UIView::UIView() : layer_(std::make_shared<CALayer>()) {}
 
-bool UIView::init() { return initWithFrame(CGRectZero); }
+bool UIView::init() {
+  return initWithFrame(CGRectZero);
+}
 
 bool UIView::initWithFrame(const CGRect& frame) {
   setFrame(frame);
@@ -86,8 +88,8 @@ void UIView::insertAt(const std::shared_ptr<UIView>& view, std::size_t index) {
   }
   index = std::min(index, subviews_.size());
   subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(index), view);
-  view->superview_ = std::static_pointer_cast<UIView>(
-      std::const_pointer_cast<NSObject>(weak_from_this().lock()));
+  view->superview_ =
+      std::static_pointer_cast<UIView>(std::const_pointer_cast<NSObject>(weak_from_this().lock()));
   view->didMoveToSuperview();
   didAddSubview(view);
   view->notifyMovedToWindow(hadWindow);
@@ -146,7 +148,9 @@ bool UIView::isDescendantOfView(const UIView& view) const {
   return false;
 }
 
-void UIView::setAlpha(double alpha) { alpha_ = std::clamp(alpha, 0.0, 1.0); }
+void UIView::setAlpha(double alpha) {
+  alpha_ = std::clamp(alpha, 0.0, 1.0);
+}
 
 std::shared_ptr<UIView> UIView::viewWithTag(int tag) {
   if (tag_ == tag) return std::static_pointer_cast<UIView>(weak_from_this().lock());
@@ -166,9 +170,13 @@ void UIView::layoutIfNeeded() {
   for (const auto& child : children) child->layoutIfNeeded();
 }
 
-CGSize UIView::sizeThatFits(const CGSize& /*size*/) const { return frame_.size; }
+CGSize UIView::sizeThatFits(const CGSize& /*size*/) const {
+  return frame_.size;
+}
 
-void UIView::sizeToFit() { setFrame({frame_.origin, sizeThatFits(frame_.size)}); }
+void UIView::sizeToFit() {
+  setFrame({frame_.origin, sizeThatFits(frame_.size)});
+}
 
 std::shared_ptr<UIView> UIView::hitTest(const CGPoint& point) {
   if (hidden_ || !userInteractionEnabled_ || alpha_ < 0.01 || !pointInside(point)) return nullptr;
@@ -202,7 +210,8 @@ CGPoint UIView::pointInRoot(const CGPoint& point, const UIView** root) const {
 
 // Views only translate, so every conversion goes through the root's
 // coordinates, which stand for the window's even across trees.
-CGPoint UIView::convertPointToView(const CGPoint& point, const std::shared_ptr<UIView>& view) const {
+CGPoint UIView::convertPointToView(const CGPoint& point,
+                                   const std::shared_ptr<UIView>& view) const {
   CGPoint inRoot = pointInRoot(point, nullptr);
   if (!view) return inRoot;
   CGPoint offset = view->pointInRoot(CGPointZero, nullptr);

@@ -24,7 +24,9 @@ void UIWindow::makeKeyWindow() {
   gKeyWindow = std::static_pointer_cast<UIWindow>(weak_from_this().lock());
 }
 
-bool UIWindow::isKeyWindow() const { return keyWindow().get() == this; }
+bool UIWindow::isKeyWindow() const {
+  return keyWindow().get() == this;
+}
 
 std::shared_ptr<UIWindow> UIWindow::keyWindow() {
   std::lock_guard lock(gKeyWindowMutex);

@@ -1,7 +1,7 @@
-#include "TestSupport.h"
-
 #include <string>
 #include <vector>
+
+#include "TestSupport.h"
 
 namespace {
 

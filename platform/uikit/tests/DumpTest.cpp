@@ -141,13 +141,15 @@ TEST(Dump, SmallTreeMatchesTheExpectedDocument) {
 }
 
 TEST(Dump, ImagesSheetsAndAlertsShowWhatTheyCarry) {
-  auto bitmap = std::make_shared<kg::ui::Bitmap>(kg::ui::Bitmap{8, 4, 32, std::vector<std::uint8_t>(128)});
+  auto bitmap =
+      std::make_shared<kg::ui::Bitmap>(kg::ui::Bitmap{8, 4, 32, std::vector<std::uint8_t>(128)});
   auto image = UIImage::imageWithBitmap(bitmap, 2)->resizableImageWithCapInsets({1, 2, 1, 2});
   auto view = kg::initWith<UIImageView>(&UIImageView::initWithImage, image);
   view->setBackgroundColor(UIColor::colorWithPatternImage(image));
   std::string dump = kg::ui::dumpJSON(*view);
-  EXPECT_NE(dump.find(R"("image": {"path": "", "size": [4, 2], "scale": 2, "capInsets": [1, 2, 1, 2]})"),
-            std::string::npos)
+  EXPECT_NE(
+      dump.find(R"("image": {"path": "", "size": [4, 2], "scale": 2, "capInsets": [1, 2, 1, 2]})"),
+      std::string::npos)
       << dump;
   EXPECT_NE(dump.find(R"("backgroundColor": {"patternImage": {"path": "")"), std::string::npos);
 

@@ -1,10 +1,10 @@
-#include "TestSupport.h"
-
 #include <Foundation/NSBundle.h>
 #include <KGDevice/Profile.h>
 #include <cairo.h>
 
 #include <fstream>
+
+#include "TestSupport.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "TestSupport.h"
-
 #include <vector>
+
+#include "TestSupport.h"
 
 namespace {
 
@@ -48,23 +48,52 @@ struct VisibleCase {
 TEST(ScrollView, ScrollRectToVisibleMovesTheLeastDistanceWithinTheContent) {
   const VisibleCase cases[] = {
       {"inside", {0, 0}, CGRectMake(10, 0, 100, 100), false, false, {0, 0}, 0},
-      {"partly outside on the right", {0, 0}, CGRectMake(300, 0, 100, 100), false, false,
-       {80, 0}, 1},
-      {"partly outside on the left", {320, 0}, CGRectMake(300, 0, 100, 100), false, false,
-       {300, 0}, 1},
-      {"beyond the content's end", {0, 0}, CGRectMake(900, 0, 200, 100), false, false,
-       {640, 0}, 1},
-      {"before the content's start", {320, 0}, CGRectMake(-50, -20, 10, 10), false, false,
-       {0, 0}, 1},
+      {"partly outside on the right",
+       {0, 0},
+       CGRectMake(300, 0, 100, 100),
+       false,
+       false,
+       {80, 0},
+       1},
+      {"partly outside on the left",
+       {320, 0},
+       CGRectMake(300, 0, 100, 100),
+       false,
+       false,
+       {300, 0},
+       1},
+      {"beyond the content's end", {0, 0}, CGRectMake(900, 0, 200, 100), false, false, {640, 0}, 1},
+      {"before the content's start",
+       {320, 0},
+       CGRectMake(-50, -20, 10, 10),
+       false,
+       false,
+       {0, 0},
+       1},
       {"larger than the view", {0, 0}, CGRectMake(100, 0, 500, 100), false, false, {100, 0}, 1},
       {"a page, with paging", {0, 0}, CGRectMake(640, 0, 320, 100), true, false, {640, 0}, 1},
-      {"between pages, with paging", {0, 0}, CGRectMake(400, 0, 100, 100), true, false,
-       {180, 0}, 1},
-      {"far page, with paging", {320, 0}, CGRectMake(320 * 5, 0, 320, 100), true, false,
-       {640, 0}, 1},
+      {"between pages, with paging",
+       {0, 0},
+       CGRectMake(400, 0, 100, 100),
+       true,
+       false,
+       {180, 0},
+       1},
+      {"far page, with paging",
+       {320, 0},
+       CGRectMake(320 * 5, 0, 320, 100),
+       true,
+       false,
+       {640, 0},
+       1},
       {"animated", {0, 0}, CGRectMake(320, 0, 320, 100), true, true, {320, 0}, 4},
-      {"animated, already visible", {320, 0}, CGRectMake(320, 0, 320, 100), true, true,
-       {320, 0}, 0},
+      {"animated, already visible",
+       {320, 0},
+       CGRectMake(320, 0, 320, 100),
+       true,
+       true,
+       {320, 0},
+       0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

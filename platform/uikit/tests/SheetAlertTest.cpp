@@ -1,7 +1,7 @@
-#include "TestSupport.h"
-
 #include <string>
 #include <vector>
+
+#include "TestSupport.h"
 
 namespace {
 
@@ -22,8 +22,8 @@ struct Answers : NSObject, UIActionSheetDelegate, UIAlertViewDelegate {
 };
 
 TEST(ActionSheet, DestructiveFirstOthersNextCancelLast) {
-  auto sheet = UIActionSheet::initWithTitle("Reboot", {}, "Dismiss", "Reboot iPhone",
-                                            {"Later", "Never"});
+  auto sheet =
+      UIActionSheet::initWithTitle("Reboot", {}, "Dismiss", "Reboot iPhone", {"Later", "Never"});
   EXPECT_EQ(sheet->buttonTitles(),
             (std::vector<std::string>{"Reboot iPhone", "Later", "Never", "Dismiss"}));
   EXPECT_EQ(sheet->destructiveButtonIndex(), 0);
@@ -82,8 +82,9 @@ TEST(ActionSheet, ShownOverTheWindowAndAnsweredOncePerTouch) {
 TEST(ActionSheet, CancelButtonAndProgrammaticDismissal) {
   auto window = kg::test::makeWindow();
   auto answers = std::make_shared<Answers>();
-  auto sheet = UIActionSheet::initWithTitle("Take Photo", std::weak_ptr<UIActionSheetDelegate>(answers),
-                                            "Dismiss", "Open Camera (Default)");
+  auto sheet =
+      UIActionSheet::initWithTitle("Take Photo", std::weak_ptr<UIActionSheetDelegate>(answers),
+                                   "Dismiss", "Open Camera (Default)");
   sheet->showInView(window);
   kg::ui::tap(*window, kg::test::centreInWindow(sheet->buttonAtIndex(sheet->cancelButtonIndex())));
   EXPECT_EQ(answers->log, (std::vector<std::string>{"clicked 1 Dismiss", "dismissed 1"}));
@@ -146,9 +147,9 @@ TEST(AlertView, CancelFirstButtonsTaggedIndexPlusOneCustomSubviewsKept) {
 TEST(AlertView, DismissalInCodeTellsOnlyOfTheDismissal) {
   auto window = kg::test::makeWindow();
   auto answers = std::make_shared<Answers>();
-  auto alert = UIAlertView::initWithTitle("Add New Camera Bundle", "\n\n\n",
-                                          std::weak_ptr<UIAlertViewDelegate>(answers), "Cancel",
-                                          {"OK"});
+  auto alert =
+      UIAlertView::initWithTitle("Add New Camera Bundle", "\n\n\n",
+                                 std::weak_ptr<UIAlertViewDelegate>(answers), "Cancel", {"OK"});
   alert->show();
   alert->dismissWithClickedButtonIndex(1, true);
   EXPECT_EQ(answers->log, (std::vector<std::string>{"dismissed 1"}));

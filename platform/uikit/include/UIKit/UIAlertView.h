@@ -37,10 +37,10 @@ class UIAlertView : public UIView {
 
   // [[UIAlertView alloc] initWithTitle:message:delegate:cancelButtonTitle:
   //   otherButtonTitles:]; nothing stands for nil.
-  static std::shared_ptr<UIAlertView> initWithTitle(std::string title, std::string message,
-                                                    std::weak_ptr<UIAlertViewDelegate> delegate,
-                                                    std::optional<std::string> cancelButtonTitle,
-                                                    std::vector<std::string> otherButtonTitles = {});
+  static std::shared_ptr<UIAlertView> initWithTitle(
+      std::string title, std::string message, std::weak_ptr<UIAlertViewDelegate> delegate,
+      std::optional<std::string> cancelButtonTitle,
+      std::vector<std::string> otherButtonTitles = {});
 
   const std::string& title() const { return title_; }
   void setTitle(std::string title);
@@ -48,9 +48,7 @@ class UIAlertView : public UIView {
   void setMessage(std::string message);
   // Not owned.
   std::shared_ptr<UIAlertViewDelegate> delegate() const { return delegate_.lock(); }
-  void setDelegate(std::weak_ptr<UIAlertViewDelegate> delegate) {
-    delegate_ = std::move(delegate);
-  }
+  void setDelegate(std::weak_ptr<UIAlertViewDelegate> delegate) { delegate_ = std::move(delegate); }
 
   int addButtonWithTitle(std::string title);
   // Empty for an index out of range.

@@ -10,8 +10,7 @@ class CGContext;
 
 class UIColor : public NSObject {
  public:
-  static std::shared_ptr<UIColor> colorWithRed(double red, double green, double blue,
-                                               double alpha);
+  static std::shared_ptr<UIColor> colorWithRed(double red, double green, double blue, double alpha);
   static std::shared_ptr<UIColor> colorWithWhite(double white, double alpha);
   // A colour that tiles `image` from the top-left corner of what it fills.
   static std::shared_ptr<UIColor> colorWithPatternImage(std::shared_ptr<UIImage> image);

@@ -23,8 +23,12 @@ inline constexpr CGSize CGSizeZero{};
 inline constexpr CGRect CGRectZero{};
 inline constexpr UIEdgeInsets UIEdgeInsetsZero{};
 
-constexpr CGPoint CGPointMake(double x, double y) { return {x, y}; }
-constexpr CGSize CGSizeMake(double width, double height) { return {width, height}; }
+constexpr CGPoint CGPointMake(double x, double y) {
+  return {x, y};
+}
+constexpr CGSize CGSizeMake(double width, double height) {
+  return {width, height};
+}
 constexpr CGRect CGRectMake(double x, double y, double width, double height) {
   return {{x, y}, {width, height}};
 }
@@ -32,7 +36,9 @@ constexpr UIEdgeInsets UIEdgeInsetsMake(double top, double left, double bottom, 
   return {top, left, bottom, right};
 }
 
-constexpr bool operator==(const CGPoint& a, const CGPoint& b) { return a.x == b.x && a.y == b.y; }
+constexpr bool operator==(const CGPoint& a, const CGPoint& b) {
+  return a.x == b.x && a.y == b.y;
+}
 constexpr bool operator==(const CGSize& a, const CGSize& b) {
   return a.width == b.width && a.height == b.height;
 }
@@ -42,9 +48,15 @@ constexpr bool operator==(const CGRect& a, const CGRect& b) {
 constexpr bool operator==(const UIEdgeInsets& a, const UIEdgeInsets& b) {
   return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
 }
-constexpr bool CGPointEqualToPoint(const CGPoint& a, const CGPoint& b) { return a == b; }
-constexpr bool CGSizeEqualToSize(const CGSize& a, const CGSize& b) { return a == b; }
-constexpr bool CGRectEqualToRect(const CGRect& a, const CGRect& b) { return a == b; }
+constexpr bool CGPointEqualToPoint(const CGPoint& a, const CGPoint& b) {
+  return a == b;
+}
+constexpr bool CGSizeEqualToSize(const CGSize& a, const CGSize& b) {
+  return a == b;
+}
+constexpr bool CGRectEqualToRect(const CGRect& a, const CGRect& b) {
+  return a == b;
+}
 
 // Rectangles with a negative width or height are taken as their standardised
 // form, as on the phone.
