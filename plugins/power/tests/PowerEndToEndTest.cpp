@@ -3,6 +3,7 @@
 #include <Foundation/DevicePath.h>
 #include <Foundation/PlistFile.h>
 #include <KGSimTesting/SimDevice.h>
+#include <PluginCommonTesting/ViewDump.h>
 #include <Shared/Keys.h>
 #include <Shared/Paths.h>
 #include <gtest/gtest.h>
@@ -13,8 +14,6 @@
 #include <optional>
 #include <string>
 #include <thread>
-
-#include "ViewDump.h"
 
 using kg::testing::DumpedView;
 using kg::testing::Json;

@@ -13,8 +13,8 @@ inline constexpr int kSlotCount = 5;
 inline constexpr CGSize kSingleRowContentSize = CGSizeMake(320, 90);
 // Two rows, scrolled vertically one page at a time.
 inline constexpr CGSize kTwoRowContentSize = CGSizeMake(320, 180);
-// The second row sits below the first, at slot 1's x.
-inline constexpr CGRect kSecondRowFirstFrame = CGRectMake(7, 98, 60, 56);
+// The second row (reached by scrolling down) starts at slot 1's x.
+inline constexpr CGRect kSecondRowSlot1Frame = CGRectMake(7, 98, 60, 56);
 
 // Slots 1 to 5, left to right: x 7, 68, 129, 190, 251; y 10; 60 x 56.
 // Nothing for any other number.
