@@ -1,5 +1,8 @@
 // Draws every built-in image of the system into a payload tree laid out by
 // device paths: kgart PAYLOAD_DIR
+#include <fontconfig/fontconfig.h>
+#include <pango/pangocairo.h>
+
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -22,5 +25,9 @@ int main(int argc, char** argv) {
     std::cerr << "kgart: " << e.what() << "\n";
     return 1;
   }
+  // Hand the font caches back so that leak checkers see a clean exit.
+  pango_cairo_font_map_set_default(nullptr);
+  cairo_debug_reset_static_data();
+  FcFini();
   return 0;
 }
