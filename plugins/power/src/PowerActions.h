@@ -18,6 +18,7 @@ enum class PowerOperation { Lock, Respring, SafeMode, Reboot, PowerDown };
 
 struct PowerButton {
   int tag;
+  int slot;
   const char* image;
   const char* action;
   const char* sheetTitle;
@@ -25,13 +26,13 @@ struct PowerButton {
   PowerOperation operation;
 };
 
-// In tag order, which is also slot order (tag 0 in slot 1).
+// In tag order.
 inline constexpr std::array<PowerButton, 5> kPowerButtons = {{
-    {0, "lock.png", "lock", "Lock", "Lock %@", PowerOperation::Lock},
-    {1, "respring.png", "respring", "Respring", "Restart SpringBoard", PowerOperation::Respring},
-    {2, "safemode.png", "safemode", "Safe Mode", "Enter Safe Mode", PowerOperation::SafeMode},
-    {3, "reboot.png", "reboot", "Reboot", "Reboot %@", PowerOperation::Reboot},
-    {4, "turnoff.png", "powerdown", "Turn Off", "Turn Off %@", PowerOperation::PowerDown},
+    {0, 1, "lock.png", "lock", "Lock", "Lock %@", PowerOperation::Lock},
+    {1, 2, "respring.png", "respring", "Respring", "Restart SpringBoard", PowerOperation::Respring},
+    {2, 3, "safemode.png", "safemode", "Safe Mode", "Enter Safe Mode", PowerOperation::SafeMode},
+    {3, 4, "reboot.png", "reboot", "Reboot", "Reboot %@", PowerOperation::Reboot},
+    {4, 5, "turnoff.png", "powerdown", "Turn Off", "Turn Off %@", PowerOperation::PowerDown},
 }};
 
 // The button of a tag, or nothing for a tag outside 0-4.

@@ -14,7 +14,7 @@ bool PowerPlugin::initWithFrame(const CGRect& frame) {
   const kg::plugin::ThemeFolderImages images(kg::power::kPowerThemeFolder);
   auto self = sharedAs<PowerPlugin>();
   for (const auto& spec : kg::power::kPowerButtons) {
-    auto button = kg::plugin::makeCustomButton(spec.tag, *kg::plugin::slotFrame(spec.tag + 1),
+    auto button = kg::plugin::makeCustomButton(spec.tag, *kg::plugin::slotFrame(spec.slot),
                                                kg::plugin::loadImage(images.pathFor(spec.image)),
                                                self, &PowerPlugin::powerOptions);
     buttons_[spec.tag] = button;
