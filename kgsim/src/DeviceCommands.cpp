@@ -180,6 +180,7 @@ int bootCommand(Context& context, const Args& args) {
   if (child == 0) {
     ::setsid();
     if (::fork() != 0) ::_exit(0);
+    if (::chdir(context.root.c_str()) != 0) ::_exit(127);
     int in = ::open("/dev/null", O_RDONLY);
     int out = ::open(syslog.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
     int err = ::open(stderrLog.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);

@@ -184,6 +184,31 @@ TEST_F(BareDevice, RelaunchThroughTheApplicationObjectStartsANewSpringBoard) {
   EXPECT_NE(device.kgsim({"dump"}).out.find("Test widget"), std::string::npos);
 }
 
+TEST_F(BareDevice, RebootCrashAndPowerDownAreSupervisedByLaunchd) {
+  SimDevice device;
+  installProbe(device, "KGSimSpringBoardProbe");
+  expectOk(device.kgsim({"boot"}));
+  std::string launchd = stateField(device, "launchdPid");
+  int starts = std::stoi(stateField(device, "springBoardStartCount"));
+
+  expectOk(device.kgsim({"post", "com.kestrelgate.kgsim.test.reboot"}));
+  EXPECT_EQ(stateField(device, "launchdPid"), launchd);
+  EXPECT_EQ(std::stoi(stateField(device, "springBoardStartCount")), starts + 1);
+  EXPECT_NE(device.log().find("Rebooting"), std::string::npos);
+
+  // A SpringBoard that dies is started again; kgsim says what happened.
+  CommandResult crash = device.kgsim({"post", "com.kestrelgate.kgsim.test.crash"});
+  EXPECT_NE(crash.status, 0);
+  EXPECT_NE(crash.err.find("SpringBoard ended"), std::string::npos) << crash.err;
+  expectOk(device.kgsim({"nc", "open"}));
+  EXPECT_EQ(std::stoi(stateField(device, "springBoardStartCount")), starts + 2);
+
+  expectOk(device.kgsim({"post", "com.kestrelgate.kgsim.test.powerdown"}));
+  EXPECT_EQ(stateField(device, "poweredOn"), "false");
+  EXPECT_FALSE(alive(launchd));
+  EXPECT_NE(device.kgsim({"dump"}).err.find("not booted"), std::string::npos);
+}
+
 TEST_F(BareDevice, SpringBoardClassesAnswerFromTheDevice) {
   SimDevice device("iPhone4,1");
   installProbe(device, "KGSimSpringBoardProbe");

@@ -10,6 +10,7 @@
 #include <SpringBoard/SBUIController.h>
 #include <SpringBoard/SBWiFiManager.h>
 #include <SpringBoard/SpringBoard.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <string>
@@ -58,6 +59,12 @@ void onTest(CFNotificationCenterRef, void*, const char* name, const void*, const
   } else if (n == "com.kestrelgate.kgsim.test.relaunch") {
     std::dynamic_pointer_cast<SpringBoard>(UIApplication::sharedApplication())
         ->relaunchSpringBoard();
+  } else if (n == "com.kestrelgate.kgsim.test.reboot") {
+    std::dynamic_pointer_cast<SpringBoard>(UIApplication::sharedApplication())->reboot();
+  } else if (n == "com.kestrelgate.kgsim.test.powerdown") {
+    std::dynamic_pointer_cast<SpringBoard>(UIApplication::sharedApplication())->powerDown();
+  } else if (n == "com.kestrelgate.kgsim.test.crash") {
+    ::kill(::getpid(), SIGKILL);
   } else if (n == "com.kestrelgate.kgsim.test.wifi-off") {
     classNamed<SBWiFiManagerClass>("SBWiFiManager")->sharedInstance()->setWiFiEnabled(false);
   } else if (n == "com.kestrelgate.kgsim.test.airplane-on") {
@@ -84,7 +91,9 @@ __attribute__((constructor)) void probeLoaded() {
   for (const char* name :
        {"com.kestrelgate.kgsim.test.classes", "com.kestrelgate.kgsim.test.relaunch",
         "com.kestrelgate.kgsim.test.wifi-off", "com.kestrelgate.kgsim.test.airplane-on",
-        "com.kestrelgate.kgsim.test.lock", "com.kestrelgate.kgsim.test.camera"}) {
+        "com.kestrelgate.kgsim.test.lock", "com.kestrelgate.kgsim.test.camera",
+        "com.kestrelgate.kgsim.test.reboot", "com.kestrelgate.kgsim.test.powerdown",
+        "com.kestrelgate.kgsim.test.crash"}) {
     CFNotificationCenterAddObserver(CFNotificationCenterGetDarwinNotifyCenter(), nullptr, onTest,
                                     name, nullptr, CFNotificationSuspensionBehaviorHold);
   }
