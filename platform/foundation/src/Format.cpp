@@ -125,8 +125,13 @@ std::string directive(const Spec& spec, const char* length, char conversion) {
     if (flag != '\'') d += flag;  // no grouping under the C locale
   }
   if (spec.width >= 0) d += std::to_string(spec.width);
-  if (spec.precision >= 0) d += "." + std::to_string(spec.precision);
-  return d + length + conversion;
+  if (spec.precision >= 0) {
+    d += '.';
+    d += std::to_string(spec.precision);
+  }
+  d += length;
+  d += conversion;
+  return d;
 }
 
 std::int64_t narrowed(std::int64_t value, const std::string& length) {

@@ -94,7 +94,9 @@ class BinaryReader {
   }
 
   std::optional<Value> object(std::uint64_t index, int depth) {
-    if (depth > kMaxDepth || budget_ == 0 || onPath_[index]) return std::nullopt;
+    if (index >= objectCount_ || depth > kMaxDepth || budget_ == 0 || onPath_[index]) {
+      return std::nullopt;
+    }
     --budget_;
     auto start = offsetOf(index);
     if (!start) return std::nullopt;
@@ -190,7 +192,7 @@ class BinaryReader {
       elements.push_back(std::move(*element));
     }
     onPath_[index] = false;
-    return Value(std::move(elements));
+    return std::optional<Value>(std::in_place, std::move(elements));
   }
 
   std::optional<Value> dictionary(std::uint8_t marker, std::uint64_t offset, std::uint64_t index,
@@ -210,7 +212,7 @@ class BinaryReader {
       entries.insert_or_assign(std::move(*key), std::move(*element));
     }
     onPath_[index] = false;
-    return Value(std::move(entries));
+    return std::optional<Value>(std::in_place, std::move(entries));
   }
 
   std::optional<std::string> keyString(std::uint64_t index) {

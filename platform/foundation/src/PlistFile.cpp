@@ -42,7 +42,10 @@ bool writeHostFileAtomically(const fs::path& path, std::span<const std::uint8_t>
   if (path.filename().empty()) return false;
   fs::path folder = path.parent_path();
   if (folder.empty()) folder = ".";
-  std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+  std::string temporary = ".";
+  temporary += path.filename().native();
+  temporary += ".XXXXXX";
+  std::string pattern = (folder / temporary).string();
   int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
   if (fd < 0) return false;
   mode_t mode = 0644;

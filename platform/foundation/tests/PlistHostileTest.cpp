@@ -161,6 +161,9 @@ std::vector<HostileCase> hostileCases() {
     add("ASCII string length near 2^32 or 2^64", withObjects({object(0x5)}).build());
     add("data length near 2^32 or 2^64", withObjects({object(0x4)}).build());
   }
+  add("reference outside the object table", withObjects({{0xA1, 0x07}}).build());
+  add("dictionary value outside the object table",
+      withObjects({{0xD1, 0x01, 0x09}, {0x51, 'k'}}).build());
   add("array containing itself", withObjects({{0xA1, 0x00}}).build());
   add("dictionary containing itself", withObjects({{0xD1, 0x01, 0x00}, {0x51, 'k'}}).build());
   add("two arrays containing each other", withObjects({{0xA1, 0x01}, {0xA1, 0x00}}).build());
