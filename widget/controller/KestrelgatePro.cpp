@@ -149,6 +149,8 @@ void KestrelgatePro::createNewLoadingScreenWithTitle(const std::string& title,
   const auto rootSize = _view ? _view->bounds().size : CGSizeZero;
   loading = kg::widget::makeLoadingScreen(
       kg::widget::describeLoadingScreen({rootSize.width, rootSize.height}, title, andMessage));
+  // The host asks for the view after viewWillAppear: without a root view yet,
+  // the screen waits and goes on top of the root view as soon as it is built.
   if (_view) _view->addSubview(loading);
   performSelector(sharedAs<KestrelgatePro>(), &KestrelgatePro::killLoadingScreenIfStillShown,
                   loading, kg::widget::kLoadingScreenSeconds);
