@@ -111,6 +111,19 @@ TEST(KgsimEndToEnd, BootOpenDumpCloseShutdown) {
   EXPECT_LT(view, height);
   EXPECT_LT(height, didAppear);
 
+  EXPECT_NE(device.kgsim({"dump", "--text"}).out.find("label \"Test widget\" at (1, 60, 318, 20)"),
+            std::string::npos);
+#if KG_HAVE_RENDER
+  fs::path png = device.root() / "snapshot.png";
+  CommandResult snapshot = device.kgsim({"snapshot", png.string(), "--scale", "1"});
+  expectOk(snapshot);
+  EXPECT_EQ(snapshot.out, png.string() + "\n");
+  std::ifstream file(png, std::ios::binary);
+  std::string magic(8, '\0');
+  file.read(magic.data(), 8);
+  EXPECT_EQ(magic, "\x89PNG\r\n\x1a\n");
+#endif
+
   // The row starts below the status bar; the widget view sits at x = 1 in it.
   expectOk(device.kgsim({"tap", "101", "70"}));
   EXPECT_NE(logPosition(device, "KGSimTestWidget tapped at 100,50"), std::string::npos)
