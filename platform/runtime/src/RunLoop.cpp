@@ -251,6 +251,7 @@ NSRunLoopImpl::RunResult NSRunLoopImpl::run(const RunRequest& request) {
     double realNow = kg::clock::realNow();
     if (realNow >= request.realDeadline) return RunResult::RealTimeout;
 
+    if (!isMain_ && !request.done && isEmpty()) return RunResult::Finished;
     double next = nextTimerDate().value_or(kNever);
     double until = std::min(next, request.deadline);
     double realWait = request.realDeadline - realNow;
@@ -279,6 +280,11 @@ void NSRunLoopImpl::stop() {
     }
   }
   wake();
+}
+
+bool NSRunLoopImpl::isEmpty() const {
+  std::lock_guard lock(mutex_);
+  return timers_.empty() && sources_.empty() && blocks_.empty();
 }
 
 bool NSRunLoopImpl::isRunning() const {

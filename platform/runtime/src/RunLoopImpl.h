@@ -25,7 +25,8 @@ class NSRunLoopImpl {
     bool movesVirtualClock = true;
     const std::function<bool()>* done = nullptr;
   };
-  enum class RunResult { Stopped, DeadlineReached, Done, RealTimeout };
+  // Finished: a loop of another thread with nothing left to wait for.
+  enum class RunResult { Stopped, DeadlineReached, Done, RealTimeout, Finished };
 
   explicit NSRunLoopImpl(bool isMain);
   ~NSRunLoopImpl();
@@ -35,6 +36,7 @@ class NSRunLoopImpl {
   RunResult run(const RunRequest& request);
   void stop();
   bool isRunning() const;
+  bool isEmpty() const;
   int addSource(int fd, std::function<void()> onReadable);
   void removeSource(int token);
   void performBlock(std::function<void()> block);

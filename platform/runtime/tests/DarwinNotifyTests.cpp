@@ -2,6 +2,7 @@
 #include <CoreFoundation/CFNotificationCenter.h>
 #include <CoreFoundation/notify.h>
 #include <Foundation/Dispatch.h>
+#include <Foundation/KGClock.h>
 #include <Foundation/NSRunLoop.h>
 #include <gtest/gtest.h>
 
@@ -126,6 +127,15 @@ TEST_F(DarwinNotifyTest, ASelfPostIsDeliveredAfterThePostReturns) {
   ASSERT_TRUE(waitForReceived(1));
   EXPECT_EQ(received_.names, std::vector<std::string>{"com.example.self"});
   EXPECT_EQ(received_.onMain, std::vector<bool>{true});
+}
+
+TEST_F(DarwinNotifyTest, UnderTheVirtualClockTheNextPassDeliversASelfPost) {
+  kg::useVirtualClock();
+  observe("com.example.self");
+  notify_post("com.example.self");
+  EXPECT_TRUE(received_.names.empty());
+  kg::advanceVirtualClock(0);
+  EXPECT_EQ(received_.names, std::vector<std::string>{"com.example.self"});
 }
 
 TEST_F(DarwinNotifyTest, ObserversRunInRegistrationOrderAndRemovedOnesNotAtAll) {

@@ -271,17 +271,18 @@ TEST_F(RunLoopTest, FileDescriptorSourceRunsOnTheLoopUntilRemoved) {
   close(fds[1]);
 }
 
-TEST_F(RunLoopTest, TimersOfAnotherThreadRunOnThatThreadsLoop) {
+TEST_F(RunLoopTest, AnotherThreadsLoopRunsItsTimersAndReturnsWhenNothingIsLeft) {
   std::atomic<int> fired{0};
   std::atomic<bool> scheduled{false};
   std::thread worker([&] {
     EXPECT_NE(&NSRunLoop::currentRunLoop(), &NSRunLoop::mainRunLoop());
+    CFRunLoopRun();  // empty: returns at once
     NSTimer::scheduledTimerWithTimeInterval(1, false, [&](NSTimer&) {
+      EXPECT_FALSE(kg::isMainThread());
       ++fired;
-      CFRunLoopStop(CFRunLoopGetCurrent());
     });
     scheduled = true;
-    CFRunLoopRun();
+    CFRunLoopRun();  // waits for the main thread to move the clock
   });
   while (!scheduled) std::this_thread::yield();
   kg::advanceVirtualClock(1);

@@ -2,7 +2,10 @@
 // The Darwin notify center: observing notify_post names of the current device
 // root. Callbacks run on the main run loop of the observing process, never
 // inside the post call, whatever the suspension behaviour (this system has no
-// suspended state, so every behaviour delivers at once).
+// suspended state, so every behaviour delivers at once). A post made by this
+// process is delivered by the next pass of its main run loop (in a test,
+// kg::advanceVirtualClock(0)); one from another process once it has arrived
+// (NSRunLoop::runUntil waits for it).
 #include <CoreFoundation/notify.h>
 
 struct __CFNotificationCenter;

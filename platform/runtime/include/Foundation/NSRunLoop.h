@@ -13,6 +13,10 @@
 // until its next timer: it moves virtual time to that timer's deadline. It
 // still sleeps for real when nothing is scheduled before the end of its run,
 // waiting for other threads, file descriptors or a stop.
+//
+// The main run loop always waits, since other threads may queue blocks for
+// it. The loop of any other thread returns from run() and runUntilDate() as
+// soon as it has no timer, source or block left.
 #include <Foundation/KGClock.h>
 #include <Foundation/NSObject.h>
 
