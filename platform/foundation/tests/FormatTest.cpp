@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "TempDevice.h"
@@ -83,6 +82,27 @@ TEST(Format, NumbersIgnoreTheHostLocale) {
   std::filesystem::remove_all(folder);
 }
 
+// "Mon dd hh:mm:ss process[pid]: " then the text, as the log writes it.
+bool isLogLine(const std::string& line, const std::string& process, const std::string& text) {
+  const std::string shape = "Aaa 00 00:00:00 ";
+  if (line.size() < shape.size()) return false;
+  for (std::size_t i = 0; i < shape.size(); ++i) {
+    char c = line[i];
+    bool ok = shape[i] == 'A'   ? (c >= 'A' && c <= 'Z')
+              : shape[i] == 'a' ? (c >= 'a' && c <= 'z')
+              : shape[i] == '0' ? (c >= '0' && c <= '9')
+                                : c == shape[i];
+    if (!ok) return false;
+  }
+  std::string rest = line.substr(shape.size());
+  std::string prefix = process + "[";
+  auto close = rest.find("]: ");
+  if (rest.compare(0, prefix.size(), prefix) != 0 || close == std::string::npos) return false;
+  std::string pid = rest.substr(prefix.size(), close - prefix.size());
+  if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos) return false;
+  return rest.substr(close + 3) == text;
+}
+
 class SystemLog : public kg::test::TempDevice {};
 
 TEST_F(SystemLog, OneLinePerMessageToTheDeviceLog) {
@@ -96,12 +116,13 @@ TEST_F(SystemLog, OneLinePerMessageToTheDeviceLog) {
   std::ifstream log(host("/private/var/log/syslog"));
   std::stringstream content;
   content << log.rdbuf();
-  std::string pid = std::to_string(getpid());
-  std::regex expected("[A-Z][a-z]{2} \\d\\d \\d\\d:\\d\\d:\\d\\d SpringBoard\\[" + pid +
-                      "\\]: A Plugin already loaded\\.\n"
-                      "[A-Z][a-z]{2} \\d\\d \\d\\d:\\d\\d:\\d\\d SpringBoard\\[" + pid +
-                      "\\]: two\nlines\n");
-  EXPECT_TRUE(std::regex_match(content.str(), expected)) << content.str();
+  std::string text = content.str();
+  auto firstEnd = text.find('\n');
+  ASSERT_NE(firstEnd, std::string::npos);
+  EXPECT_TRUE(isLogLine(text.substr(0, firstEnd), "SpringBoard", "A Plugin already loaded."))
+      << text;
+  EXPECT_TRUE(isLogLine(text.substr(firstEnd + 1), "SpringBoard", "two\nlines\n")) << text;
+  EXPECT_NE(text.find("SpringBoard[" + std::to_string(getpid()) + "]: "), std::string::npos);
 }
 
 TEST_F(SystemLog, LinesOfManyProcessesNeverInterleave) {
@@ -120,10 +141,12 @@ TEST_F(SystemLog, LinesOfManyProcessesNeverInterleave) {
   std::ifstream log(host("/private/var/log/syslog"));
   std::string line;
   int lines = 0;
-  std::regex whole("[A-Z][a-z]{2} \\d\\d \\d\\d:\\d\\d:\\d\\d writer\\[\\d+\\]: (a+|b+|c+|d+)");
   while (std::getline(log, line)) {
     ++lines;
-    EXPECT_TRUE(std::regex_match(line, whole)) << line;
+    std::string text = line.substr(line.find("]: ") + 3);
+    EXPECT_TRUE(isLogLine(line, "writer", std::string(300, text[0])) && text[0] >= 'a' &&
+                text[0] <= 'd')
+        << line;
   }
   EXPECT_EQ(lines, 800);
 }

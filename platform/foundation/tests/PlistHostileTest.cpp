@@ -15,7 +15,9 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 void appendBigEndian(Bytes& out, std::uint64_t value, int width) {
-  for (int i = width; i-- > 0;) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+  for (int i = width; i-- > 0;) {
+    out.push_back(i < 8 ? static_cast<std::uint8_t>(value >> (8 * i)) : 0);
+  }
 }
 
 // A binary list from raw object bytes, with every trailer field chosen by the test.
