@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <exception>
 
 namespace kg::springboard {
 namespace {
@@ -100,7 +101,13 @@ void ControlServer::acceptOne() {
   // connection before this one is answered.
   NSRunLoop::mainRunLoop().removeFileDescriptor(token_);
   setHandlingCommand(true);
-  Reply reply = handle(*words);
+  Reply reply;
+  try {
+    reply = handle(*words);
+  } catch (const std::exception& e) {
+    NSLog("SpringBoard: `%@` failed: %@", (*words)[0], e.what());
+    reply = error("SpringBoard failed while handling `" + (*words)[0] + "`: " + e.what() + ".");
+  }
   setHandlingCommand(false);
   auto exitStatus = pendingExit();
   if (exitStatus && reply.ok) {
