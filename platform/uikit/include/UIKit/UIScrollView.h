@@ -8,8 +8,9 @@
 // has moved 10 points, the nearest scroll view around the touched view that
 // can scroll along the drag's main axis takes the touch (cancelling it for
 // the touched view) and its offset follows the finger. On release a paging
-// view settles on the nearest page (a page is the bounds size). Animated
-// changes complete at once, passing through intermediate offsets.
+// view settles on the nearest page (a page is the bounds size); any other
+// view stays where it was let go, back within the content. Animated changes
+// complete at once, passing through intermediate offsets.
 //
 // The delegate's scrollViewDidScroll is called for every change of the
 // offset, whatever caused it.

@@ -104,6 +104,7 @@ class UIView : public NSObject {
   // Drawing: the renderer calls drawRect with the view's bounds after it has
   // drawn the background colour and before the subviews.
   virtual void drawRect(CGContext& /*context*/, const CGRect& /*rect*/) {}
+  // Every render draws the whole tree, so there is nothing to mark.
   void setNeedsDisplay() {}
 
   // Hit testing, in this view's coordinates. A hidden view, one that ignores
