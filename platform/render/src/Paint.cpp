@@ -57,6 +57,16 @@ void drawPiece(cairo_t* cr, const Bitmap& bitmap, const Box& from, const Box& to
   cairo_restore(cr);
 }
 
+// Rounds one coordinate of user space to the nearest device pixel edge.
+void snapToPixel(cairo_t* cr, double& value, bool horizontal) {
+  double x = horizontal ? value : 0, y = horizontal ? 0 : value;
+  cairo_user_to_device(cr, &x, &y);
+  x = std::round(x);
+  y = std::round(y);
+  cairo_device_to_user(cr, &x, &y);
+  value = horizontal ? x : y;
+}
+
 }  // namespace
 
 void drawBitmap(cairo_t* cr, const Bitmap& bitmap, const Box& box, double alpha) {
@@ -84,8 +94,14 @@ void drawStretched(cairo_t* cr, const Bitmap& bitmap, const Insets& caps, const 
   fit(d.top, d.bottom, box.height);
   const double sxs[4] = {0, c.left, iw - c.right, iw};
   const double sys[4] = {0, c.top, ih - c.bottom, ih};
-  const double dxs[4] = {box.x, box.x + d.left, box.x + box.width - d.right, box.x + box.width};
-  const double dys[4] = {box.y, box.y + d.top, box.y + box.height - d.bottom, box.y + box.height};
+  double dxs[4] = {box.x, box.x + d.left, box.x + box.width - d.right, box.x + box.width};
+  double dys[4] = {box.y, box.y + d.top, box.y + box.height - d.bottom, box.y + box.height};
+  // Inner seams on whole device pixels, so that neighbouring pieces do not
+  // both half-cover a pixel and leave a faint line between them.
+  for (int i = 1; i < 3; ++i) {
+    snapToPixel(cr, dxs[i], true);
+    snapToPixel(cr, dys[i], false);
+  }
   for (int row = 0; row < 3; ++row) {
     for (int col = 0; col < 3; ++col) {
       drawPiece(cr, bitmap, {sxs[col], sys[row], sxs[col + 1] - sxs[col], sys[row + 1] - sys[row]},

@@ -3,6 +3,7 @@
 #include <UIKit/CGContext.h>
 #include <UIKit/UIActivityIndicatorView.h>
 #include <UIKit/UIButton.h>
+#include <UIKit/UIImageView.h>
 #include <UIKit/UILabel.h>
 #include <UIKit/UIPageControl.h>
 #include <gtest/gtest.h>
@@ -128,6 +129,22 @@ TEST(Renderer, PatternColourTilesItsImage) {
   const Pixels pixels = render(*view);
   for (int x : {2, 12, 32}) expectPixel(pixels, x, 22, {255, 0, 0, 255});
   for (int x : {7, 17, 37}) expectPixel(pixels, x, 22, kWhite);
+}
+
+TEST(Renderer, StretchedImageLeavesNoSeamsBetweenItsPieces) {
+  auto red = drawnImage(10, 10, 1, [](cairo_t* cr) {
+    cairo_set_source_rgb(cr, 1, 0, 0);
+    cairo_paint(cr);
+  });
+  auto root = solid(CGRectMake(0, 0, 60, 20), UIColor::whiteColor());
+  auto view = kg::initWith<UIImageView>(
+      &UIImageView::initWithImage,
+      red->resizableImageWithCapInsets(UIEdgeInsetsMake(3.3, 3.3, 3.3, 3.3)));
+  view->setFrame(CGRectMake(0.25, 0.25, 50.5, 19.5));
+  root->addSubview(view);
+  const Pixels pixels = render(*root);
+  for (int x = 1; x < 50; ++x) expectPixel(pixels, x, 10, {255, 0, 0, 255});
+  for (int y = 1; y < 19; ++y) expectPixel(pixels, 25, y, {255, 0, 0, 255});
 }
 
 TEST(Renderer, ButtonShowsItsTitleOnlyWithoutAnImage) {
