@@ -68,11 +68,13 @@ struct RootFolders {
   std::string addressPrefix;  // abstract socket names of this root start so
 };
 
+// Nothing when the device root itself does not exist: posting makes no device.
 std::optional<RootFolders> makeFolders() {
+  std::error_code ec;
+  if (!fs::is_directory(kg::device::root(), ec)) return std::nullopt;
   auto base = kg::device::hostPath(kNotifyFolder);
   if (!base) return std::nullopt;
   RootFolders folders{*base / "names", *base / "observers", {}};
-  std::error_code ec;
   fs::create_directories(folders.names, ec);
   fs::create_directories(folders.observers, ec);
   if (!fs::is_directory(folders.names) || !fs::is_directory(folders.observers)) {
@@ -265,8 +267,9 @@ class DarwinCenter {
 
   // On the main run loop, when the socket is readable.
   void deliver(Connection& connection) {
+    // Bounded, so that a flood of posts cannot hold the loop here.
     char buffer[16];
-    while (recv(connection.socket, buffer, sizeof buffer, 0) >= 0) {
+    for (int i = 0; i < 1024 && recv(connection.socket, buffer, sizeof buffer, 0) >= 0; ++i) {
     }
     std::vector<Observation> due;
     {

@@ -167,9 +167,13 @@ TEST_F(DarwinNotifyTest, ObserversRunInRegistrationOrderAndRemovedOnesNotAtAll) 
   EXPECT_EQ(received_.names.size(), 1u);
 }
 
-TEST_F(DarwinNotifyTest, BadNamesAreRefused) {
+TEST_F(DarwinNotifyTest, BadNamesAndMissingDevicesAreRefused) {
   EXPECT_EQ(notify_post(nullptr), NOTIFY_STATUS_INVALID_NAME);
   EXPECT_EQ(notify_post(""), NOTIFY_STATUS_INVALID_NAME);
+  kg::device::setRoot(root_.path() / "no-device");
+  EXPECT_EQ(notify_post("com.example.any"), NOTIFY_STATUS_FAILED);
+  EXPECT_FALSE(std::filesystem::exists(root_.path() / "no-device"));
+  root_.makeCurrent();
   CFNotificationCenterAddObserver(CFNotificationCenterGetDarwinNotifyCenter(), &received_, record,
                                   nullptr, nullptr, CFNotificationSuspensionBehaviorDrop);
   notify_post("com.example.any");

@@ -11,6 +11,6 @@ inline constexpr int NOTIFY_STATUS_FAILED = 1000000;
 // delivery happens later, on each observer's main run loop. Posts in quick
 // succession may reach an observer as one delivery, but a delivery always
 // follows the last post. NOTIFY_STATUS_OK, or NOTIFY_STATUS_INVALID_NAME for
-// a null or empty name, or NOTIFY_STATUS_FAILED when the device root's
-// notification folder cannot be made.
+// a null or empty name, or NOTIFY_STATUS_FAILED when the device root does not
+// exist or its notification folder cannot be made.
 int notify_post(const char* name);
