@@ -87,9 +87,56 @@ void drawImageView(cairo_t* cr, const UIImageView& view) {
   drawImage(cr, *image, rect);
 }
 
+// The small round buttons: a disclosure chevron, an "i" or a plus sign in a
+// circle centred in the button.
+void drawRoundGlyphButton(cairo_t* cr, const UIButton& button) {
+  const CGRect bounds = boundsRect(button);
+  const double cx = CGRectGetMidX(bounds), cy = CGRectGetMidY(bounds);
+  const double r = std::min({bounds.size.width, bounds.size.height, 22.0}) / 2 - 1;
+  if (r <= 0) return;
+  const UIButtonType type = button.buttonType();
+  const bool light = type == UIButtonTypeInfoLight;
+  const RGBA disc = type == UIButtonTypeInfoDark ? RGBA{0.3, 0.3, 0.32, 1}
+                    : light                      ? RGBA{1, 1, 1, 1}
+                                                 : RGBA{0.14, 0.45, 0.9, 1};
+  const RGBA mark = light ? RGBA{0.3, 0.3, 0.32, 1} : RGBA{1, 1, 1, 1};
+  cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+  setSource(cr, disc);
+  cairo_fill_preserve(cr);
+  setSource(cr, {1, 1, 1, 1});
+  cairo_set_line_width(cr, 1.5);
+  cairo_stroke(cr);
+  setSource(cr, mark);
+  cairo_set_line_width(cr, r * 0.28);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  if (type == UIButtonTypeDetailDisclosure) {
+    cairo_move_to(cr, cx - r * 0.2, cy - r * 0.45);
+    cairo_line_to(cr, cx + r * 0.25, cy);
+    cairo_line_to(cr, cx - r * 0.2, cy + r * 0.45);
+    cairo_stroke(cr);
+  } else if (type == UIButtonTypeContactAdd) {
+    cairo_move_to(cr, cx - r * 0.5, cy);
+    cairo_line_to(cr, cx + r * 0.5, cy);
+    cairo_move_to(cr, cx, cy - r * 0.5);
+    cairo_line_to(cr, cx, cy + r * 0.5);
+    cairo_stroke(cr);
+  } else {
+    cairo_arc(cr, cx, cy - r * 0.48, r * 0.14, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_move_to(cr, cx, cy - r * 0.1);
+    cairo_line_to(cr, cx, cy + r * 0.5);
+    cairo_stroke(cr);
+  }
+}
+
 void drawButton(cairo_t* cr, const UIButton& button) {
   const CGRect bounds = boundsRect(button);
-  if (button.buttonType() == UIButtonTypeRoundedRect) {
+  const UIButtonType type = button.buttonType();
+  if (type >= UIButtonTypeDetailDisclosure && type <= UIButtonTypeContactAdd) {
+    drawRoundGlyphButton(cr, button);
+  }
+  if (type == UIButtonTypeRoundedRect) {
     roundedRectPath(cr, {0.5, 0.5, bounds.size.width - 1, bounds.size.height - 1}, 9);
     setSource(cr, {1, 1, 1, 1});
     cairo_fill_preserve(cr);

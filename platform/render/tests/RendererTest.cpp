@@ -172,6 +172,20 @@ TEST(Renderer, ButtonShowsItsTitleOnlyWithoutAnImage) {
   EXPECT_EQ(picture.x1, 49);
 }
 
+TEST(Renderer, SystemButtonTypesDrawThemselvesInsideTheirFrame) {
+  for (UIButtonType type : {UIButtonTypeRoundedRect, UIButtonTypeDetailDisclosure,
+                            UIButtonTypeInfoLight, UIButtonTypeInfoDark, UIButtonTypeContactAdd}) {
+    auto root = solid(CGRectMake(0, 0, 60, 40), UIColor::blackColor());
+    auto button = UIButton::buttonWithType(type);
+    button->setFrame(CGRectMake(10, 10, 22, 22));
+    root->addSubview(button);
+    const Ink ink = inkOf(render(*root), kBlack);
+    ASSERT_TRUE(ink.any()) << "type " << type;
+    EXPECT_GE(ink.x0, 10) << "type " << type;
+    EXPECT_LE(ink.x1, 31) << "type " << type;
+  }
+}
+
 TEST(Renderer, DisabledButtonDimsItsPicture) {
   auto root = solid(CGRectMake(0, 0, 20, 20), UIColor::blackColor());
   auto button = UIButton::buttonWithType(UIButtonTypeCustom);
