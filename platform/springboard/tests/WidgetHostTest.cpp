@@ -1,0 +1,121 @@
+#include <Foundation/DevicePath.h>
+#include <Foundation/PlistFile.h>
+#include <UIKit/UIDevice.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "WidgetHost.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> calls;
+
+// Records the host's calls; its name tells what it answers.
+class RecordingWidget : public NSObject, public BBWeeAppController {
+ public:
+  virtual const char* tag() const { return "A"; }
+  std::shared_ptr<UIView> view() override {
+    calls.push_back(std::string(tag()) + " view");
+    if (!view_) view_ = kg::initWithFrame<UIView>(CGRectMake(1, 0, 318, 100));
+    return view_;
+  }
+  float viewHeight() override {
+    calls.push_back(std::string(tag()) + " viewHeight");
+    return height();
+  }
+  virtual float height() { return 100; }
+  void viewWillAppear() override { calls.push_back(std::string(tag()) + " viewWillAppear"); }
+  void viewDidAppear() override { calls.push_back(std::string(tag()) + " viewDidAppear"); }
+  void viewWillDisappear() override { calls.push_back(std::string(tag()) + " viewWillDisappear"); }
+  bool shouldAutorotateToInterfaceOrientation(int orientation) override {
+    calls.push_back(std::string(tag()) + " shouldAutorotate " + std::to_string(orientation));
+    return rotates();
+  }
+  virtual bool rotates() { return true; }
+  void willAnimateRotationToInterfaceOrientation(int orientation) override {
+    calls.push_back(std::string(tag()) + " willAnimateRotation " + std::to_string(orientation));
+  }
+
+ private:
+  std::shared_ptr<UIView> view_;
+};
+
+class HiddenWidget : public RecordingWidget {
+ public:
+  const char* tag() const override { return "B"; }
+  float height() override { return 0; }
+  bool rotates() override { return false; }
+};
+
+class NotAWidget : public NSObject {};
+
+KG_REGISTER_CLASS(RecordingWidget);
+KG_REGISTER_CLASS(HiddenWidget);
+KG_REGISTER_CLASS(NotAWidget);
+
+class WidgetHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/kgsb-widgets-XXXXXX";
+    root_ = ::mkdtemp(pattern);
+    ASSERT_TRUE(kg::device::makeDevice(root_));
+    kg::device::setRoot(root_);
+    // Each bundle's code is the test widget's; the principal classes live here.
+    fs::path code = fs::path(std::getenv("KG_TEST_PAYLOAD_DIR")) /
+                    "System/Library/WeeAppPlugins/KGSimTestWidget.bundle/KGSimTestWidget";
+    for (auto [name, cls] : {std::pair{"A", "RecordingWidget"}, std::pair{"B", "HiddenWidget"},
+                             std::pair{"C", "NotAWidget"}}) {
+      std::string bundle = std::string("/System/Library/WeeAppPlugins/") + name + ".bundle";
+      fs::create_directories(root_ / bundle.substr(1));
+      fs::copy_file(code, root_ / bundle.substr(1) / "Code");
+      plist::writeFile(bundle + "/Info.plist", plist::Dictionary{{"CFBundleExecutable", "Code"},
+                                                                 {"NSPrincipalClass", cls}});
+    }
+    calls.clear();
+  }
+  void TearDown() override { fs::remove_all(root_); }
+  fs::path root_;
+};
+
+TEST_F(WidgetHostTest, DrivesWidgetsAsNotificationCenterDoes) {
+  kg::springboard::WidgetHost host;
+  host.loadWidgets();
+  EXPECT_EQ(host.widgetPaths(),
+            (std::vector<std::string>{"/System/Library/WeeAppPlugins/A.bundle",
+                                      "/System/Library/WeeAppPlugins/B.bundle"}));
+  ASSERT_TRUE(host.open());
+  EXPECT_FALSE(host.open());
+  EXPECT_EQ(calls, (std::vector<std::string>{
+                       "A viewWillAppear", "B viewWillAppear", "A view", "A viewHeight", "B view",
+                       "B viewHeight", "A shouldAutorotate 1", "A willAnimateRotation 1",
+                       "B shouldAutorotate 1", "A viewDidAppear", "B viewDidAppear"}));
+  // Only the widget with a height has a row, below the status bar.
+  ASSERT_EQ(host.window()->subviews().size(), 1u);
+  EXPECT_EQ(host.window()->subviews()[0]->frame(), CGRectMake(0, 20, 320, 100));
+
+  calls.clear();
+  host.rotate(4);
+  EXPECT_EQ(calls, (std::vector<std::string>{"A shouldAutorotate 4", "A willAnimateRotation 4",
+                                             "B shouldAutorotate 4"}));
+  EXPECT_EQ(host.window()->frame(), CGRectMake(0, 0, 480, 320));
+  EXPECT_EQ(host.window()->subviews()[0]->frame(), CGRectMake(0, 20, 480, 100));
+  EXPECT_EQ(UIDevice::currentDevice()->orientation(), 4);
+
+  calls.clear();
+  ASSERT_TRUE(host.close());
+  EXPECT_FALSE(host.close());
+  EXPECT_EQ(calls, (std::vector<std::string>{"A viewWillDisappear", "B viewWillDisappear"}));
+  EXPECT_TRUE(host.window()->subviews().empty());
+
+  // Closed, a rotation only turns the window; the widgets hear of it at the next opening.
+  calls.clear();
+  host.rotate(1);
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(host.window()->frame(), CGRectMake(0, 0, 320, 480));
+}
+
+}  // namespace
