@@ -9,11 +9,21 @@
 
 namespace kg::render {
 
+namespace {
+constexpr double kMaxPixels = 32767;
+}  // namespace
+
 std::vector<std::uint8_t> renderPNG(const UIView& view, double scale) {
   const CGSize size = view.frame().size;
-  if (!(scale > 0) || size.width <= 0 || size.height <= 0) return {};
-  const int width = static_cast<int>(std::ceil(size.width * scale - 1e-9));
-  const int height = static_cast<int>(std::ceil(size.height * scale - 1e-9));
+  const double pixelWidth = std::ceil(size.width * scale - 1e-9);
+  const double pixelHeight = std::ceil(size.height * scale - 1e-9);
+  // Also refuses NaN and sizes past what an image surface can hold.
+  if (!(scale > 0) || !(pixelWidth >= 1 && pixelWidth <= kMaxPixels) ||
+      !(pixelHeight >= 1 && pixelHeight <= kMaxPixels)) {
+    return {};
+  }
+  const int width = static_cast<int>(pixelWidth);
+  const int height = static_cast<int>(pixelHeight);
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
   std::vector<std::uint8_t> png;
   if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {

@@ -8,6 +8,7 @@
 #include <UIKit/UIPageControl.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "RenderTestSupport.h"
@@ -69,6 +70,8 @@ TEST(Renderer, SizeFollowsTheViewAndTheScaleNotItsPosition) {
   expectPixel(one, 0, 0, kWhite);
   EXPECT_TRUE(renderPNG(*view, 0).empty());
   EXPECT_TRUE(renderPNG(*solid(CGRectMake(0, 0, 0, 10), nullptr), 1).empty());
+  EXPECT_TRUE(renderPNG(*solid(CGRectMake(0, 0, 20000, 10), nullptr), 2).empty());
+  EXPECT_TRUE(renderPNG(*solid(CGRectMake(0, 0, std::nan(""), 10), nullptr), 1).empty());
 }
 
 TEST(Renderer, HiddenAndTransparentViewsAreSkippedAndAlphaBlends) {

@@ -12,7 +12,8 @@ class UIView;
 namespace kg::render {
 
 // PNG bytes of the view at `scale` pixels per point (1 or 2; any positive
-// value works). Empty when the scale is not positive or the view is empty.
+// value works). Empty when the scale is not positive, the view is empty, or
+// the picture would be more than 32767 pixels across.
 std::vector<std::uint8_t> renderPNG(const UIView& view, double scale);
 
 // Writes the PNG to a file of the host (not a device path). False, with the
