@@ -50,7 +50,10 @@ NSRunLoopImpl::~NSRunLoopImpl() {
     liveLoops().erase(this);
   }
   std::lock_guard lock(mutex_);
-  for (auto& [key, timer] : timers_) timer->loop_.store(nullptr);
+  for (auto& [key, timer] : timers_) {
+    timer->loop_.store(nullptr);
+    timer->fire_ = nullptr;
+  }
   timers_.clear();
   if (wakeFd_ >= 0) close(wakeFd_);
 }
@@ -107,8 +110,17 @@ void NSRunLoopImpl::schedule(const std::shared_ptr<NSTimer>& timer, double fireD
 }
 
 void NSRunLoopImpl::unschedule(NSTimer& timer) {
+  // Both destroyed outside the lock; the timer may hold the last reference to
+  // its target, and the loop the last one to the timer.
+  std::function<void(NSTimer&)> releasedFire;
+  std::shared_ptr<NSTimer> releasedTimer;
   std::lock_guard lock(mutex_);
-  timers_.erase({timer.fireDate_, timer.sequence_});
+  releasedFire = std::move(timer.fire_);
+  auto it = timers_.find({timer.fireDate_, timer.sequence_});
+  if (it != timers_.end()) {
+    releasedTimer = std::move(it->second);
+    timers_.erase(it);
+  }
 }
 
 double NSRunLoopImpl::fireDateOf(const NSTimer& timer) const {
@@ -170,7 +182,7 @@ bool NSRunLoopImpl::fireDueTimers() {
   }
   bool fired = false;
   for (auto& timer : batch) {
-    std::function<void(NSTimer&)> oneShotFire;
+    std::function<void(NSTimer&)> fire;
     {
       // A nested run inside an earlier callback may have fired or dropped it.
       double now = kg::now();
@@ -183,17 +195,14 @@ bool NSRunLoopImpl::fireDueTimers() {
         double missed = std::floor((now - timer->fireDate_) / interval);
         timer->fireDate_ += (missed + 1) * interval;
         timers_[{timer->fireDate_, timer->sequence_}] = timer;
+        fire = timer->fire_;  // a copy: invalidate may drop the original meanwhile
       } else {
-        oneShotFire = std::move(timer->fire_);
+        fire = std::move(timer->fire_);
       }
     }
     fired = true;
-    if (timer->repeats_) {
-      timer->fire_(*timer);
-    } else {
-      oneShotFire(*timer);
-      timer->loop_.store(nullptr);
-    }
+    fire(*timer);
+    if (!timer->repeats_) timer->loop_.store(nullptr);
   }
   return fired;
 }

@@ -86,6 +86,24 @@ TEST_F(RunLoopTest, RepeatingTimerFiresUntilInvalidated) {
   EXPECT_FALSE(outside->isValid());
 }
 
+struct Row {
+  int refreshes = 0;
+  void updateActiveSystemSubtitles() { ++refreshes; }
+};
+
+TEST_F(RunLoopTest, TargetTimerHoldsItsTargetUntilInvalidated) {
+  auto row = std::make_shared<Row>();
+  std::weak_ptr<Row> watch = row;
+  auto timer =
+      NSTimer::scheduledTimerWithTimeInterval(2.0, row, &Row::updateActiveSystemSubtitles, true);
+  row.reset();
+  kg::advanceVirtualClock(4);
+  ASSERT_FALSE(watch.expired());
+  EXPECT_EQ(watch.lock()->refreshes, 2);
+  timer->invalidate();
+  EXPECT_TRUE(watch.expired());  // released although the timer object lives on
+}
+
 TEST_F(RunLoopTest, OneShotTimerIsInvalidAfterFiringAndInvalidateBeforeFiringCancelsIt) {
   bool fired = false;
   auto cancelled =

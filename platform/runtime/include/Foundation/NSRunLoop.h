@@ -84,6 +84,17 @@ class NSTimer : public NSObject {
   static std::shared_ptr<NSTimer> scheduledTimerWithTimeInterval(
       double seconds, bool repeats, std::function<void(NSTimer&)> fire);
 
+  // scheduledTimerWithTimeInterval:target:selector:userInfo:repeats: — the
+  // timer holds the target until it is invalidated (or has fired once).
+  template <class T>
+  static std::shared_ptr<NSTimer> scheduledTimerWithTimeInterval(double seconds,
+                                                                 const std::shared_ptr<T>& target,
+                                                                 void (T::*selector)(),
+                                                                 bool repeats) {
+    return scheduledTimerWithTimeInterval(
+        seconds, repeats, [target, selector](NSTimer&) { ((*target).*selector)(); });
+  }
+
   // Takes the timer off its run loop; it never fires again. Any thread may
   // call it, also from inside the timer's own callback.
   void invalidate();
