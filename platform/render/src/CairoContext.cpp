@@ -1,5 +1,7 @@
 #include "CairoContext.h"
 
+#include "Images.h"
+
 namespace kg::render {
 
 RGBA CairoContext::rgba(const UIColor& color) {
@@ -35,6 +37,17 @@ void CairoContext::tracePath(const UIBezierPath& path) {
 void CairoContext::fillPath(const UIBezierPath& path) {
   tracePath(path);
   cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
+  if (fillPattern_) {
+    // A pattern repeats from the top-left corner of what it fills.
+    ImageSurface tiles(*fillPattern_);
+    double x0, y0, x1, y1;
+    cairo_path_extents(cr_, &x0, &y0, &x1, &y1);
+    cairo_save(cr_);
+    cairo_clip(cr_);
+    fillWithTiles(cr_, tiles.bitmap(), {x0, y0, x1 - x0, y1 - y0});
+    cairo_restore(cr_);
+    return;
+  }
   setSource(cr_, fill_);
   cairo_fill(cr_);
 }

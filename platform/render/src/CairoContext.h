@@ -2,7 +2,10 @@
 // The drawing context of drawRect, drawing with cairo.
 #include <UIKit/CGContext.h>
 #include <UIKit/UIColor.h>
+#include <UIKit/UIImage.h>
 #include <cairo.h>
+
+#include <memory>
 
 #include "Paint.h"
 
@@ -12,7 +15,10 @@ class CairoContext : public CGContext {
  public:
   explicit CairoContext(cairo_t* cr) : cr_(cr) {}
 
-  void setFillColor(const UIColor& color) override { fill_ = rgba(color); }
+  void setFillColor(const UIColor& color) override {
+    fill_ = rgba(color);
+    fillPattern_ = color.patternImage();
+  }
   void setStrokeColor(const UIColor& color) override { stroke_ = rgba(color); }
   void setLineWidth(double width) override { lineWidth_ = width; }
   void fillPath(const UIBezierPath& path) override;
@@ -24,6 +30,7 @@ class CairoContext : public CGContext {
 
   cairo_t* cr_;
   RGBA fill_{0, 0, 0, 1};
+  std::shared_ptr<UIImage> fillPattern_;
   RGBA stroke_{0, 0, 0, 1};
   double lineWidth_ = 1;
 };

@@ -150,6 +150,29 @@ TEST(Renderer, StretchedImageLeavesNoSeamsBetweenItsPieces) {
   for (int y = 1; y < 19; ++y) expectPixel(pixels, 25, y, {255, 0, 0, 255});
 }
 
+class PatternDrawing : public UIView {
+ public:
+  std::shared_ptr<UIColor> pattern;
+  void drawRect(CGContext& context, const CGRect&) override {
+    context.setFillColor(*pattern);
+    context.fillRect(CGRectMake(20, 0, 20, 10));
+  }
+};
+
+TEST(Renderer, DrawRectFillsWithAPatternFromWhatItFills) {
+  auto view = kg::initWithFrame<PatternDrawing>(CGRectMake(0, 0, 40, 10));
+  view->pattern = UIColor::colorWithPatternImage(drawnImage(10, 10, 1, [](cairo_t* cr) {
+    cairo_rectangle(cr, 0, 0, 5, 10);
+    cairo_set_source_rgb(cr, 0, 0, 1);
+    cairo_fill(cr);
+  }));
+  const Pixels pixels = render(*view);
+  expectPixel(pixels, 22, 5, {0, 0, 255, 255});
+  expectPixel(pixels, 27, 5, {0, 0, 0, 0});
+  expectPixel(pixels, 32, 5, {0, 0, 255, 255});
+  expectPixel(pixels, 12, 5, {0, 0, 0, 0});
+}
+
 TEST(Renderer, ButtonShowsItsTitleOnlyWithoutAnImage) {
   auto root = solid(CGRectMake(0, 0, 60, 56), UIColor::blackColor());
   auto button = UIButton::buttonWithType(UIButtonTypeCustom);
