@@ -1,3 +1,4 @@
+#include <Foundation/NSLog.h>
 #include <Foundation/NSRunLoop.h>
 #include <KGDevice/State.h>
 
@@ -27,6 +28,7 @@ void setRadioEnabled(Radio radio, bool on) {
   kg::performAfterDelay(radioDelay(currentProfile(), radio), [radio, on, generation] {
     if (!isLatest(radio, generation)) return;
     updateState([&](State& s) { applyRadio(s, radio, on); });
+    NSLog("%@ turned %@", radioName(radio), on ? "on" : "off");
   });
 }
 
