@@ -18,8 +18,10 @@ namespace {
 
 constexpr std::size_t kHeaderSize = 8;
 constexpr std::size_t kTrailerSize = 32;
-// Shared references may expand a file into at most this many values per byte.
+// How far shared references may expand a file: values, and bytes of strings and data.
 constexpr std::uint64_t kValuesPerByte = 16;
+constexpr std::uint64_t kBytesPerByte = 16;
+constexpr std::uint64_t kBaseByteBudget = std::uint64_t{64} << 20;
 
 std::uint64_t readBigEndian(const std::uint8_t* p, std::size_t width) {
   std::uint64_t value = 0;
@@ -52,6 +54,7 @@ class BinaryReader {
     objectsEnd_ = tableOffset;
     tableOffset_ = tableOffset;
     budget_ = std::min<std::uint64_t>(kMaxObjects, kValuesPerByte * bytes_.size());
+    byteBudget_ = kBaseByteBudget + kBytesPerByte * bytes_.size();
     onPath_.assign(count, false);
     return object(top, 1);
   }
@@ -82,6 +85,12 @@ class BinaryReader {
     std::uint64_t value = readBigEndian(bytes_.data() + offset, width);
     offset += width;
     return value;
+  }
+
+  bool spend(std::uint64_t bytes) {
+    if (bytes > byteBudget_) return false;
+    byteBudget_ -= bytes;
+    return true;
   }
 
   // `count` references of refSize_ bytes each at `offset`, checked against the area.
@@ -118,7 +127,7 @@ class BinaryReader {
       }
       case 0x4: {
         auto size = length(marker, offset);
-        if (!size || !inside(offset, *size)) return std::nullopt;
+        if (!size || !inside(offset, *size) || !spend(*size)) return std::nullopt;
         return Value(Data(bytes_.begin() + offset, bytes_.begin() + offset + *size));
       }
       case 0x5:
@@ -165,13 +174,15 @@ class BinaryReader {
     auto count = length(marker, offset);
     if (!count) return std::nullopt;
     if ((marker >> 4) == 0x5) {
-      if (!inside(offset, *count)) return std::nullopt;
+      if (!inside(offset, *count) || !spend(*count)) return std::nullopt;
       auto begin = bytes_.begin() + offset;
       auto end = begin + *count;
       if (std::any_of(begin, end, [](std::uint8_t c) { return c >= 0x80; })) return std::nullopt;
       return std::string(begin, end);
     }
-    if (*count > objectsEnd_ / 2 || !inside(offset, *count * 2)) return std::nullopt;
+    if (*count > objectsEnd_ / 2 || !inside(offset, *count * 2) || !spend(*count * 2)) {
+      return std::nullopt;
+    }
     std::vector<char16_t> units(*count);
     for (std::uint64_t i = 0; i < *count; ++i) {
       units[i] = static_cast<char16_t>(readBigEndian(bytes_.data() + offset + 2 * i, 2));
@@ -233,6 +244,7 @@ class BinaryReader {
   std::uint64_t objectsEnd_ = 0;
   std::uint64_t tableOffset_ = 0;
   std::uint64_t budget_ = 0;
+  std::uint64_t byteBudget_ = 0;
   std::vector<bool> onPath_;
 };
 

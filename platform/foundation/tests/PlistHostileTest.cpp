@@ -171,6 +171,21 @@ std::vector<HostileCase> hostileCases() {
   add("two arrays containing each other", withObjects({{0xA1, 0x01}, {0xA1, 0x00}}).build());
   add("dictionary key that is not a string", withObjects({{0xD1, 0x01, 0x01}, {0x10, 0x01}}).build());
   add("references expanding into 2^40 values", doublingReferences(40));
+  // 2^13 copies of a 60 000-byte string: about 500 MB from 60 KB.
+  Binary copies;
+  copies.refSize = 2;
+  copies.offsetSize = 4;
+  for (int i = 0; i < 13; ++i) {
+    Bytes array{0xA2};
+    appendBigEndian(array, i + 1, 2);
+    appendBigEndian(array, i + 1, 2);
+    copies.objects.push_back(array);
+  }
+  Bytes longString{0x5F, 0x12};
+  appendBigEndian(longString, 60000, 4);
+  longString.resize(longString.size() + 60000, 'x');
+  copies.objects.push_back(longString);
+  add("references copying one long string into 500 MB", copies.build());
   Binary deep;
   for (int i = 0; i < 600; ++i) {
     Bytes array{0xA1};

@@ -49,6 +49,9 @@ class NSFileManager {
   // Creates or replaces a file atomically with `contents`, then applies the
   // attributes (NSFilePosixPermissions, NSFileModificationDate, owner and group
   // account names, which are applied only when such accounts exist here).
+  // Permissions are limited to 0644: a created file is never executable nor
+  // writable by group or others (0777 asked gives 0644). True once the file
+  // is written, even when an attribute could not be applied.
   bool createFileAtPath(std::string_view path, std::span<const std::uint8_t> contents,
                         const plist::Dictionary& attributes = {});
   bool createDirectoryAtPath(std::string_view path, bool withIntermediateDirectories,

@@ -35,8 +35,9 @@ enum class Type { Dictionary, Array, String, Integer, Real, Boolean, Date, Data 
 // Nesting deeper than this reads as unparsable (CoreFoundation's limit).
 inline constexpr int kMaxDepth = 512;
 // A binary list whose shared references would expand into more values than
-// this reads as unparsable.
-inline constexpr std::uint64_t kMaxObjects = 1u << 24;
+// this, or than 16 per byte of the file, reads as unparsable; so does one
+// whose strings and data would expand past 64 MiB plus 16 bytes per byte.
+inline constexpr std::uint64_t kMaxObjects = 1u << 22;
 
 class Value {
  public:
