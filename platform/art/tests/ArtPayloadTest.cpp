@@ -1,4 +1,5 @@
 // The built-in images as the build installs them into the payload tree.
+#include <Foundation/PlistFile.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -100,24 +101,24 @@ TEST_F(ArtPayload, OnAndOffPicturesDiffer) {
   }
 }
 
-// The browser matches a theme's title against its folder name and offers mail
-// only for an address with "@".
+// The browser stores a theme's title and finds its folder by it, and offers
+// mail only for an address with "@".
 TEST_F(ArtPayload, ThemeDescriptionsNameTheirFolder) {
   int withMail = 0;
   for (const auto& theme : installedThemes(root)) {
-    const std::string plist = readFile(root / kThemes / theme / "theme.plist");
-    EXPECT_NE(plist.find("<key>Theme</key>\n\t<string>" + theme + "</string>"), std::string::npos)
-        << theme;
+    SCOPED_TRACE(theme);
+    const auto plist = plist::readHostFile(root / kThemes / theme / "theme.plist");
+    ASSERT_TRUE(plist && plist->isDictionary());
+    const plist::Dictionary& description = *plist->asDictionary();
+    EXPECT_EQ(plist::stringForKey(description, "Theme"), theme);
     for (const char* key : {"Author", "Description", "Website"}) {
-      EXPECT_NE(plist.find(std::string("<key>") + key + "</key>"), std::string::npos)
-          << theme << " " << key;
+      EXPECT_FALSE(plist::stringForKey(description, key).value_or("").empty()) << key;
     }
-    const auto email = plist.find("<key>Email</key>");
+    const auto email = plist::stringForKey(description, "Email");
     if (theme == "Default") {
-      EXPECT_EQ(email, std::string::npos);
-    } else if (email != std::string::npos) {
-      const auto end = plist.find("</string>", email);
-      EXPECT_NE(plist.substr(email, end - email).find('@'), std::string::npos) << theme;
+      EXPECT_FALSE(email);
+    } else if (email) {
+      EXPECT_NE(email->find('@'), std::string::npos);
       ++withMail;
     }
   }
