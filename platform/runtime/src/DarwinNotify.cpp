@@ -16,6 +16,7 @@
 #include <CoreFoundation/CFNotificationCenter.h>
 #include <CoreFoundation/notify.h>
 #include <Foundation/DevicePath.h>
+#include <Foundation/NSLog.h>
 #include <Foundation/NSRunLoop.h>
 #include <dirent.h>
 #include <fcntl.h>
@@ -193,7 +194,11 @@ class DarwinCenter {
     if (!callback || !name || !*name) return;
     std::lock_guard lock(mutex_);
     Connection* connection = connectionOfCurrentRoot();
-    if (!connection) return;
+    if (!connection) {
+      NSLog("Cannot observe the Darwin notification %@: the device %@ has no notification folder",
+            name, kg::device::root().string());
+      return;
+    }
     for (auto& [id, observation] : observations_) {
       if (observation.observer == observer && observation.name == name &&
           observationRoot_[id] == connection) {
@@ -214,8 +219,13 @@ class DarwinCenter {
     std::lock_guard lock(mutex_);
     for (auto it = observations_.begin(); it != observations_.end();) {
       if (it->second.observer == observer && (!name || it->second.name == name)) {
+        Connection* connection = observationRoot_[it->first];
+        std::string removedName = it->second.name;
         observationRoot_.erase(it->first);
         it = observations_.erase(it);
+        // Posts made while nobody here observes a name are not delivered to
+        // a later observer of it.
+        if (!isObserved(connection, removedName)) connection->lastSeen.erase(removedName);
       } else {
         ++it;
       }
@@ -223,6 +233,13 @@ class DarwinCenter {
   }
 
  private:
+  bool isObserved(Connection* connection, const std::string& name) const {
+    for (auto& [id, observation] : observations_) {
+      if (observation.name == name && observationRoot_.at(id) == connection) return true;
+    }
+    return false;
+  }
+
   Connection* connectionOfCurrentRoot() {
     auto folders = foldersOfCurrentRoot();
     if (!folders) return nullptr;

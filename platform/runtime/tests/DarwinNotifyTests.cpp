@@ -167,6 +167,18 @@ TEST_F(DarwinNotifyTest, ObserversRunInRegistrationOrderAndRemovedOnesNotAtAll) 
   EXPECT_EQ(received_.names.size(), 1u);
 }
 
+TEST_F(DarwinNotifyTest, PostsMadeWhileNobodyObservedAreNotDeliveredToALaterObserver) {
+  observe("com.example.gap");
+  CFNotificationCenterRemoveObserver(CFNotificationCenterGetDarwinNotifyCenter(), &received_,
+                                     "com.example.gap", nullptr);
+  notify_post("com.example.gap");
+  observe("com.example.gap");
+  observe("com.example.wake");
+  notify_post("com.example.wake");
+  ASSERT_TRUE(waitForReceived(1));
+  EXPECT_EQ(received_.names, std::vector<std::string>{"com.example.wake"});
+}
+
 TEST_F(DarwinNotifyTest, BadNamesAndMissingDevicesAreRefused) {
   EXPECT_EQ(notify_post(nullptr), NOTIFY_STATUS_INVALID_NAME);
   EXPECT_EQ(notify_post(""), NOTIFY_STATUS_INVALID_NAME);
