@@ -35,6 +35,14 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+// Removes a leading '+' or '-'; true for '-'.
+bool takeSign(std::string_view& text) {
+  if (text.empty() || (text.front() != '+' && text.front() != '-')) return false;
+  bool negative = text.front() == '-';
+  text.remove_prefix(1);
+  return negative;
+}
+
 locale_t cLocale() {
   static locale_t locale = newlocale(LC_ALL_MASK, "C", nullptr);
   return locale;
@@ -49,7 +57,7 @@ double strtodC(std::string_view text) {
 
 bool stringBoolValue(std::string_view text) {
   text = skipSpace(text);
-  if (!text.empty() && (text.front() == '+' || text.front() == '-')) text.remove_prefix(1);
+  takeSign(text);
   while (!text.empty() && text.front() == '0') text.remove_prefix(1);
   if (text.empty()) return false;
   char c = text.front();
@@ -58,11 +66,7 @@ bool stringBoolValue(std::string_view text) {
 
 std::int64_t stringIntValue(std::string_view text) {
   text = skipSpace(text);
-  bool negative = false;
-  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-    negative = text.front() == '-';
-    text.remove_prefix(1);
-  }
+  bool negative = takeSign(text);
   std::uint64_t magnitude = 0;
   constexpr std::uint64_t kLimit = std::uint64_t{1} << 63;
   bool overflow = false;
@@ -85,11 +89,7 @@ std::int64_t stringIntValue(std::string_view text) {
 
 double stringDoubleValue(std::string_view text) {
   text = skipSpace(text);
-  bool negative = false;
-  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-    negative = text.front() == '-';
-    text.remove_prefix(1);
-  }
+  bool negative = takeSign(text);
   double value = 0;
   auto result = std::from_chars(text.data(), text.data() + text.size(), value);
   if (result.ec == std::errc::result_out_of_range) {
@@ -102,11 +102,7 @@ double stringDoubleValue(std::string_view text) {
 
 std::optional<Value> parseIntegerText(std::string_view text) {
   text = trim(text);
-  bool negative = false;
-  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-    negative = text.front() == '-';
-    text.remove_prefix(1);
-  }
+  bool negative = takeSign(text);
   int base = 10;
   if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
     base = 16;
@@ -125,11 +121,7 @@ std::optional<Value> parseIntegerText(std::string_view text) {
 
 std::optional<double> parseRealText(std::string_view text) {
   text = trim(text);
-  bool negative = false;
-  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-    negative = text.front() == '-';
-    text.remove_prefix(1);
-  }
+  bool negative = takeSign(text);
   if (equalsIgnoringCase(text, "nan")) return std::numeric_limits<double>::quiet_NaN();
   if (equalsIgnoringCase(text, "inf") || equalsIgnoringCase(text, "infinity")) {
     return negative ? -HUGE_VAL : HUGE_VAL;

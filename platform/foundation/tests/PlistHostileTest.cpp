@@ -67,22 +67,19 @@ Bytes nestedXml(int depth) {
   return text(s + "</plist>");
 }
 
-// Arrays that each reference the next one twice: 2^levels values from ~1 KiB.
-Bytes doublingReferences(int levels) {
+// Arrays that each reference the next one twice down to `leaf`: 2^levels
+// copies of it from a small file.
+Bytes doublingReferences(int levels, Bytes leaf, int offsetSize = 2) {
   Binary b;
   b.refSize = 2;
-  b.offsetSize = 2;
+  b.offsetSize = offsetSize;
   for (int i = 0; i < levels; ++i) {
     Bytes array{0xA2};
     appendBigEndian(array, i + 1, 2);
     appendBigEndian(array, i + 1, 2);
     b.objects.push_back(array);
   }
-  b.objects.push_back({0x10, 0x01});
-  // Filler strings bring it to about a kilobyte without changing the graph.
-  Bytes filler{0x5F, 0x10, 19};
-  filler.resize(filler.size() + 19, 'x');
-  for (int i = 0; i < 40; ++i) b.objects.push_back(filler);
+  b.objects.push_back(std::move(leaf));
   return b.build();
 }
 
@@ -170,22 +167,16 @@ std::vector<HostileCase> hostileCases() {
   add("dictionary containing itself", withObjects({{0xD1, 0x01, 0x00}, {0x51, 'k'}}).build());
   add("two arrays containing each other", withObjects({{0xA1, 0x01}, {0xA1, 0x00}}).build());
   add("dictionary key that is not a string", withObjects({{0xD1, 0x01, 0x01}, {0x10, 0x01}}).build());
-  add("references expanding into 2^40 values", doublingReferences(40));
+  // About a kilobyte: the arrays, then a string of 800 bytes as the leaf.
+  Bytes mediumString{0x5F, 0x11};
+  appendBigEndian(mediumString, 800, 2);
+  mediumString.resize(mediumString.size() + 800, 'x');
+  add("references expanding into 2^40 values", doublingReferences(40, mediumString));
   // 2^13 copies of a 60 000-byte string: about 500 MB from 60 KB.
-  Binary copies;
-  copies.refSize = 2;
-  copies.offsetSize = 4;
-  for (int i = 0; i < 13; ++i) {
-    Bytes array{0xA2};
-    appendBigEndian(array, i + 1, 2);
-    appendBigEndian(array, i + 1, 2);
-    copies.objects.push_back(array);
-  }
   Bytes longString{0x5F, 0x12};
   appendBigEndian(longString, 60000, 4);
   longString.resize(longString.size() + 60000, 'x');
-  copies.objects.push_back(longString);
-  add("references copying one long string into 500 MB", copies.build());
+  add("references copying one long string into 500 MB", doublingReferences(13, longString, 4));
   Binary deep;
   for (int i = 0; i < 600; ++i) {
     Bytes array{0xA1};
