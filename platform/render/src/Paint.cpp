@@ -158,12 +158,11 @@ PangoLayout* makeLayout(cairo_t* cr, const std::string& text, const TextStyle& s
   pango_layout_set_alignment(layout, style.align == TextAlign::Center  ? PANGO_ALIGN_CENTER
                                      : style.align == TextAlign::Right ? PANGO_ALIGN_RIGHT
                                                                        : PANGO_ALIGN_LEFT);
-  const bool singleLine = style.numberOfLines == 1;
-  const bool wraps = !singleLine && style.lineBreak != LineBreak::Clip;
-  if (wraps || style.lineBreak != LineBreak::Clip) {
+  // Only a single clipped line runs on past the width; everything else
+  // wraps there (and a single line then shows only its first part).
+  const bool runsOn = style.numberOfLines == 1 && style.lineBreak == LineBreak::Clip;
+  if (!runsOn) {
     pango_layout_set_width(layout, static_cast<int>(std::max(width, 1.0) * PANGO_SCALE));
-  }
-  if (wraps) {
     pango_layout_set_wrap(
         layout, style.lineBreak == LineBreak::CharWrap ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
   }

@@ -248,6 +248,13 @@ TEST(Renderer, LabelHonoursAlignmentAndLineCount) {
   label->setNumberOfLines(0);
   const Ink three = inkOf(render(*root), kWhite);
   EXPECT_GT(three.y1 - three.y0, 2.5 * (one.y1 - one.y0));
+
+  // Several lines wrap at the width whatever the line break mode.
+  label->setText("many words that cannot fit on one line of this label");
+  label->setLineBreakMode(UILineBreakModeClip);
+  const Ink clipped = inkOf(render(*root), kWhite);
+  EXPECT_GT(clipped.y1 - clipped.y0, 1.8 * (one.y1 - one.y0));
+  EXPECT_LE(clipped.x1, 199);
 }
 
 TEST(Renderer, LongSingleLineStaysInsideTheLabel) {
