@@ -3,6 +3,7 @@
 #include <KGDevice/State.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -164,13 +165,18 @@ int bootCommand(Context& context, const Args& args) {
     virtualClock = true;
   }
   requireMade(context);
+  // Two boots of one device at once: the second waits here, then finds it booted.
+  fs::path bootLock = hostPath(context, "/private/var/run/kgsim-boot.lock");
+  std::error_code ec;
+  fs::create_directories(bootLock.parent_path(), ec);
+  int lockFd = ::open(bootLock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (lockFd >= 0) ::flock(lockFd, LOCK_EX);
   if (runningLaunchd(context)) {
     throw Failure("The device at " + context.root.string() + " is already booted.");
   }
   fs::path launchd = fs::read_symlink("/proc/self/exe").parent_path() / "launchd";
   fs::path syslog = hostPath(context, kg::sim::kSystemLogPath);
   fs::path stderrLog = syslog.parent_path() / "stderr.log";
-  std::error_code ec;
   fs::create_directories(syslog.parent_path(), ec);
   std::string watch;
   if (const char* w = std::getenv("KG_SIM_WATCH_PID"); w && *w) watch = w;
