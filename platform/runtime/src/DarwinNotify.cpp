@@ -172,7 +172,7 @@ struct Markers {
     for (auto& path : paths) unlink(path.c_str());
   }
 };
-Markers markers;
+Markers ownMarkers;
 
 struct Observation {
   std::uint64_t id;
@@ -275,8 +275,8 @@ class DarwinCenter {
     }
     close(markerFd);
     {
-      std::lock_guard lock(markers.mutex);
-      markers.paths.push_back(markerPath);
+      std::lock_guard lock(ownMarkers.mutex);
+      ownMarkers.paths.push_back(markerPath);
     }
     connection.socket = fd;
     return true;
