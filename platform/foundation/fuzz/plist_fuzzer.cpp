@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the property-list reader. Whatever reads must
-// write and read back in binary form unchanged (NaN reals and dates aside, which never equal themselves).
+// write and read back in binary form unchanged (NaN reals and dates aside, which never equal
+// themselves).
 #include <Foundation/Plist.h>
 
 #include <cmath>

@@ -1,5 +1,4 @@
 #include <Foundation/DevicePath.h>
-
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>

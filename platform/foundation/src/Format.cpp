@@ -197,8 +197,12 @@ void convert(std::string& out, const Spec& spec, ArgReader& args) {
   }
 }
 
-bool isFlag(char c) { return std::strchr("-+ #0'", c) != nullptr && c != '\0'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isFlag(char c) {
+  return std::strchr("-+ #0'", c) != nullptr && c != '\0';
+}
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 int number(std::string_view format, std::size_t& i) {
   long long value = 0;

@@ -30,7 +30,9 @@ std::string itemName(std::string_view path) {
   return std::string(name.empty() ? path : name);
 }
 
-std::string quoted(std::string_view path) { return "\u201C" + itemName(path) + "\u201D"; }
+std::string quoted(std::string_view path) {
+  return "\u201C" + itemName(path) + "\u201D";
+}
 
 std::string reason(int error) {
   switch (error) {

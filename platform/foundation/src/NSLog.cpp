@@ -37,8 +37,8 @@ std::string timeStamp() {
   std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  return plist::detail::formatC("%s %02d %02d:%02d:%02d", kMonths[local.tm_mon % 12],
-                                local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+  return plist::detail::formatC("%s %02d %02d:%02d:%02d", kMonths[local.tm_mon % 12], local.tm_mday,
+                                local.tm_hour, local.tm_min, local.tm_sec);
 }
 
 void writeWhole(int fd, const std::string& line) {

@@ -44,9 +44,8 @@ class BinaryReader {
     if (offsetSize_ < 1 || offsetSize_ > 8 || refSize_ < 1 || refSize_ > 8) return std::nullopt;
     std::uint64_t trailerStart = bytes_.size() - kTrailerSize;
     // Every object takes at least one byte between the header and the table.
-    if (count == 0 || top >= count || tableOffset < kHeaderSize + 1 ||
-        tableOffset > trailerStart || count > tableOffset - kHeaderSize ||
-        count > (trailerStart - tableOffset) / offsetSize_) {
+    if (count == 0 || top >= count || tableOffset < kHeaderSize + 1 || tableOffset > trailerStart ||
+        count > tableOffset - kHeaderSize || count > (trailerStart - tableOffset) / offsetSize_) {
       return std::nullopt;
     }
     if (refSize_ < 8 && count > (std::uint64_t{1} << (8 * refSize_))) return std::nullopt;

@@ -46,8 +46,8 @@ std::string dateText(const Date& date) {
   std::time_t time = static_cast<std::time_t>(seconds);
   std::tm utc{};
   if (!gmtime_r(&time, &utc)) return "(invalid date)";
-  return detail::formatC("%04d-%02d-%02d %02d:%02d:%02d +0000", utc.tm_year + 1900,
-                         utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
+  return detail::formatC("%04d-%02d-%02d %02d:%02d:%02d +0000", utc.tm_year + 1900, utc.tm_mon + 1,
+                         utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
 }
 
 std::string dataText(const Data& data) {

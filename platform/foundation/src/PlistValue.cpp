@@ -31,10 +31,12 @@ Date Date::fromUnixTime(double secondsSince1970) {
   return Date{secondsSince1970 - kReferenceDateOffset};
 }
 
-double Date::unixTime() const { return secondsSinceReferenceDate + kReferenceDateOffset; }
+double Date::unixTime() const {
+  return secondsSinceReferenceDate + kReferenceDateOffset;
+}
 
 Type Value::type() const {
-  static constexpr Type kTypes[] = {Type::Boolean, Type::Integer, Type::Real, Type::String,
+  static constexpr Type kTypes[] = {Type::Boolean, Type::Integer,    Type::Real, Type::String,
                                     Type::Array,   Type::Dictionary, Type::Date, Type::Data};
   return kTypes[v_.index()];
 }
@@ -44,14 +46,30 @@ bool Value::isUnsignedInteger() const {
   return i && i->isUnsigned;
 }
 
-const Dictionary* Value::asDictionary() const { return std::get_if<Dictionary>(&v_); }
-Dictionary* Value::asDictionary() { return std::get_if<Dictionary>(&v_); }
-const Array* Value::asArray() const { return std::get_if<Array>(&v_); }
-Array* Value::asArray() { return std::get_if<Array>(&v_); }
-const std::string* Value::asString() const { return std::get_if<std::string>(&v_); }
-std::string* Value::asString() { return std::get_if<std::string>(&v_); }
-const Date* Value::asDate() const { return std::get_if<Date>(&v_); }
-const Data* Value::asData() const { return std::get_if<Data>(&v_); }
+const Dictionary* Value::asDictionary() const {
+  return std::get_if<Dictionary>(&v_);
+}
+Dictionary* Value::asDictionary() {
+  return std::get_if<Dictionary>(&v_);
+}
+const Array* Value::asArray() const {
+  return std::get_if<Array>(&v_);
+}
+Array* Value::asArray() {
+  return std::get_if<Array>(&v_);
+}
+const std::string* Value::asString() const {
+  return std::get_if<std::string>(&v_);
+}
+std::string* Value::asString() {
+  return std::get_if<std::string>(&v_);
+}
+const Date* Value::asDate() const {
+  return std::get_if<Date>(&v_);
+}
+const Data* Value::asData() const {
+  return std::get_if<Data>(&v_);
+}
 
 std::optional<std::int64_t> Value::asInteger() const {
   const auto* i = std::get_if<Integer>(&v_);
@@ -107,7 +125,9 @@ std::optional<std::string> Value::stringValue() const {
   return std::nullopt;
 }
 
-bool Value::operator==(const Value& other) const { return v_ == other.v_; }
+bool Value::operator==(const Value& other) const {
+  return v_ == other.v_;
+}
 
 const Value* valueForKey(const Dictionary& dictionary, std::string_view key) {
   auto it = dictionary.find(key);

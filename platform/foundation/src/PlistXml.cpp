@@ -19,7 +19,9 @@ namespace {
 
 constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
-bool isXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool isXmlSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 std::optional<Data> decodeBase64(std::string_view text) {
   Data out;
@@ -421,7 +423,8 @@ class XmlWriter {
   static std::string dateText(const Date& date) {
     double seconds = std::floor(date.unixTime());
     std::tm utc{};
-    std::time_t time = seconds > -6.7e16 && seconds < 6.7e16 ? static_cast<std::time_t>(seconds) : 0;
+    std::time_t time =
+        seconds > -6.7e16 && seconds < 6.7e16 ? static_cast<std::time_t>(seconds) : 0;
     gmtime_r(&time, &utc);
     return formatC("%04d-%02d-%02dT%02d:%02d:%02dZ", utc.tm_year + 1900, utc.tm_mon + 1,
                    utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
@@ -445,7 +448,9 @@ std::optional<Value> parseXml(std::span<const std::uint8_t> bytes) {
   return XmlReader().read(bytes);
 }
 
-std::vector<std::uint8_t> serializeXml(const Value& value) { return XmlWriter().write(value); }
+std::vector<std::uint8_t> serializeXml(const Value& value) {
+  return XmlWriter().write(value);
+}
 
 bool fitsXml(const Value& value) {
   switch (value.type()) {

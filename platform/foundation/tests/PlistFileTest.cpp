@@ -21,7 +21,8 @@ class PlistFiles : public kg::test::TempDevice {
   // Names in the Preferences folder other than the file itself: temporaries left behind.
   std::vector<std::string> strayFiles() const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(host("/private/var/mobile/Library/Preferences"))) {
+    for (const auto& entry :
+         fs::directory_iterator(host("/private/var/mobile/Library/Preferences"))) {
       if (entry.path().filename() != "com.example.test.plist") {
         names.push_back(entry.path().filename().string());
       }

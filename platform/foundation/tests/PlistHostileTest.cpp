@@ -25,10 +25,10 @@ struct Binary {
   std::vector<Bytes> objects;
   int offsetSize = 1;
   int refSize = 1;
-  std::optional<std::uint64_t> count;            // default: objects.size()
+  std::optional<std::uint64_t> count;  // default: objects.size()
   std::uint64_t top = 0;
-  std::optional<std::uint64_t> tableOffset;      // default: where the table is
-  std::vector<std::uint64_t> offsetOverrides;   // replaces the first offsets
+  std::optional<std::uint64_t> tableOffset;    // default: where the table is
+  std::vector<std::uint64_t> offsetOverrides;  // replaces the first offsets
 
   Bytes build() const {
     Bytes out{'b', 'p', 'l', 'i', 's', 't', '0', '0'};
@@ -58,7 +58,9 @@ Binary withObjects(std::vector<Bytes> objects) {
   return b;
 }
 
-Bytes text(std::string_view s) { return Bytes(s.begin(), s.end()); }
+Bytes text(std::string_view s) {
+  return Bytes(s.begin(), s.end());
+}
 
 Bytes nestedXml(int depth) {
   std::string s = "<plist>";
@@ -144,10 +146,10 @@ std::vector<HostileCase> hostileCases() {
     int width;
     std::uint64_t count;
   };
-  for (auto [marker, width, count] : {WideCount{0x12, 4, 0xFFFFFFFF}, WideCount{0x12, 4, 0xFFFFFFFE},
-                                      WideCount{0x13, 8, std::uint64_t{1} << 32},
-                                      WideCount{0x13, 8, std::uint64_t{1} << 63},
-                                      WideCount{0x13, 8, ~std::uint64_t{0}}}) {
+  for (auto [marker, width, count] :
+       {WideCount{0x12, 4, 0xFFFFFFFF}, WideCount{0x12, 4, 0xFFFFFFFE},
+        WideCount{0x13, 8, std::uint64_t{1} << 32}, WideCount{0x13, 8, std::uint64_t{1} << 63},
+        WideCount{0x13, 8, ~std::uint64_t{0}}}) {
     auto object = [&, marker = marker, width = width, count = count](std::uint8_t kind) {
       Bytes bytes{static_cast<std::uint8_t>(kind << 4 | 0x0F), marker};
       appendBigEndian(bytes, count, width);
@@ -166,7 +168,8 @@ std::vector<HostileCase> hostileCases() {
   add("array containing itself", withObjects({{0xA1, 0x00}}).build());
   add("dictionary containing itself", withObjects({{0xD1, 0x01, 0x00}, {0x51, 'k'}}).build());
   add("two arrays containing each other", withObjects({{0xA1, 0x01}, {0xA1, 0x00}}).build());
-  add("dictionary key that is not a string", withObjects({{0xD1, 0x01, 0x01}, {0x10, 0x01}}).build());
+  add("dictionary key that is not a string",
+      withObjects({{0xD1, 0x01, 0x01}, {0x10, 0x01}}).build());
   // About a kilobyte: the arrays, then a string of 800 bytes as the leaf.
   Bytes mediumString{0x5F, 0x11};
   appendBigEndian(mediumString, 800, 2);
@@ -190,8 +193,8 @@ std::vector<HostileCase> hostileCases() {
   add("binary lone high surrogate", withObjects({{0x61, 0xD8, 0x00}}).build());
   add("binary lone low surrogate", withObjects({{0x62, 0x00, 'a', 0xDC, 0x00}}).build());
   add("binary non-ASCII byte in an ASCII string", withObjects({{0x51, 0xE9}}).build());
-  add("binary 128-bit integer beyond 64 bits", withObjects({{0x14, 0, 0, 0, 0, 0, 0, 0, 1,
-                                                       0, 0, 0, 0, 0, 0, 0, 0}}).build());
+  add("binary 128-bit integer beyond 64 bits",
+      withObjects({{0x14, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0}}).build());
   add("binary null object", withObjects({{0x00}}).build());
   add("binary fill byte", withObjects({{0x0F}}).build());
   add("binary UID", withObjects({{0x80, 0x01}}).build());
@@ -205,11 +208,11 @@ std::vector<HostileCase> hostileCases() {
   add("XML billion laughs",
       text("<!DOCTYPE plist [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">"
            "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;\">]><plist><string>&c;</string></plist>"));
-  add("XML external entity",
-      text("<!DOCTYPE plist [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
-           "<plist><string>&x;</string></plist>"));
+  add("XML external entity", text("<!DOCTYPE plist [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
+                                  "<plist><string>&x;</string></plist>"));
   add("XML undefined entity with an external DTD",
-      text("<!DOCTYPE plist SYSTEM \"PropertyList-1.0.dtd\"><plist><string>&nope;</string></plist>"));
+      text("<!DOCTYPE plist SYSTEM "
+           "\"PropertyList-1.0.dtd\"><plist><string>&nope;</string></plist>"));
   add("XML overlong slash", text("<plist><string>\xC0\xAF</string></plist>"));
   add("XML overlong three-byte", text("<plist><string>\xE0\x80\xAF</string></plist>"));
   add("XML lone surrogate in UTF-8", text("<plist><string>\xED\xA0\x80</string></plist>"));
@@ -244,9 +247,9 @@ TEST(PlistHostile, EveryHostileInputReadsAsNothing) {
 }
 
 TEST(PlistHostile, EveryTruncationOfAValidFileReadsAsNothing) {
-  plist::Value value = plist::Dictionary{
-      {"list", plist::Array{"a", "\u00B0", 1, 2.5, true, plist::Data{1, 2}}},
-      {"nested", plist::Dictionary{{"k", std::int64_t{1} << 40}}}};
+  plist::Value value =
+      plist::Dictionary{{"list", plist::Array{"a", "\u00B0", 1, 2.5, true, plist::Data{1, 2}}},
+                        {"nested", plist::Dictionary{{"k", std::int64_t{1} << 40}}}};
   for (auto format : {plist::Format::Binary, plist::Format::XML}) {
     auto bytes = plist::serialize(value, format);
     // Only the final newline of XML may go.

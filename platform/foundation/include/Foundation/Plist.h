@@ -45,8 +45,7 @@ class Value {
   Value() : v_(false) {}
   Value(bool b) : v_(b) {}
   template <class T>
-    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-  Value(T i) : v_(makeInteger(i)) {}
+  requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) Value(T i) : v_(makeInteger(i)) {}
   Value(double d) : v_(d) {}
   Value(const char* s) : v_(std::string(s)) {}
   Value(std::string_view s) : v_(std::string(s)) {}
@@ -100,7 +99,7 @@ class Value {
 
  private:
   struct Integer {
-    std::uint64_t bits = 0;  // two's complement unless isUnsigned
+    std::uint64_t bits = 0;   // two's complement unless isUnsigned
     bool isUnsigned = false;  // set only for values above INT64_MAX
     bool operator==(const Integer&) const = default;
   };
