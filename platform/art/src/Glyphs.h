@@ -1,5 +1,5 @@
 #pragma once
-// Pictograms, each designed in a 100 x 100 box.
+// Pictograms, each drawn in a 100 x 100 box.
 #include <cairo.h>
 
 namespace kg::art {
