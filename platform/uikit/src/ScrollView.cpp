@@ -1,3 +1,4 @@
+#include <UIKit/UIControl.h>
 #include <UIKit/UIDump.h>
 #include <UIKit/UIScrollView.h>
 
@@ -92,8 +93,8 @@ void UIScrollView::notifyDidScroll() {
   if (auto d = delegate(); d && self) d->scrollViewDidScroll(self);
 }
 
-bool UIScrollView::touchesShouldCancelInContentView(const std::shared_ptr<UIView>& /*view*/) {
-  return true;
+bool UIScrollView::touchesShouldCancelInContentView(const std::shared_ptr<UIView>& view) {
+  return !std::dynamic_pointer_cast<UIControl>(view);
 }
 
 bool UIScrollView::canScrollHorizontally() const {

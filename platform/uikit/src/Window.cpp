@@ -1,3 +1,4 @@
+#include <Foundation/NSRunLoop.h>
 #include <UIKit/UIScrollView.h>
 #include <UIKit/UIWindow.h>
 
@@ -8,6 +9,8 @@
 namespace {
 // How far a finger moves before a scroll view takes it as a drag.
 constexpr double kDragThreshold = 10;
+// How long a scroll view holds a touch back from the view inside it.
+constexpr double kContentTouchDelay = 0.15;
 
 std::mutex gKeyWindowMutex;
 std::weak_ptr<UIWindow> gKeyWindow;
@@ -74,19 +77,50 @@ void UIWindow::touchesBegan(const CGPoint& point) {
   current.touch.previousLocation_ = point;
   current.touch.phase_ = UITouchPhaseBegan;
   current.start = point;
+  bool delays = false;
   for (auto view = current.target; view; view = view->superview()) {
     if (auto scroll = std::dynamic_pointer_cast<UIScrollView>(view)) {
       current.scrollViews.push_back(scroll);
+      delays = delays || (view != current.target && scroll->delaysContentTouches());
     }
   }
+  if (delays) {
+    std::weak_ptr<UIWindow> weak = current.touch.window_;
+    current.held =
+        NSTimer::scheduledTimerWithTimeInterval(kContentTouchDelay, false, [weak](NSTimer& timer) {
+          auto window = weak.lock();
+          if (window && window->touch_ && window->touch_->held.get() == &timer) {
+            deliverHeldBegan(*window->touch_);
+          }
+        });
+  }
   touch_ = std::move(current);
-  if (auto target = touch_->target) target->touchesBegan(touch_->touch);
+  if (touch_->target && !touch_->held) {
+    touch_->delivered = true;
+    touch_->target->touchesBegan(touch_->touch);
+  }
 }
 
 void UIWindow::move(Touch& current, const CGPoint& point, UITouchPhase phase) {
   current.touch.previousLocation_ = current.touch.location_;
   current.touch.location_ = point;
   current.touch.phase_ = phase;
+}
+
+void UIWindow::stopHolding(Touch& current) {
+  if (!current.held) return;
+  current.held->invalidate();
+  current.held.reset();
+}
+
+void UIWindow::deliverHeldBegan(Touch& current) {
+  stopHolding(current);
+  current.delivered = true;
+  UITouch began = current.touch;
+  began.phase_ = UITouchPhaseBegan;
+  // The began's actions may end the touch, and `current` with it.
+  auto target = current.target;
+  target->touchesBegan(began);
 }
 
 std::shared_ptr<UIScrollView> UIWindow::scrollViewForDrag(const Touch& current,
@@ -113,11 +147,11 @@ void UIWindow::touchesMoved(const CGPoint& point) {
   }
   if (std::max(std::abs(translation.x), std::abs(translation.y)) >= kDragThreshold) {
     if (auto scroll = scrollViewForDrag(current, translation)) {
-      bool takes = !current.target || !current.delivered ||
-                   (scroll->canCancelContentTouches() &&
-                    scroll->touchesShouldCancelInContentView(current.target));
+      bool takes = !current.delivered || (scroll->canCancelContentTouches() &&
+                                          scroll->touchesShouldCancelInContentView(current.target));
       if (takes) {
-        if (current.target && current.delivered) {
+        stopHolding(current);
+        if (current.delivered) {
           current.delivered = false;
           current.touch.phase_ = UITouchPhaseCancelled;
           current.target->touchesCancelled(current.touch);
@@ -130,7 +164,7 @@ void UIWindow::touchesMoved(const CGPoint& point) {
       }
     }
   }
-  if (current.target && current.delivered) current.target->touchesMoved(current.touch);
+  if (current.delivered) current.target->touchesMoved(current.touch);
 }
 
 void UIWindow::touchesEnded(const CGPoint& point) {
@@ -141,19 +175,21 @@ void UIWindow::touchesEnded(const CGPoint& point) {
   if (current.dragging) {
     current.dragging->dragBy({point.x - current.start.x, point.y - current.start.y});
     current.dragging->endDrag();
-  } else if (current.target && current.delivered) {
-    current.target->touchesEnded(current.touch);
+    return;
   }
+  if (current.held) deliverHeldBegan(current);
+  if (current.delivered) current.target->touchesEnded(current.touch);
 }
 
 void UIWindow::touchesCancelled() {
   if (!touch_) return;
   Touch current = std::move(*touch_);
   touch_.reset();
+  stopHolding(current);
   current.touch.phase_ = UITouchPhaseCancelled;
   if (current.dragging) {
     current.dragging->endDrag();
-  } else if (current.target && current.delivered) {
+  } else if (current.delivered) {
     current.target->touchesCancelled(current.touch);
   }
 }

@@ -1,3 +1,6 @@
+#include <Foundation/KGClock.h>
+
+#include <string>
 #include <vector>
 
 #include "TestSupport.h"
@@ -195,6 +198,7 @@ TEST_F(PagingDrag, TinyMovesStayATouch) {
 class NestedScrollViews : public ::testing::Test {
  protected:
   void SetUp() override {
+    kg::useVirtualClock();
     window = kg::test::makeWindow();
     strip = kg::initWithFrame<UIScrollView>(CGRectMake(0, 0, 320, 90));
     strip->setContentSize({640, 90});
@@ -211,11 +215,13 @@ class NestedScrollViews : public ::testing::Test {
     target = std::make_shared<Target>();
     button->addTarget(target, &Target::down, UIControlEventTouchDown);
     button->addTarget(target, &Target::up, UIControlEventTouchUpInside);
+    button->addTarget(target, &Target::cancel, UIControlEventTouchCancel);
   }
   struct Target {
-    void down() { ++downs; }
-    void up() { ++ups; }
-    int downs = 0, ups = 0;
+    void down() { log.push_back("down"); }
+    void up() { log.push_back("up"); }
+    void cancel() { log.push_back("cancel"); }
+    std::vector<std::string> log;
   };
   std::shared_ptr<UIWindow> window;
   std::shared_ptr<UIScrollView> strip, page;
@@ -239,12 +245,102 @@ TEST_F(NestedScrollViews, HorizontalDragScrollsTheStrip) {
   EXPECT_EQ(page->contentOffset(), CGPointMake(0, 0));
 }
 
-TEST_F(NestedScrollViews, DragStartingOnAButtonScrollsAndCancelsTheButton) {
+TEST_F(NestedScrollViews, VerticalDragStartingOnAButtonScrollsThePageAndFiresNothing) {
   kg::ui::drag(*window, {37, 60}, {37, 5}, 5);
-  EXPECT_EQ(target->downs, 1) << "touch down fires when the finger goes down";
-  EXPECT_EQ(target->ups, 0);
+  kg::advanceVirtualClock(1);
+  EXPECT_TRUE(target->log.empty());
   EXPECT_FALSE(button->isHighlighted());
   EXPECT_EQ(page->contentOffset(), CGPointMake(0, 90));
+}
+
+// A page with nothing to scroll, as the Power page: a touch-down button in
+// the fourth slot and a plain view in the fifth.
+class ButtonPageInStrip : public NestedScrollViews {
+ protected:
+  void SetUp() override {
+    NestedScrollViews::SetUp();
+    page->setContentSize({320, 90});
+    button->setFrame(CGRectMake(190, 10, 60, 56));
+    plain = kg::initWithFrame<TouchRecordingView>(CGRectMake(251, 10, 60, 56));
+    plain->log = &target->log;
+    page->addSubview(plain);
+  }
+  class TouchRecordingView : public UIView {
+   public:
+    void touchesBegan(const UITouch&) override { log->push_back("began"); }
+    void touchesEnded(const UITouch&) override { log->push_back("ended"); }
+    void touchesCancelled(const UITouch&) override { log->push_back("cancelled"); }
+    std::vector<std::string>* log = nullptr;
+  };
+  // Presses at `from`, waits past the hold-back, then drags 200 points left.
+  void pressThenDrag(CGPoint from) {
+    window->touchesBegan(from);
+    kg::advanceVirtualClock(0.2);
+    for (int step = 1; step <= 10; ++step) window->touchesMoved({from.x - 20 * step, from.y});
+    window->touchesEnded({from.x - 200, from.y});
+  }
+  std::shared_ptr<TouchRecordingView> plain;
+};
+
+TEST_F(ButtonPageInStrip, HorizontalDragStartingOnAButtonPagesTheStripAndFiresNothing) {
+  kg::ui::drag(*window, {220, 38}, {20, 38}, 40);  // the first move stays under 10 points
+  kg::advanceVirtualClock(1);
+  EXPECT_TRUE(target->log.empty());
+  EXPECT_FALSE(button->isHighlighted());
+  EXPECT_EQ(strip->contentOffset(), CGPointMake(320, 0));
+}
+
+TEST_F(ButtonPageInStrip, TapFiresTouchDownThenTouchUpInside) {
+  window->touchesBegan({220, 38});
+  EXPECT_TRUE(target->log.empty()) << "held back while it may become a drag";
+  window->touchesEnded({220, 38});
+  EXPECT_EQ(target->log, (std::vector<std::string>{"down", "up"}));
+  EXPECT_FALSE(button->isHighlighted());
+  kg::advanceVirtualClock(1);
+  EXPECT_EQ(target->log.size(), 2u) << "the hold-back ended with the touch";
+}
+
+TEST_F(ButtonPageInStrip, PressHeldPastTheDelayFiresTouchDownBeforeTheRelease) {
+  window->touchesBegan({220, 38});
+  kg::advanceVirtualClock(0.1);
+  EXPECT_TRUE(target->log.empty());
+  kg::advanceVirtualClock(0.1);
+  EXPECT_EQ(target->log, (std::vector<std::string>{"down"}));
+  EXPECT_TRUE(button->isHighlighted());
+  window->touchesEnded({220, 38});
+  EXPECT_EQ(target->log, (std::vector<std::string>{"down", "up"}));
+}
+
+TEST_F(ButtonPageInStrip, ALaterDragTakesTheTouchOnlyFromWhatMayLoseIt) {
+  struct Case {
+    const char* name;
+    bool onButton;
+    bool canCancel;
+    std::vector<std::string> log;
+    CGPoint offset;
+  };
+  const Case cases[] = {
+      {"a button keeps its touch", true, true, {"down"}, {0, 0}},
+      {"a plain view loses it", false, true, {"began", "cancelled"}, {320, 0}},
+      {"a strip that may not cancel leaves it", false, false, {"began", "ended"}, {0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    target->log.clear();
+    strip->setContentOffset({0, 0});
+    strip->setCanCancelContentTouches(c.canCancel);
+    pressThenDrag(c.onButton ? CGPointMake(220, 38) : CGPointMake(281, 38));
+    EXPECT_EQ(target->log, c.log);
+    EXPECT_EQ(strip->contentOffset(), c.offset);
+  }
+}
+
+TEST_F(ButtonPageInStrip, WithoutDelayTheButtonSeesThePressAtOnce) {
+  strip->setDelaysContentTouches(false);
+  page->setDelaysContentTouches(false);
+  window->touchesBegan({220, 38});
+  EXPECT_EQ(target->log, (std::vector<std::string>{"down"}));
+  window->touchesEnded({220, 38});
 }
 
 }  // namespace

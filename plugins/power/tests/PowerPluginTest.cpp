@@ -1,3 +1,4 @@
+#include <Foundation/KGClock.h>
 #include <Foundation/NSFileManager.h>
 #include <KGDevice/Profile.h>
 #include <PluginCommon/PageGeometry.h>
@@ -58,6 +59,7 @@ const char* const kImages[] = {"lock.png", "respring.png", "safemode.png", "rebo
 class PowerPageTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    kg::useVirtualClock();
     calls.clear();
     markerExistedAtRelaunch = false;
     NSRegisterClass(std::make_shared<FakeUIControllerClass>());
@@ -163,8 +165,10 @@ TEST_F(PowerPageTest, LockAsksFirstAndDismissDoesNothing) {
   device.setSetting(kKestrelgateConfirmationDialog, true);
   auto page = makePage();
 
-  // The sheet is up as soon as the finger is down.
+  // The sheet is up as soon as the button sees the finger down, before it
+  // is lifted: the page's scroll view holds a press back a moment first.
   window->touchesBegan(centerInWindow(*page->lockButton()));
+  kg::advanceVirtualClock(0.2);
   auto sheet = shownSheet();
   ASSERT_TRUE(sheet);
   window->touchesEnded(centerInWindow(*page->lockButton()));

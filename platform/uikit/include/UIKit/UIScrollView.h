@@ -6,11 +6,19 @@
 //
 // Drags come from the window: once a touch that began inside the scroll view
 // has moved 10 points, the nearest scroll view around the touched view that
-// can scroll along the drag's main axis takes the touch (cancelling it for
-// the touched view) and its offset follows the finger. On release a paging
-// view settles on the nearest page (a page is the bounds size); any other
-// view stays where it was let go, back within the content. Animated changes
-// complete at once, passing through intermediate offsets.
+// can scroll along the drag's main axis takes the touch and its offset
+// follows the finger. On release a paging view settles on the nearest page (a
+// page is the bounds size); any other view stays where it was let go, back
+// within the content. Animated changes complete at once, passing through
+// intermediate offsets.
+//
+// While any scroll view around the touched view delays content touches, the
+// touched view does not see the touch begin for 0.15 s (a run-loop timer): a
+// drag that starts within that time takes the touch before the view ever saw
+// it, and a finger lifted within it reaches the view as began, then ended. A
+// drag that starts later takes the touch away from the view (cancelling it)
+// only where canCancelContentTouches and touchesShouldCancelInContentView
+// allow; by default a control keeps a touch it has begun tracking.
 //
 // The delegate's scrollViewDidScroll is called for every change of the
 // offset, whatever caused it.
@@ -82,14 +90,17 @@ class UIScrollView : public UIView {
   void setShowsHorizontalScrollIndicator(bool shows) { showsHorizontalScrollIndicator_ = shows; }
   bool showsVerticalScrollIndicator() const { return showsVerticalScrollIndicator_; }
   void setShowsVerticalScrollIndicator(bool shows) { showsVerticalScrollIndicator_ = shows; }
+  bool delaysContentTouches() const { return delaysContentTouches_; }
+  void setDelaysContentTouches(bool delays) { delaysContentTouches_ = delays; }
   bool canCancelContentTouches() const { return canCancelContentTouches_; }
   void setCanCancelContentTouches(bool can) { canCancelContentTouches_ = can; }
 
   bool isDragging() const { return dragging_; }
   bool isDecelerating() const { return decelerating_; }
 
-  // Whether a drag may take the touch from `view`, the touched view; a
-  // subclass that drags its own content (rows being moved) answers false.
+  // Whether a drag may take the touch from `view`, the touched view, once it
+  // has seen the touch begin: false for a control, true for any other view.
+  // A subclass that drags its own content (rows being moved) answers false.
   virtual bool touchesShouldCancelInContentView(const std::shared_ptr<UIView>& view);
 
   // Whether a drag along that axis scrolls this view.
@@ -122,6 +133,7 @@ class UIScrollView : public UIView {
   double decelerationRate_ = UIScrollViewDecelerationRateNormal;
   bool showsHorizontalScrollIndicator_ = true;
   bool showsVerticalScrollIndicator_ = true;
+  bool delaysContentTouches_ = true;
   bool canCancelContentTouches_ = true;
   bool dragging_ = false;
   bool decelerating_ = false;

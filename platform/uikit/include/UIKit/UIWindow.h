@@ -1,14 +1,16 @@
 #pragma once
 // The root of a screen's view tree. Touches arrive at window points and go
-// through hit testing to the touched view; a scroll view around it takes the
-// touch over once it becomes a drag (see UIScrollView.h). While a sheet or an
-// alert is presented, only the topmost one can be touched.
+// through hit testing to the touched view; a scroll view around it may hold
+// the touch back from that view for a moment and takes the touch over once it
+// becomes a drag (see UIScrollView.h). While a sheet or an alert is
+// presented, only the topmost one can be touched.
 #include <UIKit/UIView.h>
 
 #include <memory>
 #include <optional>
 #include <vector>
 
+class NSTimer;
 class UIScrollView;
 
 class UIWindow : public UIView {
@@ -48,9 +50,14 @@ class UIWindow : public UIView {
     std::vector<std::weak_ptr<UIScrollView>> scrollViews;
     std::shared_ptr<UIScrollView> dragging;
     CGPoint start;
-    bool delivered = true;
+    // Set while the touched view's began is held back.
+    std::shared_ptr<NSTimer> held;
+    // Whether the touched view has the touch: it saw began and no cancel.
+    bool delivered = false;
   };
   void move(Touch& current, const CGPoint& point, UITouchPhase phase);
+  static void stopHolding(Touch& current);
+  static void deliverHeldBegan(Touch& current);
   std::shared_ptr<UIScrollView> scrollViewForDrag(const Touch& current,
                                                   const CGPoint& translation) const;
 
@@ -59,6 +66,9 @@ class UIWindow : public UIView {
 };
 
 namespace kg::ui {
+// Both helpers run at one moment, within any hold-back of the touch: a tap
+// reaches a held-back view as began then ended, and a drag that a scroll view
+// takes never reaches it.
 // A finger down and up at the same window point.
 void tap(UIWindow& window, CGPoint point);
 // A finger down at `from`, moved to `to` in `steps` equal steps (at least
