@@ -3,6 +3,7 @@
 #include <pango/pangocairo.h>
 
 #include <cmath>
+#include <set>
 #include <string>
 
 #include "Glyphs.h"
@@ -160,16 +161,15 @@ void writeWidgetBackgrounds(const std::filesystem::path& root) {
              {{0.27, 0.28, 0.3, 0.75}, {0.12, 0.12, 0.13, 0.85}, {0, 0, 0, 0.7}, 0.3});
 }
 
-void writePluginIcons(const std::filesystem::path& root) {
+void writePluginIcons(const std::filesystem::path& root, const std::set<std::string>& built) {
   const std::string plugins = "/Library/Application Support/Kestrelgate Pro/Plugins/";
-  writeIcon(root, plugins + "Power.bundle/icon",
-            {"Power", Glyph::TurnOff, {0.95, 0.35, 0.3}, {0.7, 0.08, 0.08}});
-  writeIcon(root, plugins + "Comm.bundle/icon",
-            {"Comm", Glyph::WiFi, {0.35, 0.7, 1.0}, {0.05, 0.35, 0.8}});
-  writeIcon(root, plugins + "Lumisnap.bundle/icon",
-            {"Lumisnap", Glyph::Flash, {1.0, 0.8, 0.25}, {0.9, 0.45, 0.0}});
-  writeIcon(root, plugins + "Vitals.bundle/icon",
-            {"Vitals", Glyph::Pulse, {0.4, 0.9, 0.5}, {0.05, 0.55, 0.2}});
+  const Icon icons[] = {{"Power", Glyph::TurnOff, {0.95, 0.35, 0.3}, {0.7, 0.08, 0.08}},
+                        {"Comm", Glyph::WiFi, {0.35, 0.7, 1.0}, {0.05, 0.35, 0.8}},
+                        {"Lumisnap", Glyph::Flash, {1.0, 0.8, 0.25}, {0.9, 0.45, 0.0}},
+                        {"Vitals", Glyph::Pulse, {0.4, 0.9, 0.5}, {0.05, 0.55, 0.2}}};
+  for (const Icon& icon : icons) {
+    if (built.count(icon.name)) writeIcon(root, plugins + icon.name + ".bundle/icon", icon);
+  }
 }
 
 void writeSettingsProgramImages(const std::filesystem::path& root) {

@@ -1,25 +1,36 @@
 // Draws every built-in image of the system into a payload tree laid out by
-// device paths: kgart PAYLOAD_DIR
+// device paths: kgart PAYLOAD_DIR [--plugins=Name,Name,...]
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <set>
+#include <sstream>
+#include <string>
 
 #include "SystemArt.h"
 #include "Themes.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: kgart PAYLOAD_DIR\n";
+  const std::string pluginsFlag = "--plugins=";
+  if (argc < 2 || argc > 3 || (argc == 3 && std::string(argv[2]).rfind(pluginsFlag, 0) != 0)) {
+    std::cerr << "usage: kgart PAYLOAD_DIR [--plugins=Name,Name,...]\n";
     return 2;
+  }
+  std::set<std::string> plugins;
+  if (argc == 3) {
+    std::stringstream list(std::string(argv[2]).substr(pluginsFlag.size()));
+    for (std::string name; std::getline(list, name, ',');) {
+      if (!name.empty()) plugins.insert(name);
+    }
   }
   try {
     const std::filesystem::path root = argv[1];
     kg::art::writeThemes(root);
     kg::art::writeWidgetBackgrounds(root);
-    kg::art::writePluginIcons(root);
+    kg::art::writePluginIcons(root, plugins);
     kg::art::writeSettingsProgramImages(root);
   } catch (const std::exception& e) {
     std::cerr << "kgart: " << e.what() << "\n";

@@ -134,10 +134,15 @@ TEST_F(ArtPayload, SystemAndProgramImages) {
     EXPECT_GT(size->height, 2u * 70) << bundle;
     EXPECT_GT(size->width, 2u * 8) << bundle;
   }
+  // A plugin folder holding only an icon would be registered as a plugin.
+  const fs::path plugins = "Library/Application Support/Kestrelgate Pro/Plugins";
   for (const char* plugin : {"Power", "Comm", "Lumisnap", "Vitals"}) {
-    expectPng(fs::path("Library/Application Support/Kestrelgate Pro/Plugins") /
-                  (std::string(plugin) + ".bundle") / "icon.png",
-              29, 29);
+    const fs::path bundle = plugins / (std::string(plugin) + ".bundle");
+    if (fs::exists(root / bundle / "Info.plist")) {
+      expectPng(bundle / "icon.png", 29, 29);
+    } else {
+      EXPECT_FALSE(fs::exists(root / bundle / "icon.png")) << plugin;
+    }
   }
   const fs::path app = "Applications/KestrelgatePrefs.app";
   for (const char* name : {"nopreview.png", "shadow.png", "twitter.png", "announce.png",
