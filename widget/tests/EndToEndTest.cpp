@@ -5,6 +5,7 @@
 #include <Foundation/DevicePath.h>
 #include <Foundation/NSRunLoop.h>
 #include <Foundation/PlistFile.h>
+#include <KGSimTesting/DumpJson.h>
 #include <KGSimTesting/SimDevice.h>
 #include <gtest/gtest.h>
 
@@ -12,14 +13,12 @@
 #include <filesystem>
 #include <functional>
 
-#include "Json.h"
-
 namespace {
 
 namespace fs = std::filesystem;
 using kg::testing::CommandResult;
+using kg::testing::Json;
 using kg::testing::SimDevice;
-using kg::widget::testing::Json;
 
 const std::string kPluginsFolder = "/Library/Application Support/Kestrelgate Pro/Plugins";
 const std::string kMainSettings =
@@ -38,15 +37,12 @@ std::vector<std::string> pageNames(int count) {
 // Depth-first: the first view whose class is `cls` and that `match` accepts.
 const Json* findView(const Json& view, const std::string& cls,
                      const std::function<bool(const Json&)>& match = nullptr) {
-  if (view["class"].string == cls && (!match || match(view))) return &view;
-  for (const auto& sub : view["subviews"].array) {
-    if (auto found = findView(sub, cls, match)) return found;
-  }
-  return nullptr;
+  return kg::testing::firstView(
+      view, [&](const Json& v) { return v.text("class") == cls && (!match || match(v)); });
 }
 
 const Json* findLabel(const Json& view, const std::string& text) {
-  return findView(view, "UILabel", [&](const Json& v) { return v["text"].string == text; });
+  return findView(view, "UILabel", [&](const Json& v) { return v.text("text") == text; });
 }
 
 std::vector<double> rect(double x, double y, double w, double h) {
@@ -101,12 +97,12 @@ class WidgetDevice {
   }
   void boot() { run({"boot", "--virtual-clock"}); }
 
-  Json dump() { return kg::widget::testing::parseJson(device.kgsim({"dump"}).out); }
+  Json dump() { return kg::testing::JsonReader::parse(device.kgsim({"dump"}).out); }
   // The widget's root view: the first view of the first Notification Center row.
   Json widget() {
     Json window = dump();
-    if (window["subviews"].array.empty()) return {};
-    return window["subviews"].array.front()["subviews"].array.front();
+    if (window.array("subviews").empty()) return {};
+    return window.array("subviews").front().array("subviews").front();
   }
   Json open() {
     run({"nc", "open"});
@@ -131,7 +127,7 @@ TEST(WidgetEndToEnd, DisabledWidgetTakesNoRow) {
   d.enable({"TestPageA"});
   d.boot();
   d.run({"nc", "open"});
-  EXPECT_TRUE(d.dump()["subviews"].array.empty()) << "no view and height 0";
+  EXPECT_TRUE(d.dump().array("subviews").empty()) << "no view and height 0";
 }
 
 TEST(WidgetEndToEnd, PagesArePlacedByTheirNumbersAndRebuiltAtEachOpening) {
@@ -141,33 +137,33 @@ TEST(WidgetEndToEnd, PagesArePlacedByTheirNumbersAndRebuiltAtEachOpening) {
   d.boot();
 
   Json widget = d.open();
-  EXPECT_EQ(widget["frame"].numbers(), rect(1, 0, 318, 100));
-  EXPECT_EQ(findView(widget, "UIImageView")->operator[]("frame").numbers(), rect(0, 0, 318, 100));
-  EXPECT_EQ(strip(widget)["contentSize"].numbers(), (std::vector<double>{640, 100}));
-  const auto& pages = strip(widget)["subviews"].array;
+  EXPECT_EQ(widget.numbers("frame"), rect(1, 0, 318, 100));
+  EXPECT_EQ(findView(widget, "UIImageView")->numbers("frame"), rect(0, 0, 318, 100));
+  EXPECT_EQ(strip(widget).numbers("contentSize"), (std::vector<double>{640, 100}));
+  const auto& pages = strip(widget).array("subviews");
   ASSERT_EQ(pages.size(), 2u);
-  EXPECT_EQ(pages[0]["class"].string, "TestPageAPlugin");
-  EXPECT_EQ(pages[0]["frame"].numbers(), rect(1, 0, 320, 100));
-  EXPECT_EQ(pages[1]["class"].string, "TestPageBPlugin");
-  EXPECT_EQ(pages[1]["frame"].numbers(), rect(320, 0, 320, 100));
+  EXPECT_EQ(pages[0].text("class"), "TestPageAPlugin");
+  EXPECT_EQ(pages[0].numbers("frame"), rect(1, 0, 320, 100));
+  EXPECT_EQ(pages[1].text("class"), "TestPageBPlugin");
+  EXPECT_EQ(pages[1].numbers("frame"), rect(320, 0, 320, 100));
   EXPECT_TRUE(findLabel(pages[1], "TestPageB"));
   d.close();
 
   d.writeOrderTable({{"TestPageA", 0}, {"TestPageB", 99}});
   widget = d.open();
-  ASSERT_EQ(strip(widget)["subviews"].array.size(), 1u);
-  EXPECT_EQ(strip(widget)["subviews"].array[0]["class"].string, "TestPageAPlugin");
-  EXPECT_EQ(dots(widget)["numberOfPages"].number, 2);
-  EXPECT_EQ(strip(widget)["contentSize"].numbers(), (std::vector<double>{640, 100}));
+  ASSERT_EQ(strip(widget).array("subviews").size(), 1u);
+  EXPECT_EQ(strip(widget).array("subviews")[0].text("class"), "TestPageAPlugin");
+  EXPECT_EQ(dots(widget).number("numberOfPages"), 2);
+  EXPECT_EQ(strip(widget).numbers("contentSize"), (std::vector<double>{640, 100}));
   d.close();
 
   d.enable(pageNames(22));
   widget = d.open();
-  const auto& all = strip(widget)["subviews"].array;
+  const auto& all = strip(widget).array("subviews");
   ASSERT_EQ(all.size(), 22u);
-  EXPECT_EQ(all[21]["class"].string, "TestPageVPlugin");
-  EXPECT_EQ(all[21]["frame"].numbers(), rect(1, 0, 320, 100)) << "the 22nd page sits like page 0";
-  EXPECT_EQ(all[20]["frame"].numbers(), rect(6400, 0, 320, 100));
+  EXPECT_EQ(all[21].text("class"), "TestPageVPlugin");
+  EXPECT_EQ(all[21].numbers("frame"), rect(1, 0, 320, 100)) << "the 22nd page sits like page 0";
+  EXPECT_EQ(all[20].numbers("frame"), rect(6400, 0, 320, 100));
 }
 
 TEST(WidgetEndToEnd, HeldViewIsReturnedWithoutReadingTheLists) {
@@ -181,7 +177,7 @@ TEST(WidgetEndToEnd, HeldViewIsReturnedWithoutReadingTheLists) {
   d.set("kKestrelgateEnableWidget", true);
   fs::remove(d.host(kEnabledList));
   Json widget = d.open();
-  EXPECT_EQ(strip(widget)["subviews"].array.size(), 2u);
+  EXPECT_EQ(strip(widget).array("subviews").size(), 2u);
   EXPECT_FALSE(findLabel(widget, "There are no plugins enabled \n for Kestrelgate Pro."));
 }
 
@@ -197,9 +193,9 @@ TEST(WidgetEndToEnd, EmptyPluginsFolderSaysSoAndEndsTheLoadingScreens) {
                                 "No plugins were found! \n Please launch the Kestrelgate Pro app "
                                 "\n and install at least 1 plugin.");
   ASSERT_TRUE(label);
-  EXPECT_EQ((*label)["frame"].numbers(), rect(0, 20, 320, 60));
-  EXPECT_EQ((*label)["numberOfLines"].number, 3);
-  EXPECT_TRUE(strip(widget)["subviews"].array.empty());
+  EXPECT_EQ(label->numbers("frame"), rect(0, 20, 320, 60));
+  EXPECT_EQ(label->number("numberOfLines"), 3);
+  EXPECT_TRUE(strip(widget).array("subviews").empty());
   d.close();
   d.run({"advance", "2"});
   widget = d.open();
@@ -228,25 +224,25 @@ TEST(WidgetEndToEnd, RemembersThePageItWasLeftOn) {
 
   // Remember off: every opening starts at page 0, yet closing records the page.
   Json widget = d.open();
-  EXPECT_EQ(strip(widget)["contentOffset"].numbers(), (std::vector<double>{0, 0}));
+  EXPECT_EQ(strip(widget).numbers("contentOffset"), (std::vector<double>{0, 0}));
   d.run({"drag", "250", "70", "50", "70"});
   widget = d.widget();
-  EXPECT_EQ(strip(widget)["contentOffset"].numbers(), (std::vector<double>{320, 0}));
-  EXPECT_EQ(dots(widget)["currentPage"].number, 1);
+  EXPECT_EQ(strip(widget).numbers("contentOffset"), (std::vector<double>{320, 0}));
+  EXPECT_EQ(dots(widget).number("currentPage"), 1);
   d.close();
   auto saved = d.readSettings();
   EXPECT_EQ(plist::integerForKey(saved, "kKestrelgateLastActivePage"), 1);
   EXPECT_EQ(plist::stringForKey(saved, "kKestrelgateLastActivePageName"), "TestPageB");
   widget = d.open();
-  EXPECT_EQ(strip(widget)["contentOffset"].numbers(), (std::vector<double>{0, 0}));
+  EXPECT_EQ(strip(widget).numbers("contentOffset"), (std::vector<double>{0, 0}));
   d.close();
 
   d.run({"plist", "set", kMainSettings, "kKestrelgateRememberLastActivePage", "bool", "true"});
   d.run({"plist", "set", kMainSettings, "kKestrelgateLastActivePage", "integer", "2"});
   widget = d.open();
-  EXPECT_EQ(strip(widget)["contentOffset"].numbers(), (std::vector<double>{640, 0}));
-  EXPECT_EQ(dots(widget)["currentPage"].number, 2);
-  EXPECT_FALSE(dots(widget)["hidden"].boolean);
+  EXPECT_EQ(strip(widget).numbers("contentOffset"), (std::vector<double>{640, 0}));
+  EXPECT_EQ(dots(widget).number("currentPage"), 2);
+  EXPECT_FALSE(dots(widget).flag("hidden"));
   d.close();
   saved = d.readSettings();
   EXPECT_EQ(plist::integerForKey(saved, "kKestrelgateLastActivePage"), 2);
@@ -261,14 +257,14 @@ TEST(WidgetEndToEnd, RotationSwitchesBetweenNarrowAndWide) {
   d.open();
   d.run({"rotate", "3"});
   Json widget = d.widget();
-  EXPECT_EQ(findView(widget, "UIImageView")->operator[]("frame").numbers(), rect(1, 0, 474, 100));
-  EXPECT_EQ(strip(widget)["frame"].numbers(), rect(82, 0, 320, 100));
-  EXPECT_EQ(dots(widget)["frame"].numbers(), rect(223, 85, 30, 12));
+  EXPECT_EQ(findView(widget, "UIImageView")->numbers("frame"), rect(1, 0, 474, 100));
+  EXPECT_EQ(strip(widget).numbers("frame"), rect(82, 0, 320, 100));
+  EXPECT_EQ(dots(widget).numbers("frame"), rect(223, 85, 30, 12));
   d.run({"rotate", "2"});
   widget = d.widget();
-  EXPECT_EQ(findView(widget, "UIImageView")->operator[]("frame").numbers(), rect(0, 0, 318, 100));
-  EXPECT_EQ(strip(widget)["frame"].numbers(), rect(1, 0, 320, 100));
-  EXPECT_EQ(dots(widget)["frame"].numbers(), rect(145, 85, 30, 12));
+  EXPECT_EQ(findView(widget, "UIImageView")->numbers("frame"), rect(0, 0, 318, 100));
+  EXPECT_EQ(strip(widget).numbers("frame"), rect(1, 0, 320, 100));
+  EXPECT_EQ(dots(widget).numbers("frame"), rect(145, 85, 30, 12));
 }
 
 TEST(WidgetEndToEnd, PadIsAlwaysWide) {
@@ -276,9 +272,9 @@ TEST(WidgetEndToEnd, PadIsAlwaysWide) {
   d.enable(pageNames(2));
   d.boot();
   Json widget = d.open();
-  EXPECT_EQ(strip(widget)["frame"].numbers(), rect(82, 0, 320, 100));
+  EXPECT_EQ(strip(widget).numbers("frame"), rect(82, 0, 320, 100));
   d.run({"rotate", "2"});
-  EXPECT_EQ(strip(d.widget())["frame"].numbers(), rect(82, 0, 320, 100));
+  EXPECT_EQ(strip(d.widget()).numbers("frame"), rect(82, 0, 320, 100));
 }
 
 int locationRequests = 0;
@@ -300,10 +296,10 @@ TEST(WidgetEndToEnd, LoadingScreenAndLocationRequestOnlyBeforeTheFirstBuild) {
 
   Json widget = d.open();
   const Json* screen = findView(widget, "UIView", [](const Json& v) {
-    return v["frame"].numbers() == std::vector<double>{102.5, 20, 115, 60};
+    return v.numbers("frame") == std::vector<double>{102.5, 20, 115, 60};
   });
   ASSERT_TRUE(screen) << "the loading screen centred at (160, 50) of the narrow layout";
-  EXPECT_EQ(&widget["subviews"].array.back(), screen) << "over the strip";
+  EXPECT_EQ(&widget.array("subviews").back(), screen) << "over the strip";
   EXPECT_TRUE(findLabel(*screen, "Kestrelgate Pro"));
   EXPECT_TRUE(findLabel(*screen, "loading, please wait..."));
   EXPECT_TRUE(findView(*screen, "UIActivityIndicatorView"));

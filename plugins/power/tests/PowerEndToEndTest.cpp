@@ -2,8 +2,8 @@
 // widget processes driven through kgsim.
 #include <Foundation/DevicePath.h>
 #include <Foundation/PlistFile.h>
+#include <KGSimTesting/DumpJson.h>
 #include <KGSimTesting/SimDevice.h>
-#include <PluginCommonTesting/ViewDump.h>
 #include <Shared/Keys.h>
 #include <Shared/Paths.h>
 #include <gtest/gtest.h>

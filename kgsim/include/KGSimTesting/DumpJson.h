@@ -1,12 +1,15 @@
 #pragma once
-// Reads the JSON view tree that `kgsim dump` prints and finds views in it,
-// with each view's place in window points.
+// Reads the JSON that kgsim prints (the view tree of `kgsim dump`, the state
+// of `kgsim state --json`) and finds views in the tree, with each view's place
+// in window points.
 #include <cctype>
+#include <cstddef>
+#include <cstdlib>
 #include <map>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -50,6 +53,13 @@ struct Json {
       if (auto* s = std::get_if<std::string>(&e.value)) out.push_back(*s);
     return out;
   }
+  // [x, y, width, height] and the like.
+  std::vector<double> numbers(const std::string& key) const {
+    std::vector<double> out;
+    for (const auto& e : array(key))
+      if (auto* d = std::get_if<double>(&e.value)) out.push_back(*d);
+    return out;
+  }
 };
 
 class JsonReader {
@@ -58,22 +68,25 @@ class JsonReader {
     JsonReader reader(text);
     Json value = reader.value();
     reader.space();
-    if (reader.at_ != text.size()) throw std::runtime_error("trailing text after JSON");
+    if (reader.at_ != text.size()) reader.fail("trailing text");
     return value;
   }
 
  private:
   explicit JsonReader(std::string_view text) : text_(text) {}
+  [[noreturn]] void fail(const std::string& what) const {
+    throw std::runtime_error("bad JSON at " + std::to_string(at_) + ": " + what);
+  }
   void space() {
     while (at_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[at_]))) ++at_;
   }
   char peek() {
     space();
-    if (at_ >= text_.size()) throw std::runtime_error("JSON ends early");
+    if (at_ >= text_.size()) fail("unexpected end");
     return text_[at_];
   }
   void expect(char c) {
-    if (peek() != c) throw std::runtime_error(std::string("JSON: expected ") + c);
+    if (peek() != c) fail(std::string("expected ") + c);
     ++at_;
   }
   Json value() {
@@ -117,9 +130,11 @@ class JsonReader {
         return v;
       }
     }
-    std::size_t used = 0;
-    double d = std::stod(std::string(text_.substr(at_, 40)), &used);
-    at_ += used;
+    const std::string rest(text_.substr(at_, 40));
+    char* end = nullptr;
+    double d = std::strtod(rest.c_str(), &end);
+    if (end == rest.c_str()) fail("expected a value");
+    at_ += static_cast<std::size_t>(end - rest.c_str());
     return Json{d};
   }
   std::string string() {
@@ -131,7 +146,8 @@ class JsonReader {
         out += c;
         continue;
       }
-      char e = text_.at(at_++);
+      if (at_ >= text_.size()) fail("unfinished escape");
+      char e = text_[at_++];
       switch (e) {
         case 'n':
           out += '\n';
@@ -181,8 +197,8 @@ struct DumpedView {
   double x, y;
   double centerX() const { return x + width() / 2; }
   double centerY() const { return y + height() / 2; }
-  double width() const { return std::get<double>(json->array("frame").at(2).value); }
-  double height() const { return std::get<double>(json->array("frame").at(3).value); }
+  double width() const { return json->numbers("frame").at(2); }
+  double height() const { return json->numbers("frame").at(3); }
 };
 
 // Every view in the tree of `view` (whose own top-left corner is at x, y in
@@ -191,13 +207,12 @@ template <class Match>
 void findViews(const Json& view, double x, double y, const Match& match,
                std::vector<DumpedView>& found) {
   if (match(view)) found.push_back({&view, x, y});
-  const auto& origin = view.array("boundsOrigin");
-  double originX = origin.size() == 2 ? std::get<double>(origin[0].value) : 0;
-  double originY = origin.size() == 2 ? std::get<double>(origin[1].value) : 0;
+  const auto origin = view.numbers("boundsOrigin");
+  double originX = origin.size() == 2 ? origin[0] : 0;
+  double originY = origin.size() == 2 ? origin[1] : 0;
   for (const auto& sub : view.array("subviews")) {
-    const auto& frame = sub.array("frame");
-    findViews(sub, x - originX + std::get<double>(frame.at(0).value),
-              y - originY + std::get<double>(frame.at(1).value), match, found);
+    const auto frame = sub.numbers("frame");
+    findViews(sub, x - originX + frame.at(0), y - originY + frame.at(1), match, found);
   }
 }
 
@@ -206,6 +221,13 @@ std::vector<DumpedView> findViews(const DumpedView& root, const Match& match) {
   std::vector<DumpedView> found;
   findViews(*root.json, root.x, root.y, match, found);
   return found;
+}
+
+// The first view, depth first, in the tree of `view` for which `match` holds.
+template <class Match>
+const Json* firstView(const Json& view, const Match& match) {
+  auto found = findViews(DumpedView{&view, 0, 0}, match);
+  return found.empty() ? nullptr : found.front().json;
 }
 
 }  // namespace kg::testing
