@@ -1,4 +1,3 @@
-# ENGINEERS: read /work/main/ENGINEERS-READ-FIRST.md now (build folders, commit rules, 04:50 UTC deadline, test and wording rules).
 # kg_test(NAME name SOURCES ... [LIBS ...])
 # One GoogleTest program registered as one CTest test. Tests find the build's
 # payload trees through KG_PAYLOAD_DIR and KG_TEST_PAYLOAD_DIR.

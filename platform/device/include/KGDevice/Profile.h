@@ -1,5 +1,4 @@
 #pragma once
-// ENGINEERS: read /work/main/ENGINEERS-READ-FIRST.md now (build folders, commit rules, 04:50 UTC
 // deadline, test and wording rules). The simulated device's profile: what kind of device it is.
 // Stored as a property list at kProfilePath inside the device root when the device is made; every
 // query of model, screen or hardware answers from it.

@@ -1,5 +1,4 @@
 #pragma once
-// ENGINEERS: read /work/main/ENGINEERS-READ-FIRST.md now (build folders, commit rules, 04:50 UTC deadline, test and wording rules).
 // Root object, class objects and the process-wide class registry.
 //
 // Reference-counted objects are std::shared_ptr<NSObject>. Plain

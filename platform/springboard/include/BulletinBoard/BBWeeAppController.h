@@ -1,5 +1,4 @@
 #pragma once
-// ENGINEERS: read /work/main/ENGINEERS-READ-FIRST.md now (build folders, commit rules, 04:50 UTC deadline, test and wording rules).
 // The protocol through which Notification Center's widget host drives a
 // widget controller. The host creates the controller by plain initialisation
 // and finds the protocol with std::dynamic_pointer_cast.

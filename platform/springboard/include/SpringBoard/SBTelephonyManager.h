@@ -1,5 +1,4 @@
 #pragma once
-// ENGINEERS: read /work/main/ENGINEERS-READ-FIRST.md now (build folders, commit rules, 04:50 UTC deadline, test and wording rules).
 #include <Foundation/NSObject.h>
 
 class SBTelephonyManager : public NSObject {

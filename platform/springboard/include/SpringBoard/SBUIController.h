@@ -1,5 +1,4 @@
 #pragma once
-// ENGINEERS: read /work/main/ENGINEERS-READ-FIRST.md now (build folders, commit rules, 04:50 UTC deadline, test and wording rules).
 // SpringBoard's private user-interface controller, looked up by name:
 //   auto cls = std::dynamic_pointer_cast<SBUIControllerClass>(NSClassFromString("SBUIController"));
 #include <Foundation/NSObject.h>
