@@ -12,7 +12,7 @@ kgsim=build/default/bin/kgsim
 "$kgsim" boot
 "$kgsim" nc open
 snap="$PWD/build/default/notification-center.png"
-"$kgsim" snapshot "$snap" --scale 2
+"$kgsim" snapshot "$snap" --scale 2 >/dev/null
 echo "Snapshot: $snap"
 echo "The widget shows:"
 "$kgsim" dump --text
