@@ -4,8 +4,8 @@
 
 namespace kg::plugin {
 
-ConfirmationSheetSpec confirmationSheet(std::string title, std::string destructiveButtonTitle) {
-  ConfirmationSheetSpec sheet;
+ConfirmationSheetContent confirmationSheet(std::string title, std::string destructiveButtonTitle) {
+  ConfirmationSheetContent sheet;
   sheet.title = std::move(title);
   sheet.destructiveButtonTitle = std::move(destructiveButtonTitle);
   return sheet;
@@ -22,11 +22,11 @@ void dispatchSheetAnswer(int buttonIndex, std::string_view pendingAction,
     if (action.name == pendingAction && action.perform) action.perform();
 }
 
-std::optional<ConfirmationSheetSpec> pressActionButton(bool confirmationDialog,
-                                                       std::string_view actionName,
-                                                       ConfirmationSheetSpec sheet,
-                                                       std::string& pendingAction,
-                                                       const std::function<void()>& act) {
+std::optional<ConfirmationSheetContent> pressActionButton(bool confirmationDialog,
+                                                          std::string_view actionName,
+                                                          ConfirmationSheetContent sheet,
+                                                          std::string& pendingAction,
+                                                          const std::function<void()>& act) {
   if (choosePress(confirmationDialog) == PressChoice::ActNow) {
     if (act) act();
     return std::nullopt;

@@ -26,7 +26,7 @@ std::shared_ptr<UIImage> loadImage(std::string_view devicePath) {
 
 std::shared_ptr<UIActionSheet> showConfirmationSheet(const std::shared_ptr<UIView>& page,
                                                      std::weak_ptr<UIActionSheetDelegate> delegate,
-                                                     const ConfirmationSheetSpec& sheet) {
+                                                     const ConfirmationSheetContent& sheet) {
   auto actionSheet = UIActionSheet::initWithTitle(
       sheet.title, std::move(delegate), sheet.cancelButtonTitle, sheet.destructiveButtonTitle);
   actionSheet->setActionSheetStyle(sheet.style);

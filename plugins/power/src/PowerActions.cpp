@@ -8,8 +8,8 @@ const PowerButton* powerButtonForTag(int tag) {
   return nullptr;
 }
 
-kg::plugin::ConfirmationSheetSpec powerConfirmationSheet(const PowerButton& button,
-                                                         std::string_view modelName) {
+kg::plugin::ConfirmationSheetContent powerConfirmationSheet(const PowerButton& button,
+                                                            std::string_view modelName) {
   return kg::plugin::confirmationSheet(
       button.sheetTitle, kg::plugin::fillPlaceholder(button.destructiveFormat, modelName));
 }
@@ -29,10 +29,11 @@ void perform(PowerOperations& operations, PowerOperation operation) {
   }
 }
 
-std::optional<kg::plugin::ConfirmationSheetSpec> pressPowerButton(int tag, bool confirmationDialog,
-                                                                  std::string_view modelName,
-                                                                  std::string& pendingAction,
-                                                                  PowerOperations& operations) {
+std::optional<kg::plugin::ConfirmationSheetContent> pressPowerButton(int tag,
+                                                                     bool confirmationDialog,
+                                                                     std::string_view modelName,
+                                                                     std::string& pendingAction,
+                                                                     PowerOperations& operations) {
   const PowerButton* button = powerButtonForTag(tag);
   if (!button) return std::nullopt;
   return kg::plugin::pressActionButton(confirmationDialog, button->action,

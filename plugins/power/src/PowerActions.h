@@ -38,8 +38,8 @@ inline constexpr std::array<PowerButton, 5> kPowerButtons = {{
 // The button of a tag, or nothing for a tag outside 0-4.
 const PowerButton* powerButtonForTag(int tag);
 
-kg::plugin::ConfirmationSheetSpec powerConfirmationSheet(const PowerButton& button,
-                                                         std::string_view modelName);
+kg::plugin::ConfirmationSheetContent powerConfirmationSheet(const PowerButton& button,
+                                                            std::string_view modelName);
 
 // The device operations, all inside SpringBoard; no result is checked.
 class PowerOperations {
@@ -57,10 +57,11 @@ void perform(PowerOperations& operations, PowerOperation operation);
 // A press of the button with `tag`: nothing for an unknown tag; the operation
 // at once when confirmation is off; otherwise `pendingAction` is set and the
 // sheet to show is returned.
-std::optional<kg::plugin::ConfirmationSheetSpec> pressPowerButton(int tag, bool confirmationDialog,
-                                                                  std::string_view modelName,
-                                                                  std::string& pendingAction,
-                                                                  PowerOperations& operations);
+std::optional<kg::plugin::ConfirmationSheetContent> pressPowerButton(int tag,
+                                                                     bool confirmationDialog,
+                                                                     std::string_view modelName,
+                                                                     std::string& pendingAction,
+                                                                     PowerOperations& operations);
 
 // The sheet's answer: index 0 performs the pending action.
 void answerPowerSheet(int buttonIndex, std::string_view pendingAction, PowerOperations& operations);

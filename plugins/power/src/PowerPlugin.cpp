@@ -13,11 +13,11 @@ bool PowerPlugin::initWithFrame(const CGRect& frame) {
   auto scrollView = kg::plugin::addPagingScrollView(*this, kg::plugin::kSingleRowContentSize);
   const kg::plugin::ThemeFolderImages images(kg::power::kPowerThemeFolder);
   auto self = sharedAs<PowerPlugin>();
-  for (const auto& spec : kg::power::kPowerButtons) {
-    auto button = kg::plugin::makeCustomButton(spec.tag, *kg::plugin::slotFrame(spec.slot),
-                                               kg::plugin::loadImage(images.pathFor(spec.image)),
+  for (const auto& entry : kg::power::kPowerButtons) {
+    auto button = kg::plugin::makeCustomButton(entry.tag, *kg::plugin::slotFrame(entry.slot),
+                                               kg::plugin::loadImage(images.pathFor(entry.image)),
                                                self, &PowerPlugin::powerOptions);
-    buttons_[spec.tag] = button;
+    buttons_[entry.tag] = button;
     scrollView->addSubview(button);
   }
   return true;

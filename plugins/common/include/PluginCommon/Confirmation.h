@@ -18,17 +18,17 @@ inline constexpr int kDismissButtonIndex = 1;
 // What a sheet shows: "Dismiss" as cancel (index 1), the destructive text at
 // index 0, no other buttons. A sheet without a destructive button (a notice)
 // has "Dismiss" alone, at index 0.
-struct ConfirmationSheetSpec {
+struct ConfirmationSheetContent {
   std::string title;
   std::optional<std::string> destructiveButtonTitle;
   std::string cancelButtonTitle = kDismissButtonTitle;
   int style = kBlackTranslucentSheetStyle;
   int tag = kConfirmationSheetTag;
 
-  bool operator==(const ConfirmationSheetSpec&) const = default;
+  bool operator==(const ConfirmationSheetContent&) const = default;
 };
 
-ConfirmationSheetSpec confirmationSheet(std::string title, std::string destructiveButtonTitle);
+ConfirmationSheetContent confirmationSheet(std::string title, std::string destructiveButtonTitle);
 
 enum class PressChoice { ActNow, Ask };
 
@@ -49,11 +49,11 @@ void dispatchSheetAnswer(int buttonIndex, std::string_view pendingAction,
 // A press of an action button that may ask first. Confirmation off: `act` runs
 // and nothing is returned. On: `pendingAction` becomes `actionName` and the
 // sheet to show is returned.
-std::optional<ConfirmationSheetSpec> pressActionButton(bool confirmationDialog,
-                                                       std::string_view actionName,
-                                                       ConfirmationSheetSpec sheet,
-                                                       std::string& pendingAction,
-                                                       const std::function<void()>& act);
+std::optional<ConfirmationSheetContent> pressActionButton(bool confirmationDialog,
+                                                          std::string_view actionName,
+                                                          ConfirmationSheetContent sheet,
+                                                          std::string& pendingAction,
+                                                          const std::function<void()>& act);
 
 // `format` with its first "%@" replaced by `value` (a model or application name).
 std::string fillPlaceholder(std::string_view format, std::string_view value);

@@ -45,7 +45,7 @@ std::shared_ptr<UIButton> makeCustomButton(int tag, const CGRect& frame,
 // also its delegate. The page does not keep it.
 std::shared_ptr<UIActionSheet> showConfirmationSheet(const std::shared_ptr<UIView>& page,
                                                      std::weak_ptr<UIActionSheetDelegate> delegate,
-                                                     const ConfirmationSheetSpec& sheet);
+                                                     const ConfirmationSheetContent& sheet);
 
 // The tag of the view that sent an action; nothing when the sender is no view.
 std::optional<int> senderTag(const id& sender);
