@@ -222,6 +222,19 @@ TEST_F(PowerPageTest, AbsentConfirmationSettingActsAtOnce) {
   EXPECT_EQ(calls, (std::vector<std::string>{"reboot", "relaunch"}));
 }
 
+TEST_F(PowerPageTest, ConfirmationSettingIsReadAtEachPress) {
+  auto page = makePage();
+  device.setSetting(kKestrelgateConfirmationDialog, true);
+  tap(*page->rebootButton());
+  auto sheet = shownSheet();
+  ASSERT_TRUE(sheet);
+  tap(*sheet->buttonAtIndex(1));
+  device.setSetting(kKestrelgateConfirmationDialog, false);
+  tap(*page->rebootButton());
+  EXPECT_FALSE(shownSheet());
+  EXPECT_EQ(calls, std::vector<std::string>{"reboot"});
+}
+
 TEST_F(PowerPageTest, SafeModeLeavesTheMarkerBeforeTheRestart) {
   device.setSetting(kKestrelgateConfirmationDialog, true);
   auto page = makePage();
