@@ -98,15 +98,18 @@ void KestrelgatePro::viewDidAppear() {
 
 void KestrelgatePro::viewWillDisappear() {
   if (!widgetEnabled()) return;
-  const int currentPage = page_ ? page_->currentPage() : 0;
+  const auto dots = page_;
   killLoadingScreen();
   _view = nullptr;
   scroll_ = nullptr;
   page_ = nullptr;
   bgView_ = nullptr;
+  // No strip was built since the last closing, so there is no page to record.
+  if (!dots) return;
 
   const auto enabled = kg::shared::readEnabledList();
   if (enabled.empty()) return;
+  const int currentPage = dots->currentPage();
   // The list may have changed since the build; a page it no longer names is not recorded.
   if (currentPage < 0 || static_cast<std::size_t>(currentPage) >= enabled.size()) return;
   const auto name = enabled[currentPage].stringValue();

@@ -280,6 +280,21 @@ TEST_F(WidgetControllerTest, PageTheListNoLongerNamesLeavesTheKeys) {
   EXPECT_NE(controller->view(), nullptr);
 }
 
+TEST_F(WidgetControllerTest, ClosingWithoutAStripKeepsTheRememberedPage) {
+  open();
+  controller->_scroll()->setContentOffset(CGPointMake(320, 0));
+  controller->viewWillDisappear();
+  settings = kg::shared::readMainSettings();
+  // Opened while disabled, so nothing was built; enabled again before closing.
+  set(kKestrelgateEnableWidget, false);
+  EXPECT_EQ(open(), nullptr);
+  set(kKestrelgateEnableWidget, true);
+  controller->viewWillDisappear();
+  auto saved = kg::shared::readMainSettings();
+  EXPECT_EQ(plist::integerForKey(saved, kKestrelgateLastActivePage), 1);
+  EXPECT_EQ(plist::stringForKey(saved, kKestrelgateLastActivePageName), "TestPageB");
+}
+
 TEST_F(WidgetControllerTest, DisabledWidgetIgnoresAppearanceEvents) {
   auto root = open();
   set(kKestrelgateEnableWidget, false);
