@@ -26,10 +26,14 @@ void SpringBoardPowerOperations::respring() {
 }
 
 void SpringBoardPowerOperations::enterSafeMode() {
+  // Outside SpringBoard (the settings app's preview) nothing can be restarted,
+  // and a marker left behind would turn some later start into safe mode.
+  auto application = springBoard();
+  if (!application) return;
   // The marker is made directly rather than through a shell; its contents do
   // not matter, only that it exists before the restart is asked for.
   NSFileManager::defaultManager().createFileAtPath(kSafeModeMarkerPath, {});
-  respring();
+  application->relaunchSpringBoard();
 }
 
 void SpringBoardPowerOperations::reboot() {

@@ -269,8 +269,10 @@ TEST_F(PowerPageTest, MissingSpringBoardObjectsDoNothing) {
   NSRegisterClass(std::make_shared<kg::ClassOf<NSObject>>("SBUIController"));
   UIApplication::setSharedApplication(nullptr);
   auto page = makePage();
-  for (const auto& button :
-       {page->lockButton(), page->respringButton(), page->rebootButton(), page->powerdownButton()})
+  for (const auto& button : {page->lockButton(), page->respringButton(), page->safemodeButton(),
+                             page->rebootButton(), page->powerdownButton()})
     tap(*button);
   EXPECT_TRUE(calls.empty());
+  // With no SpringBoard to restart, no marker is left for a later start to find.
+  EXPECT_FALSE(markerExists());
 }
