@@ -117,23 +117,33 @@ class AssistantOnDevice : public ::testing::Test {
 TEST_F(AssistantOnDevice, FreshBootWritesTheDefaults) {
   const auto bundles = payloadBundles();
   ASSERT_NO_FATAL_FAILURE(bootFresh());
-  const std::pair<const char*, const char*> expected[] = {
-      {kKestrelgateEnableWidget, "true"},
-      {kKestrelgateUseBackground, "true"},
-      {kKestrelgateConfirmationDialog, "true"},
-      {kKestrelgateRememberLastActivePage, "false"},
-      {kKestrelgateLaunchCount, "0"},
-      {kKestrelgateViewAnnouncements, "0"},
-      {kKestrelgateCameraMode, "0"},
-      {kKestrelgateCameraApp, "Camera (Default)"},
-      {kKestrelgateCameraBundle, "com.apple.camera"},
-      {kKestrelgateLcoation, "30°15′N 97°45′W"},
-      {kKestrelgateCurrentTheme, "Default"},
-      {kKestrelgateLcoationSpeed, "0 MPH"},
-      {kProVersion, "1.0"},
+  // kgsim prints a boolean and the text "true" alike, so the stored types are checked too.
+  const struct {
+    const char* key;
+    plist::Value value;
+    const char* text;
+  } expected[] = {
+      {kKestrelgateEnableWidget, plist::Value(true), "true"},
+      {kKestrelgateUseBackground, plist::Value(true), "true"},
+      {kKestrelgateConfirmationDialog, plist::Value(true), "true"},
+      {kKestrelgateRememberLastActivePage, plist::Value(false), "false"},
+      {kKestrelgateLaunchCount, plist::Value(0), "0"},
+      {kKestrelgateViewAnnouncements, plist::Value(0), "0"},
+      {kKestrelgateCameraMode, plist::Value(0), "0"},
+      {kKestrelgateCameraApp, plist::Value("Camera (Default)"), "Camera (Default)"},
+      {kKestrelgateCameraBundle, plist::Value("com.apple.camera"), "com.apple.camera"},
+      {kKestrelgateLcoation, plist::Value("30°15′N 97°45′W"), "30°15′N 97°45′W"},
+      {kKestrelgateCurrentTheme, plist::Value("Default"), "Default"},
+      {kKestrelgateLcoationSpeed, plist::Value("0 MPH"), "0 MPH"},
+      {kProVersion, plist::Value("1.0"), "1.0"},
   };
-  for (const auto& [key, value] : expected) EXPECT_EQ(setting(key), value) << key;
-  EXPECT_EQ(kg::shared::readMainSettings().size(), 13u);
+  const auto settings = kg::shared::readMainSettings();
+  for (const auto& [key, value, text] : expected) {
+    EXPECT_EQ(setting(key), text) << key;
+    const auto* stored = plist::valueForKey(settings, key);
+    EXPECT_TRUE(stored && *stored == value) << key;
+  }
+  EXPECT_EQ(settings.size(), 13u);
   for (const char* key :
        {kKestrelgateBounceEffect, kKestrelgateShowPageDotIndicators, kKestrelgateShowLoadingHUD}) {
     EXPECT_NE(device_->kgsim({"plist", "get", kMain, key}).status, 0) << key;

@@ -2,6 +2,7 @@
 #include <Shared/Settings.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +32,11 @@ TEST_P(Registration, BringsThePluginListsInStep) {
 
   kg::assistant::registerPlugins();
 
+  // An empty list must be written too: a missing file reads as empty as well.
+  for (const char* path :
+       {kg::shared::kEnabledListPath, kg::shared::kOrderTablePath, kg::shared::kDisabledListPath}) {
+    EXPECT_TRUE(std::filesystem::exists(host(path))) << path;
+  }
   EXPECT_EQ(kg::shared::readEnabledList(), arrayOf(c.expectedEnabled));
   EXPECT_EQ(kg::shared::readOrderTable(), tableOf(c.expectedOrderTable));
   EXPECT_EQ(kg::shared::readDisabledList(), arrayOf(c.expectedDisabled));
