@@ -48,6 +48,20 @@ plist::Value parseTyped(const std::string& type, const std::string& text) {
   throw Failure("The type `" + type + "` is not one of string, integer, real, bool.");
 }
 
+// What `set` and `delete` change: nothing yet for a file that does not exist;
+// a file that is there but holds no dictionary is refused, not replaced.
+plist::Dictionary dictionaryToChange(const Context& context, const std::string& file) {
+  std::error_code ec;
+  if (!fs::exists(hostPath(context, file), ec)) return {};
+  auto root = plist::readFile(file);
+  const plist::Dictionary* dict = root ? root->asDictionary() : nullptr;
+  if (!dict) {
+    throw Failure("The file at " + file + " is not a property list with a dictionary; " +
+                  "kgsim leaves it unchanged.");
+  }
+  return *dict;
+}
+
 }  // namespace
 
 double parseNumber(const std::string& text, const std::string& what) {
@@ -81,7 +95,7 @@ int plistCommand(Context& context, const Args& args) {
   }
   if (action == "set" && args.size() == 5) {
     plist::Value value = parseTyped(args[3], args[4]);
-    plist::Dictionary dict = plist::readDictionary(file);
+    plist::Dictionary dict = dictionaryToChange(context, file);
     dict[key] = value;
     if (!plist::writeFile(file, plist::Value(std::move(dict)))) {
       throw Failure("Cannot write " + file + ".");
@@ -89,7 +103,7 @@ int plistCommand(Context& context, const Args& args) {
     return 0;
   }
   if (action == "delete" && args.size() == 3) {
-    plist::Dictionary dict = plist::readDictionary(file);
+    plist::Dictionary dict = dictionaryToChange(context, file);
     auto it = dict.find(key);
     if (it == dict.end()) throw Failure("The key " + key + " is not set in " + file + ".");
     dict.erase(it);

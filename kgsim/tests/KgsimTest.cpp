@@ -309,6 +309,21 @@ TEST_F(BareDevice, PlistInstallAndInitWorkOnTheDeviceFiles) {
   EXPECT_NE(device.kgsim({"plist", "get", file, "Count"}).status, 0);
   EXPECT_TRUE(fs::exists(device.root() / "private" / file.substr(1)));
 
+  // A file that holds no dictionary is refused and kept, never replaced.
+  const std::string list = "/var/mobile/Library/Preferences/com.example.list.plist";
+  for (std::string content : {"<plist version=\"1.0\"><array><string>A</string></array></plist>",
+                              "not a property list"}) {
+    std::ofstream(device.root() / "private" / list.substr(1)) << content;
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"plist", "set", list, "k", "string", "v"}, {"plist", "delete", list, "k"}}) {
+      CommandResult r = device.kgsim(args);
+      EXPECT_NE(r.status, 0) << args[1];
+      EXPECT_NE(r.err.find("leaves it unchanged"), std::string::npos) << r.err;
+    }
+    std::ifstream in(device.root() / "private" / list.substr(1));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), content);
+  }
+
   CommandResult installed = device.kgsim(
       {"install",
        (testPayload() / "System/Library/WeeAppPlugins/KGSimTestWidget.bundle").string()});
