@@ -1,7 +1,7 @@
 #pragma once
-// deadline, test and wording rules). The simulated device's profile: what kind of device it is.
-// Stored as a property list at kProfilePath inside the device root when the device is made; every
-// query of model, screen or hardware answers from it.
+// The simulated device's profile: what kind of device it is. Stored as a property list at
+// kProfilePath inside the device root when the device is made; every query of model, screen or
+// hardware answers from it.
 #include <cstdint>
 #include <optional>
 #include <string>
