@@ -5,6 +5,15 @@
 
 namespace kg::widget {
 
+namespace {
+// Names come from a shared file: one with a "/" could load code from outside
+// the Plugins folder, and an empty one (an element that is no text) names no
+// plugin. Their pages stay empty.
+bool namesAFolderEntry(const std::string& name) {
+  return !name.empty() && name.find('/') == std::string::npos;
+}
+}  // namespace
+
 std::string pluginBundlePath(const std::string& pluginsFolder, const std::string& name) {
   return pluginsFolder + name + ".bundle";
 }
@@ -33,6 +42,7 @@ ViewTreeDescription describeWidgetView(WidgetFiles& files) {
   }
   const auto folder = files.pluginsFolder();
   for (const auto& name : enabled) {
+    if (!namesAFolderEntry(name)) continue;
     const int pageNumber = pageNumberFor(name);
     if (pageNumber == kRemovedPageNumber) continue;
     tree.pages.push_back({name, pluginBundlePath(folder, name), pageNumber, pageFrame(pageNumber)});

@@ -95,6 +95,19 @@ TEST(BuildDescription, RemovedPageIsSkippedButCounted) {
   EXPECT_EQ(tree.strip.contentSize.width, 640);
 }
 
+TEST(BuildDescription, NameOutsideThePluginsFolderIsSkippedButCounted) {
+  FakeFiles files;
+  files.enabled = {"A", "../../../../private/var/mobile/Media/Evil", "", "/tmp/Evil", "B"};
+  files.order = {{"A", 0}, {"B", 4}};
+  files.entries = {"A.bundle", "B.bundle"};
+  const auto tree = describeWidgetView(files);
+  ASSERT_EQ(tree.pages.size(), 2u);
+  EXPECT_EQ(tree.pages[0].bundlePath, kPlugins + "A.bundle");
+  EXPECT_EQ(tree.pages[1].bundlePath, kPlugins + "B.bundle");
+  EXPECT_EQ(tree.pageDots.numberOfPages, 5);
+  EXPECT_TRUE(tree.completesBuild);
+}
+
 TEST(BuildDescription, MissingOrderEntryAndTwentySecondPagePlacedLikePageZero) {
   FakeFiles files;
   for (int i = 0; i < 22; ++i) {
