@@ -1,7 +1,9 @@
 #include <CoreFoundation/CFNotificationCenter.h>
 #include <Foundation/KGClock.h>
 #include <Foundation/NSRunLoop.h>
+#include <Foundation/PlistFile.h>
 #include <Shared/Keys.h>
+#include <Shared/Paths.h>
 #include <Shared/Settings.h>
 #include <UIKit/UIActivityIndicatorView.h>
 #include <UIKit/UIImageView.h>
@@ -254,9 +256,14 @@ TEST_F(WidgetControllerTest, RememberedPageIsRestoredOnlyWhenAskedFor) {
 }
 
 TEST_F(WidgetControllerTest, DisappearingSavesThePageAndDropsTheView) {
+  // The assistant's first write is binary; the widget's is XML.
+  plist::writeFile(kg::shared::kMainSettingsPath, plist::Value(settings), plist::Format::Binary);
   auto first = open();
   controller->_scroll()->setContentOffset(CGPointMake(320, 0));
   controller->viewWillDisappear();
+  const auto bytes = kg::readFileBytes(kg::shared::kMainSettingsPath);
+  ASSERT_TRUE(bytes);
+  EXPECT_EQ(std::string(bytes->begin(), bytes->end()).rfind("<?xml", 0), 0u);
   auto saved = kg::shared::readMainSettings();
   EXPECT_EQ(plist::integerForKey(saved, kKestrelgateLastActivePage), 1);
   EXPECT_EQ(plist::stringForKey(saved, kKestrelgateLastActivePageName), "TestPageB");
