@@ -11,8 +11,8 @@ namespace plist::detail {
 
 std::optional<Value> parseXml(std::span<const std::uint8_t> bytes);
 std::vector<std::uint8_t> serializeXml(const Value& value);
-// False when a string holds a character that XML 1.0 cannot carry, so that
-// the XML form would not read back equal.
+// False when a string holds a character that XML 1.0 cannot carry, or a date
+// lies outside years 0000 to 9999, so that the XML form would not read back.
 bool fitsXml(const Value& value);
 
 inline constexpr char kBinaryMagic[] = "bplist00";

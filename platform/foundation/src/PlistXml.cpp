@@ -442,6 +442,16 @@ bool stringFitsXml(const std::string& text) {
   return true;
 }
 
+// The XML form writes a date as whole seconds with a four-digit year, so one
+// outside years 0000 to 9999 would become a text no reader accepts (and NaN
+// would become 1970).
+bool dateFitsXml(const Date& date) {
+  constexpr double kFirst = -62167219200;  // 0000-01-01T00:00:00Z
+  constexpr double kEnd = 253402300800;    // 10000-01-01T00:00:00Z
+  double seconds = date.unixTime();
+  return seconds >= kFirst && seconds < kEnd;
+}
+
 }  // namespace
 
 std::optional<Value> parseXml(std::span<const std::uint8_t> bytes) {
@@ -456,6 +466,8 @@ bool fitsXml(const Value& value) {
   switch (value.type()) {
     case Type::String:
       return stringFitsXml(*value.asString());
+    case Type::Date:
+      return dateFitsXml(*value.asDate());
     case Type::Array:
       for (const auto& element : *value.asArray()) {
         if (!fitsXml(element)) return false;

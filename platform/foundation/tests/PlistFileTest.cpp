@@ -73,10 +73,13 @@ TEST_F(PlistFiles, WritesReadBackInEitherFormatWithoutLeavingTemporaries) {
   EXPECT_TRUE(strayFiles().empty());
 }
 
-TEST_F(PlistFiles, StringsXmlCannotCarryAreWrittenInBinary) {
-  plist::Dictionary value{{"bell", "ring\x07"}};
-  ASSERT_TRUE(plist::writeFile(kPath, value, plist::Format::XML));
-  EXPECT_EQ(plist::readDictionary(kPath), value);
+TEST_F(PlistFiles, ValuesXmlCannotCarryAreWrittenInBinary) {
+  auto date = [](double unixTime) { return plist::Value(plist::Date::fromUnixTime(unixTime)); };
+  for (const auto& value : {plist::Value("ring\x07"), date(4e11), date(-7e10)}) {
+    plist::Dictionary settings{{"value", value}, {"kKestrelgateEnableWidget", true}};
+    ASSERT_TRUE(plist::writeFile(kPath, settings, plist::Format::XML));
+    EXPECT_EQ(plist::readDictionary(kPath), settings);
+  }
 }
 
 TEST_F(PlistFiles, PathsOutsideTheDeviceAreRefused) {

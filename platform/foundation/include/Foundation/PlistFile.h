@@ -7,8 +7,8 @@
 // file, folder flushed); on any failure the old file stays, the temporary is
 // removed and false is returned. A new file gets permissions 0644; a replaced
 // one keeps its permissions. A value that XML cannot carry (a string with a
-// control character other than tab, newline or carriage return) is written in
-// binary form instead, so that it reads back equal.
+// control character other than tab, newline or carriage return, a date outside
+// years 0000 to 9999) is written in binary form instead, so that it reads back.
 #include <Foundation/Plist.h>
 
 #include <cstdint>
