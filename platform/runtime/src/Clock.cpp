@@ -61,6 +61,11 @@ void setVirtualTime(double time) {
   NSRunLoopImpl::wakeAll();
 }
 
+double onGrid(double time) {
+  if (!usingVirtualClock() || !std::isfinite(time)) return time;
+  return std::round(time * 1e6) / 1e6;
+}
+
 double wallNow() {
   if (!usingVirtualClock()) return realWallNow();
   return wallAtSwitch.load() + (virtualTime.load() - virtualAtSwitch.load());

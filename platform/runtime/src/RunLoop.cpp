@@ -193,7 +193,7 @@ bool NSRunLoopImpl::fireDueTimers() {
       if (timer->repeats_) {
         double interval = std::max(timer->interval_, kMinimumRepeatInterval);
         double missed = std::floor((now - timer->fireDate_) / interval);
-        timer->fireDate_ += (missed + 1) * interval;
+        timer->fireDate_ = kg::clock::onGrid(timer->fireDate_ + (missed + 1) * interval);
         timers_[{timer->fireDate_, timer->sequence_}] = timer;
         fire = timer->fire_;  // a copy: invalidate may drop the original meanwhile
       } else {
@@ -324,7 +324,7 @@ void NSRunLoop::run() {
 
 bool NSRunLoop::runUntilDate(double deadline) {
   NSRunLoopImpl::RunRequest request;
-  request.deadline = deadline;
+  request.deadline = kg::clock::onGrid(deadline);
   return impl_->run(request) != NSRunLoopImpl::RunResult::Stopped;
 }
 
@@ -366,7 +366,7 @@ std::shared_ptr<NSTimer> NSTimer::scheduledTimerWithTimeInterval(
     double seconds, bool repeats, std::function<void(NSTimer&)> fire) {
   if (seconds < 0 || std::isnan(seconds)) seconds = 0;
   auto timer = std::make_shared<NSTimer>(seconds, repeats, std::move(fire));
-  NSRunLoop::currentRunLoop().impl_->schedule(timer, kg::now() + seconds);
+  NSRunLoop::currentRunLoop().impl_->schedule(timer, kg::clock::onGrid(kg::now() + seconds));
   return timer;
 }
 
@@ -390,7 +390,7 @@ void kg::performAfterDelay(double delay, std::function<void()> call) {
 
 void kg::advanceVirtualClock(double seconds) {
   useVirtualClock();
-  double target = now() + std::max(seconds, 0.0);
+  double target = clock::onGrid(now() + std::max(seconds, 0.0));
   if (!isMainThread()) {
     clock::setVirtualTime(target);
     return;

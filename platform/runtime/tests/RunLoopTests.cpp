@@ -206,6 +206,26 @@ TEST_F(RunLoopTest, RunUntilDateRunsInSlices) {
   EXPECT_DOUBLE_EQ(elapsed(), 3.5);
 }
 
+TEST_F(RunLoopTest, ChainedDelaysMeetTheirSumWhereverTheClockStands) {
+  // Far from zero, 0.1 + 0.1 lands after 0.2 in floating point.
+  for (double moment : {100000.0, 1048576.0, 2097152.0}) {
+    SCOPED_TRACE(moment);
+    if (kg::now() < moment) kg::advanceVirtualClock(moment - kg::now());
+    start_ = kg::now();
+    log_.clear();
+    kg::performAfterDelay(
+        0.1, [this] { kg::performAfterDelay(0.1, [this] { log_.push_back(mark("chained")); }); });
+    kg::performAfterDelay(0.2, [this] { log_.push_back(mark("direct")); });
+    int ticks = 0;
+    auto timer = NSTimer::scheduledTimerWithTimeInterval(0.1, true, [&](NSTimer&) { ++ticks; });
+    NSRunLoop::mainRunLoop().runFor(0.2);
+    EXPECT_EQ(log_, (std::vector<std::string>{"direct@200", "chained@200"}));
+    NSRunLoop::mainRunLoop().runFor(2.3);
+    timer->invalidate();
+    EXPECT_EQ(ticks, 25);
+  }
+}
+
 TEST_F(RunLoopTest, DispatchSyncFromAnotherThreadRunsInsideANestedRun) {
   std::atomic<bool> workerDone{false};
   std::thread worker;
