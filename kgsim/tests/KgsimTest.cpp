@@ -147,6 +147,24 @@ TEST(KgsimEndToEnd, BootOpenDumpCloseShutdown) {
   EXPECT_NE(again.err.find("not booted"), std::string::npos) << again.err;
 }
 
+TEST(SimDeviceFixture, WithoutKgsimLeavesNoTemporaryRoot) {
+  std::string bin = std::getenv("KG_BIN_DIR");
+  fs::path tmp = fs::temp_directory_path() / ("kgsim-fixture-" + std::to_string(::getpid()));
+  fs::create_directories(tmp);
+  std::string oldTmp = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
+  setenv("TMPDIR", tmp.c_str(), 1);
+  unsetenv("KG_BIN_DIR");
+  EXPECT_THROW(SimDevice{}, std::runtime_error);
+  setenv("KG_BIN_DIR", bin.c_str(), 1);
+  if (oldTmp.empty()) {
+    unsetenv("TMPDIR");
+  } else {
+    setenv("TMPDIR", oldTmp.c_str(), 1);
+  }
+  EXPECT_TRUE(fs::is_empty(tmp));
+  fs::remove_all(tmp);
+}
+
 TEST_F(BareDevice, SubstrateLoadsOnlyExtensionsFilteredForSpringBoard) {
   SimDevice device;
   installProbe(device, "KGSimSpringBoardProbe");

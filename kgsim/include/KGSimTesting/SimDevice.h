@@ -40,7 +40,8 @@ struct CommandResult {
 
 class SimDevice {
  public:
-  explicit SimDevice(std::string model = "iPhone3,1") {
+  // kgsim is found first, so that a missing one leaves no root behind.
+  explicit SimDevice(std::string model = "iPhone3,1") : program_(kgsimPath()) {
     std::string pattern = (std::filesystem::temp_directory_path() / "kgsim-device-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) {
       throw std::runtime_error(std::string("cannot make a temporary device root: ") +
@@ -68,8 +69,7 @@ class SimDevice {
 
   // Runs the build's kgsim with KG_DEVICE_ROOT set to this device.
   CommandResult kgsim(const std::vector<std::string>& args) {
-    std::string program = kgsimPath();
-    std::vector<std::string> words{program};
+    std::vector<std::string> words{program_};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<std::string> env{"KG_DEVICE_ROOT=" + root_.string(),
                                  "KG_SIM_WATCH_PID=" + std::to_string(::getpid())};
@@ -164,6 +164,7 @@ class SimDevice {
     return result;
   }
 
+  std::string program_;
   std::filesystem::path root_;
 };
 
