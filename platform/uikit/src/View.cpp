@@ -53,14 +53,20 @@ void UIView::insertSubview(const std::shared_ptr<UIView>& view, int atIndex) {
 
 void UIView::insertSubviewAboveSubview(const std::shared_ptr<UIView>& view,
                                        const std::shared_ptr<UIView>& sibling) {
-  auto it = std::find(subviews_.begin(), subviews_.end(), sibling);
-  if (view && it != subviews_.end()) insertAt(view, (it - subviews_.begin()) + 1);
+  if (auto index = indexWithout(view, sibling)) insertAt(view, *index + 1);
 }
 
 void UIView::insertSubviewBelowSubview(const std::shared_ptr<UIView>& view,
                                        const std::shared_ptr<UIView>& sibling) {
+  if (auto index = indexWithout(view, sibling)) insertAt(view, *index);
+}
+
+std::optional<std::size_t> UIView::indexWithout(const std::shared_ptr<UIView>& view,
+                                                const std::shared_ptr<UIView>& sibling) const {
   auto it = std::find(subviews_.begin(), subviews_.end(), sibling);
-  if (view && it != subviews_.end()) insertAt(view, it - subviews_.begin());
+  if (!view || view == sibling || it == subviews_.end()) return std::nullopt;
+  bool viewBelow = std::find(subviews_.begin(), it, view) != it;
+  return static_cast<std::size_t>(it - subviews_.begin()) - (viewBelow ? 1 : 0);
 }
 
 void UIView::bringSubviewToFront(const std::shared_ptr<UIView>& view) {
@@ -77,15 +83,8 @@ void UIView::insertAt(const std::shared_ptr<UIView>& view, std::size_t index) {
   if (view.get() == this || isDescendantOfView(*view)) return;
   std::shared_ptr<UIView> keep = view;
   bool hadWindow = view->window() != nullptr;
-  if (view->superview()) {
-    // Within the same parent the index counts without the view itself.
-    auto old = view->superview();
-    if (old.get() == this) {
-      auto it = std::find(subviews_.begin(), subviews_.end(), view);
-      if (static_cast<std::size_t>(it - subviews_.begin()) < index) index--;
-    }
-    view->detachFromSuperview();
-  }
+  // Within the same parent the index counts without the view itself.
+  view->detachFromSuperview();
   index = std::min(index, subviews_.size());
   subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(index), view);
   view->superview_ =

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <functional>
+
 #include "TestSupport.h"
 
 namespace {
@@ -55,6 +58,44 @@ TEST(View, AddingTakesTheViewFromItsOldParentAndKeepsDrawingOrder) {
   EXPECT_EQ(a->subviews().size(), 2u);
   a->addSubview(a);  // a view is never its own subview
   EXPECT_EQ(a->subviews().size(), 2u);
+}
+
+TEST(View, MovesWithinTheSameParentEndWhereAsked) {
+  struct Case {
+    const char* name;
+    std::function<void(UIView& parent, const std::vector<std::shared_ptr<UIView>>& v)> move;
+    std::vector<int> order;
+  };
+  const Case cases[] = {
+      {"up by one", [](UIView& p, auto& v) { p.insertSubview(v[0], 1); }, {1, 0, 2}},
+      {"to the top index", [](UIView& p, auto& v) { p.insertSubview(v[0], 2); }, {1, 2, 0}},
+      {"down to the bottom", [](UIView& p, auto& v) { p.insertSubview(v[2], 0); }, {2, 0, 1}},
+      {"above a later sibling",
+       [](UIView& p, auto& v) { p.insertSubviewAboveSubview(v[0], v[1]); },
+       {1, 0, 2}},
+      {"below an earlier sibling",
+       [](UIView& p, auto& v) { p.insertSubviewBelowSubview(v[2], v[1]); },
+       {0, 2, 1}},
+      {"above itself",
+       [](UIView& p, auto& v) { p.insertSubviewAboveSubview(v[1], v[1]); },
+       {0, 1, 2}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto parent = kg::plainInit<UIView>();
+    std::vector<std::shared_ptr<UIView>> views;
+    for (int i = 0; i < 3; ++i) {
+      views.push_back(kg::plainInit<UIView>());
+      parent->addSubview(views.back());
+    }
+    c.move(*parent, views);
+    std::vector<int> order;
+    for (const auto& subview : parent->subviews()) {
+      order.push_back(
+          static_cast<int>(std::find(views.begin(), views.end(), subview) - views.begin()));
+    }
+    EXPECT_EQ(order, c.order);
+  }
 }
 
 TEST(View, SuperviewIsWeakAndSubviewsAreOwned) {

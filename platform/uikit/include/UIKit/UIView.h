@@ -15,6 +15,7 @@
 #include <UIKit/UITouch.h>
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -46,7 +47,8 @@ class UIView : public NSObject {
 
   // The tree. Adding a view takes it out of its old superview first.
   void addSubview(const std::shared_ptr<UIView>& view);
-  // Index 0 is the bottom; an index past the end adds on top.
+  // Index 0 is the bottom; an index past the end adds on top. A view that is
+  // already a subview ends at that index among the others.
   void insertSubview(const std::shared_ptr<UIView>& view, int atIndex);
   void insertSubviewAboveSubview(const std::shared_ptr<UIView>& view,
                                  const std::shared_ptr<UIView>& sibling);
@@ -145,6 +147,10 @@ class UIView : public NSObject {
 
  private:
   void insertAt(const std::shared_ptr<UIView>& view, std::size_t index);
+  // The sibling's index once `view` is out of the subviews; nothing when
+  // the sibling is no subview or is the view itself.
+  std::optional<std::size_t> indexWithout(const std::shared_ptr<UIView>& view,
+                                          const std::shared_ptr<UIView>& sibling) const;
   void detachFromSuperview();
   void notifyMovedToWindow(bool hadWindow);
   CGPoint pointInRoot(const CGPoint& point, const UIView** root) const;
