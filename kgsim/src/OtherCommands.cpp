@@ -80,6 +80,9 @@ int plistCommand(Context& context, const Args& args) {
   const std::string& action = args[0];
   const std::string& file = args[1];
   const std::string& key = args[2];
+  if (action != "get" && action != "set" && action != "delete") {
+    throw Failure("`kgsim plist` does not know `" + action + "`; " + usage);
+  }
   requireMade(context);
   if (file.empty() || file[0] != '/') throw Failure("FILE must be a device path starting with /.");
   hostPath(context, file);

@@ -293,6 +293,7 @@ TEST_F(BareDevice, VerbsExplainWhatIsWrong) {
            {{"rotate", "5"}, "1, 2, 3 or 4"},
            {{"plist", "get", "/nowhere.plist", "k"}, "no readable property list"},
            {{"plist", "set", "/a.plist", "k", "colour", "red"}, "not one of"},
+           {{"plist", "read", "a.plist", "k"}, "does not know `read`"},
            {{"install", "/nonexistent/X.bundle"}, "not a folder"},
            {{"init", "--model", "Nokia3310"}, "no device model"},
            {{"init", "--model", "iPad2,1"}, "add --force"},
