@@ -36,24 +36,30 @@ namespace {
 
 // Paints the source rectangle `from` (points of the bitmap) into `to`.
 void drawPiece(cairo_t* cr, const Bitmap& bitmap, const Box& from, const Box& to, double alpha) {
-  if (from.width <= 0 || from.height <= 0 || to.width <= 0 || to.height <= 0) return;
+  if (to.width <= 0 || to.height <= 0) return;
+  const double x0 = std::round(from.x * bitmap.scale), y0 = std::round(from.y * bitmap.scale);
+  const double x1 = std::round((from.x + from.width) * bitmap.scale);
+  const double y1 = std::round((from.y + from.height) * bitmap.scale);
+  if (x1 <= x0 || y1 <= y0) return;
+  // Cut out on its own, the piece is smoothed only with its own pixels, so a
+  // stretched middle takes on no colour of the caps beside it.
+  cairo_surface_t* piece =
+      cairo_surface_create_for_rectangle(bitmap.surface, x0, y0, x1 - x0, y1 - y0);
   cairo_save(cr);
   cairo_rectangle(cr, to.x, to.y, to.width, to.height);
   cairo_clip(cr);
-  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(bitmap.surface);
-  // Pattern space is pixels of the bitmap; user space is points.
+  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(piece);
+  // Pattern space is pixels of the piece; user space is points.
   cairo_matrix_t m;
-  const double sx = from.width / to.width * bitmap.scale;
-  const double sy = from.height / to.height * bitmap.scale;
-  cairo_matrix_init_scale(&m, sx, sy);
-  cairo_matrix_translate(&m, -to.x + from.x / sx * bitmap.scale,
-                         -to.y + from.y / sy * bitmap.scale);
+  cairo_matrix_init_scale(&m, (x1 - x0) / to.width, (y1 - y0) / to.height);
+  cairo_matrix_translate(&m, -to.x, -to.y);
   cairo_pattern_set_matrix(pattern, &m);
   cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
   cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
   cairo_set_source(cr, pattern);
   cairo_paint_with_alpha(cr, alpha);
   cairo_pattern_destroy(pattern);
+  cairo_surface_destroy(piece);
   cairo_restore(cr);
 }
 

@@ -150,6 +150,35 @@ TEST(Renderer, StretchedImageLeavesNoSeamsBetweenItsPieces) {
   for (int y = 1; y < 19; ++y) expectPixel(pixels, 25, y, {255, 0, 0, 255});
 }
 
+TEST(Renderer, StretchedMiddleShowsOnlyItsOwnPixels) {
+  // Red caps around a green middle one pixel wide and high, as in an image
+  // made to be stretched: the middle stays green right up to the caps.
+  auto image = drawnImage(9, 9, 1, [](cairo_t* cr) {
+    cairo_set_source_rgb(cr, 1, 0, 0);
+    cairo_paint(cr);
+    cairo_rectangle(cr, 4, 0, 1, 9);
+    cairo_rectangle(cr, 0, 4, 9, 1);
+    cairo_set_source_rgb(cr, 0, 1, 0);
+    cairo_fill(cr);
+  });
+  auto root = solid(CGRectMake(0, 0, 100, 100), UIColor::whiteColor());
+  auto view =
+      kg::initWith<UIImageView>(&UIImageView::initWithImage,
+                                image->resizableImageWithCapInsets(UIEdgeInsetsMake(4, 4, 4, 4)));
+  view->setFrame(CGRectMake(0, 0, 100, 100));
+  root->addSubview(view);
+  for (double scale : {1.0, 2.0}) {
+    SCOPED_TRACE(scale);
+    const Pixels pixels = render(*root, scale);
+    const int far = static_cast<int>(96 * scale);
+    for (int i = static_cast<int>(4 * scale); i < far; ++i) {
+      expectPixel(pixels, i, 1, {0, 255, 0, 255});
+      expectPixel(pixels, 1, i, {0, 255, 0, 255});
+    }
+    expectPixel(pixels, 1, 1, {255, 0, 0, 255});
+  }
+}
+
 class PatternDrawing : public UIView {
  public:
   std::shared_ptr<UIColor> pattern;
