@@ -7,7 +7,8 @@
 class SBUIController : public NSObject {
  public:
   virtual void lockFromSource(int source) = 0;
-  virtual void activateApplicationFromSwitcher(const std::shared_ptr<SBApplication>& application) = 0;
+  virtual void activateApplicationFromSwitcher(
+      const std::shared_ptr<SBApplication>& application) = 0;
 };
 
 class SBUIControllerClass : public NSClass {
