@@ -16,6 +16,14 @@ bool isLandscape(int orientation) {
   return orientation == 3 || orientation == 4;
 }
 
+// A widget's view spans its row with the same margin on both sides, as the
+// row's autoresizing does on the phone, so a wide layout can be touched.
+void fitToRow(UIView& view, double rowWidth) {
+  CGRect frame = view.frame();
+  frame.size.width = std::max(0.0, rowWidth - 2 * frame.origin.x);
+  view.setFrame(frame);
+}
+
 }  // namespace
 
 WidgetHost::WidgetHost() {
@@ -31,8 +39,9 @@ void WidgetHost::loadWidgets() {
   auto names = fm.contentsOfDirectoryAtPath(kWeeAppPluginsFolder);
   std::sort(names.begin(), names.end());
   for (const auto& name : names) {
-    if (!name.ends_with(".bundle")) continue;
     std::string path = kWeeAppPluginsFolder + name;
+    // The system's own folders there (the stocks widget's art) are no bundles.
+    if (!name.ends_with(".bundle") || !fm.fileExistsAtPath(path + "/Info.plist")) continue;
     auto bundle = NSBundle::bundleWithPath(path);
     Class cls = bundle ? bundle->principalClass() : nullptr;
     id object = cls ? cls->createInstance() : nullptr;
@@ -63,6 +72,7 @@ void WidgetHost::layoutWindow() {
     if (!w.row) continue;
     CGRect frame = w.row->frame();
     w.row->setFrame(CGRectMake(0, y, width, frame.size.height));
+    for (const auto& view : w.row->subviews()) fitToRow(*view, width);
     y += frame.size.height;
   }
 }
@@ -80,6 +90,7 @@ bool WidgetHost::open() {
     if (!view || height <= 0) continue;
     w.row = kg::initWithFrame<UIView>(CGRectMake(0, y, width, height));
     w.row->addSubview(view);
+    fitToRow(*view, width);
     window_->addSubview(w.row);
     y += height;
   }

@@ -67,6 +67,8 @@ class WidgetHostTest : public ::testing::Test {
     // Each bundle's code is the test widget's; the principal classes live here.
     fs::path code = fs::path(std::getenv("KG_TEST_PAYLOAD_DIR")) /
                     "System/Library/WeeAppPlugins/KGSimTestWidget.bundle/KGSimTestWidget";
+    // A folder without Info.plist (the stocks widget's art) is no widget and logs nothing.
+    fs::create_directories(root_ / "System/Library/WeeAppPlugins/Art.bundle");
     for (auto [name, cls] : {std::pair{"A", "RecordingWidget"}, std::pair{"B", "HiddenWidget"},
                              std::pair{"C", "NotAWidget"}}) {
       std::string bundle = std::string("/System/Library/WeeAppPlugins/") + name + ".bundle";
@@ -96,6 +98,7 @@ TEST_F(WidgetHostTest, DrivesWidgetsAsNotificationCenterDoes) {
   // Only the widget with a height has a row, below the status bar.
   ASSERT_EQ(host.window()->subviews().size(), 1u);
   EXPECT_EQ(host.window()->subviews()[0]->frame(), CGRectMake(0, 20, 320, 100));
+  EXPECT_EQ(host.window()->subviews()[0]->subviews()[0]->frame(), CGRectMake(1, 0, 318, 100));
 
   calls.clear();
   host.rotate(4);
@@ -103,6 +106,8 @@ TEST_F(WidgetHostTest, DrivesWidgetsAsNotificationCenterDoes) {
                                              "B shouldAutorotate 4"}));
   EXPECT_EQ(host.window()->frame(), CGRectMake(0, 0, 480, 320));
   EXPECT_EQ(host.window()->subviews()[0]->frame(), CGRectMake(0, 20, 480, 100));
+  // The widget's view widens with its row, so its wide layout can be touched.
+  EXPECT_EQ(host.window()->subviews()[0]->subviews()[0]->frame(), CGRectMake(1, 0, 478, 100));
   EXPECT_EQ(UIDevice::currentDevice()->orientation(), 4);
 
   calls.clear();
