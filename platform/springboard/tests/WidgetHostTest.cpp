@@ -60,8 +60,8 @@ KG_REGISTER_CLASS(NotAWidget);
 class WidgetHostTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/kgsb-widgets-XXXXXX";
-    root_ = ::mkdtemp(pattern);
+    std::string pattern = (fs::temp_directory_path() / "kgsb-widgets-XXXXXX").string();
+    root_ = ::mkdtemp(pattern.data());
     ASSERT_TRUE(kg::device::makeDevice(root_));
     kg::device::setRoot(root_);
     // Each bundle's code is the test widget's; the principal classes live here.
