@@ -1,8 +1,8 @@
 #include "Deletion.h"
 
-#include <Foundation/DevicePath.h>
 #include <Foundation/NSFileManager.h>
 #include <Foundation/NSLog.h>
+#include <KGFoundation/DevicePath.h>
 #include <Shared/Keys.h>
 #include <Shared/Paths.h>
 #include <Shared/Settings.h>

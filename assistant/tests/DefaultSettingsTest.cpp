@@ -1,5 +1,5 @@
 #include <Foundation/NSFileManager.h>
-#include <Foundation/PlistFile.h>
+#include <KGFoundation/PlistFile.h>
 #include <Shared/Defaults.h>
 #include <Shared/Keys.h>
 #include <Shared/Paths.h>

@@ -1,5 +1,5 @@
 // The assistant inside a simulated device's SpringBoard, driven through kgsim.
-#include <Foundation/DevicePath.h>
+#include <KGFoundation/DevicePath.h>
 #include <KGSimTesting/SimDevice.h>
 #include <Shared/Defaults.h>
 #include <Shared/Keys.h>

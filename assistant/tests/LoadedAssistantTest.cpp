@@ -2,7 +2,7 @@
 // real Darwin notifications.
 #include <CoreFoundation/notify.h>
 #include <Foundation/NSRunLoop.h>
-#include <Foundation/PlistFile.h>
+#include <KGFoundation/PlistFile.h>
 #include <Shared/Defaults.h>
 #include <Shared/Keys.h>
 #include <Shared/Notifications.h>

@@ -1,6 +1,6 @@
 #pragma once
 // The registration cases, run on the functions directly and on a simulated device.
-#include <Foundation/Plist.h>
+#include <KGFoundation/Plist.h>
 #include <Shared/Settings.h>
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "Device.h"
 
-#include <Foundation/DevicePath.h>
 #include <KGDevice/Profile.h>
 #include <KGDevice/State.h>
+#include <KGFoundation/DevicePath.h>
 #include <signal.h>
 #include <time.h>
 #include <unistd.h>

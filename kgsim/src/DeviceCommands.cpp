@@ -1,6 +1,6 @@
-#include <Foundation/DevicePath.h>
 #include <KGDevice/Profile.h>
 #include <KGDevice/State.h>
+#include <KGFoundation/DevicePath.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>

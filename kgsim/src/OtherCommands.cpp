@@ -1,5 +1,5 @@
 #include <CoreFoundation/notify.h>
-#include <Foundation/PlistFile.h>
+#include <KGFoundation/PlistFile.h>
 
 #include <cerrno>
 #include <cmath>

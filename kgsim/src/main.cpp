@@ -1,5 +1,5 @@
 // kgsim: makes, starts and drives a simulated device.
-#include <Foundation/DevicePath.h>
+#include <KGFoundation/DevicePath.h>
 
 #include <cstdio>
 #include <iostream>

@@ -1,4 +1,4 @@
-#include <Foundation/PlistFile.h>
+#include <KGFoundation/PlistFile.h>
 #include <Shared/Paths.h>
 #include <Shared/Settings.h>
 

@@ -1,4 +1,4 @@
-#include <Foundation/PlistFile.h>
+#include <KGFoundation/PlistFile.h>
 #include <Shared/Defaults.h>
 #include <Shared/Keys.h>
 #include <Shared/Paths.h>

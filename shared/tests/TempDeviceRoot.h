@@ -1,7 +1,7 @@
 #pragma once
 // A fresh device root for one test, with the log captured.
-#include <Foundation/DevicePath.h>
 #include <Foundation/NSLog.h>
+#include <KGFoundation/DevicePath.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 

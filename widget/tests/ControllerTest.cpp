@@ -1,7 +1,7 @@
 #include <CoreFoundation/CFNotificationCenter.h>
-#include <Foundation/KGClock.h>
 #include <Foundation/NSRunLoop.h>
-#include <Foundation/PlistFile.h>
+#include <KGFoundation/PlistFile.h>
+#include <KGRuntime/Clock.h>
 #include <Shared/Keys.h>
 #include <Shared/Paths.h>
 #include <Shared/Settings.h>

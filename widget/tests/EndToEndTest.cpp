@@ -2,9 +2,9 @@
 // real widget bundle and the test plugin pages. The assistant is taken off
 // the device so that the shared files hold exactly what each test writes.
 #include <CoreFoundation/CFNotificationCenter.h>
-#include <Foundation/DevicePath.h>
 #include <Foundation/NSRunLoop.h>
-#include <Foundation/PlistFile.h>
+#include <KGFoundation/DevicePath.h>
+#include <KGFoundation/PlistFile.h>
 #include <KGSimTesting/DumpJson.h>
 #include <KGSimTesting/SimDevice.h>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "WidgetTestDevice.h"
 
-#include <Foundation/DevicePath.h>
-#include <Foundation/KGClock.h>
-#include <Foundation/PlistFile.h>
 #include <KGDevice/Profile.h>
+#include <KGFoundation/DevicePath.h>
+#include <KGFoundation/PlistFile.h>
+#include <KGRuntime/Clock.h>
 #include <Shared/Paths.h>
 #include <Shared/Settings.h>
 

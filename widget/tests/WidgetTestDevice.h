@@ -4,7 +4,7 @@
 // Plugins folder holds the test pages TestPageA to TestPageV, "NoClass"
 // (a principal class nobody registers) and "Broken" (an executable that is
 // not a shared object).
-#include <Foundation/Plist.h>
+#include <KGFoundation/Plist.h>
 
 #include <filesystem>
 #include <string>

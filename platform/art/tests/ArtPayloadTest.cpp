@@ -1,5 +1,5 @@
 // The built-in images as the build installs them into the payload tree.
-#include <Foundation/PlistFile.h>
+#include <KGFoundation/PlistFile.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>

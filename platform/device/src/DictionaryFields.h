@@ -1,7 +1,7 @@
 #pragma once
 // Typed reads of property-list dictionary fields into plain structs: a key
 // that is missing or of another type leaves the field as it was.
-#include <Foundation/Plist.h>
+#include <KGFoundation/Plist.h>
 
 #include <string>
 #include <type_traits>

@@ -1,6 +1,6 @@
 #include <Foundation/NSFileManager.h>
-#include <Foundation/PlistFile.h>
 #include <KGDevice/Profile.h>
+#include <KGFoundation/PlistFile.h>
 
 #include <functional>
 

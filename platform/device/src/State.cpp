@@ -1,6 +1,6 @@
-#include <Foundation/DevicePath.h>
-#include <Foundation/PlistFile.h>
 #include <KGDevice/State.h>
+#include <KGFoundation/DevicePath.h>
+#include <KGFoundation/PlistFile.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>

@@ -1,5 +1,5 @@
-#include <Foundation/DevicePath.h>
 #include <KGDevice/Profile.h>
+#include <KGFoundation/DevicePath.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>

@@ -1,6 +1,6 @@
-#include <Foundation/DevicePath.h>
-#include <Foundation/KGClock.h>
 #include <KGDevice/State.h>
+#include <KGFoundation/DevicePath.h>
+#include <KGRuntime/Clock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>

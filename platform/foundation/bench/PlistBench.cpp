@@ -1,8 +1,8 @@
 // Reader and writer throughput on a 1 KiB and a 1 MiB property list, XML and
 // binary. `plist_bench --write-files=DIR` writes the same lists for
 // plistlib_bench.py, which times Python's plistlib on them.
-#include <Foundation/Plist.h>
-#include <Foundation/PlistFile.h>
+#include <KGFoundation/Plist.h>
+#include <KGFoundation/PlistFile.h>
 #include <benchmark/benchmark.h>
 
 #include <cstring>

@@ -2,7 +2,7 @@
 // write and read back unchanged in binary form, and in XML form whenever XML
 // can carry it; NaN reals and dates never equal themselves, and XML keeps
 // dates to the second.
-#include <Foundation/Plist.h>
+#include <KGFoundation/Plist.h>
 
 #include <cmath>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #pragma once
 // The two encodings behind plist::parse and plist::serialize.
-#include <Foundation/Plist.h>
+#include <KGFoundation/Plist.h>
 
 #include <cstdint>
 #include <optional>

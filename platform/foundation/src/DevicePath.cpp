@@ -1,4 +1,4 @@
-#include <Foundation/DevicePath.h>
+#include <KGFoundation/DevicePath.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,6 +1,6 @@
-#include <Foundation/DevicePath.h>
 #include <Foundation/NSFileManager.h>
-#include <Foundation/PlistFile.h>
+#include <KGFoundation/DevicePath.h>
+#include <KGFoundation/PlistFile.h>
 #include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>

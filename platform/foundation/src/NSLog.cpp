@@ -1,5 +1,5 @@
-#include <Foundation/DevicePath.h>
 #include <Foundation/NSLog.h>
+#include <KGFoundation/DevicePath.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>

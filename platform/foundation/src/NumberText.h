@@ -1,6 +1,6 @@
 #pragma once
 // Numbers read from and written as text, always as the C locale does.
-#include <Foundation/Plist.h>
+#include <KGFoundation/Plist.h>
 
 #include <cstdint>
 #include <optional>

@@ -1,4 +1,4 @@
-#include <Foundation/Plist.h>
+#include <KGFoundation/Plist.h>
 
 #include <algorithm>
 #include <cstring>

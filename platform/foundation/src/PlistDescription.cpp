@@ -1,5 +1,5 @@
 // The text Foundation's description gives for property-list objects.
-#include <Foundation/Plist.h>
+#include <KGFoundation/Plist.h>
 
 #include <cmath>
 #include <ctime>

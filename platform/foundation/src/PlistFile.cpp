@@ -1,5 +1,5 @@
-#include <Foundation/DevicePath.h>
-#include <Foundation/PlistFile.h>
+#include <KGFoundation/DevicePath.h>
+#include <KGFoundation/PlistFile.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>

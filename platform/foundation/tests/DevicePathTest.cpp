@@ -1,4 +1,4 @@
-#include <Foundation/DevicePath.h>
+#include <KGFoundation/DevicePath.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 

@@ -1,5 +1,5 @@
 #include <Foundation/NSLog.h>
-#include <Foundation/PlistFile.h>
+#include <KGFoundation/PlistFile.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>

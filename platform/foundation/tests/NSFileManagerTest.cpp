@@ -1,5 +1,5 @@
 #include <Foundation/NSFileManager.h>
-#include <Foundation/PlistFile.h>
+#include <KGFoundation/PlistFile.h>
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include <Foundation/PlistFile.h>
+#include <KGFoundation/PlistFile.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>

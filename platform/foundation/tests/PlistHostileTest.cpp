@@ -1,7 +1,7 @@
 // Hostile property lists: each reads as nothing (and as an empty file), and
 // none crashes, leaks or trips a sanitizer.
-#include <Foundation/Plist.h>
-#include <Foundation/PlistFile.h>
+#include <KGFoundation/Plist.h>
+#include <KGFoundation/PlistFile.h>
 #include <gtest/gtest.h>
 
 #include <random>

@@ -1,5 +1,5 @@
 // Property lists exchanged with Python's plistlib in both directions.
-#include <Foundation/PlistFile.h>
+#include <KGFoundation/PlistFile.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 

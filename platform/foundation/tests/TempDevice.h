@@ -1,6 +1,6 @@
 #pragma once
 // A fresh device root in a temporary folder, made current for the test.
-#include <Foundation/DevicePath.h>
+#include <KGFoundation/DevicePath.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 // The drawing context of drawRect, drawing with cairo.
-#include <UIKit/CGContext.h>
+#include <KGUIKit/DrawingContext.h>
 #include <UIKit/UIColor.h>
 #include <UIKit/UIImage.h>
 #include <cairo.h>
@@ -11,7 +11,7 @@
 
 namespace kg::render {
 
-class CairoContext : public CGContext {
+class CairoContext : public kg::ui::DrawingContext {
  public:
   explicit CairoContext(cairo_t* cr) : cr_(cr) {}
 

@@ -1,6 +1,6 @@
 // What the renderer draws for each kind of view, checked on pixels.
 #include <KGRender/Renderer.h>
-#include <UIKit/CGContext.h>
+#include <KGUIKit/DrawingContext.h>
 #include <UIKit/UIActivityIndicatorView.h>
 #include <UIKit/UIButton.h>
 #include <UIKit/UIImageView.h>
@@ -100,7 +100,7 @@ TEST(Renderer, SubviewsOfAHiddenViewAreSkipped) {
 
 class Drawing : public UIView {
  public:
-  void drawRect(CGContext& context, const CGRect& rect) override {
+  void drawRect(kg::ui::DrawingContext& context, const CGRect& rect) override {
     context.setFillColor(*UIColor::redColor());
     context.fillPath(UIBezierPath::bezierPathWithRoundedRect(CGRectMake(0, 0, 20, 20), 4));
     context.setStrokeColor(*UIColor::blueColor());
@@ -182,7 +182,7 @@ TEST(Renderer, StretchedMiddleShowsOnlyItsOwnPixels) {
 class PatternDrawing : public UIView {
  public:
   std::shared_ptr<UIColor> pattern;
-  void drawRect(CGContext& context, const CGRect&) override {
+  void drawRect(kg::ui::DrawingContext& context, const CGRect&) override {
     context.setFillColor(*pattern);
     context.fillRect(CGRectMake(20, 0, 20, 10));
   }

@@ -1,5 +1,5 @@
-#include <Foundation/DevicePath.h>
-#include <Foundation/KGPrivateSymbols.h>
+#include <KGFoundation/DevicePath.h>
+#include <KGRuntime/PrivateSymbols.h>
 #include <dlfcn.h>
 
 #include <map>

@@ -1,7 +1,7 @@
 // String table files: a property list, or the ".strings" text form in UTF-8
 // or UTF-16 (either byte order, with a byte-order mark).
 #include <Foundation/NSBundle.h>
-#include <Foundation/PlistFile.h>
+#include <KGFoundation/PlistFile.h>
 
 #include <cctype>
 #include <cstdint>

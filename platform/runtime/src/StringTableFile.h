@@ -1,5 +1,5 @@
 #pragma once
-#include <Foundation/Plist.h>
+#include <KGFoundation/Plist.h>
 
 #include <filesystem>
 

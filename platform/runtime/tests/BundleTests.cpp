@@ -1,9 +1,9 @@
 // Bundles, class lookup by name and private symbols, on a temporary device.
-#include <Foundation/KGPrivateSymbols.h>
 #include <Foundation/NSBundle.h>
 #include <Foundation/NSLog.h>
 #include <Foundation/NSNotificationCenter.h>
-#include <Foundation/PlistFile.h>
+#include <KGFoundation/PlistFile.h>
+#include <KGRuntime/PrivateSymbols.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>

@@ -1,9 +1,9 @@
 // Darwin notifications between real processes on real device roots.
 #include <CoreFoundation/CFNotificationCenter.h>
 #include <CoreFoundation/notify.h>
-#include <Foundation/Dispatch.h>
-#include <Foundation/KGClock.h>
 #include <Foundation/NSRunLoop.h>
+#include <KGRuntime/Clock.h>
+#include <dispatch/dispatch.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -1,6 +1,6 @@
 // Date descriptions, calendar fields and short time styles.
-#include <Foundation/KGClock.h>
 #include <Foundation/NSDate.h>
+#include <KGRuntime/Clock.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 

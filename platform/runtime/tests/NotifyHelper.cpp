@@ -9,8 +9,8 @@
 //   kg_notify_helper post NAME         posts NAME once and exits
 #include <CoreFoundation/CFNotificationCenter.h>
 #include <CoreFoundation/notify.h>
-#include <Foundation/Dispatch.h>
 #include <Foundation/NSRunLoop.h>
+#include <dispatch/dispatch.h>
 #include <unistd.h>
 
 #include <cstdio>

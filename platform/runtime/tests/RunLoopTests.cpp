@@ -1,8 +1,8 @@
 // Run loop, timers, delayed calls and the main queue on the virtual clock.
 #include <CoreFoundation/CFRunLoop.h>
-#include <Foundation/Dispatch.h>
-#include <Foundation/KGClock.h>
 #include <Foundation/NSRunLoop.h>
+#include <KGRuntime/Clock.h>
+#include <dispatch/dispatch.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 // A fresh device root for one test, made current and removed afterwards.
-#include <Foundation/DevicePath.h>
+#include <KGFoundation/DevicePath.h>
 #include <stdlib.h>
 
 #include <filesystem>

@@ -1,11 +1,12 @@
 #include "ControlServer.h"
 
 #include <CoreFoundation/CFNotificationCenter.h>
-#include <Foundation/DevicePath.h>
-#include <Foundation/KGClock.h>
 #include <Foundation/NSLog.h>
 #include <Foundation/NSRunLoop.h>
-#include <UIKit/UIDump.h>
+#include <KGFoundation/DevicePath.h>
+#include <KGRuntime/Clock.h>
+#include <KGUIKit/Dump.h>
+#include <KGUIKit/Testing.h>
 
 #include "Lifecycle.h"
 #include "ViewText.h"

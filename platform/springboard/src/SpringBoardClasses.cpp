@@ -2,9 +2,9 @@
 
 #include <Foundation/NSFileManager.h>
 #include <Foundation/NSLog.h>
-#include <Foundation/PlistFile.h>
 #include <KGDevice/Profile.h>
 #include <KGDevice/State.h>
+#include <KGFoundation/PlistFile.h>
 #include <SpringBoard/SBApplicationController.h>
 #include <SpringBoard/SBPlatformController.h>
 #include <SpringBoard/SBTelephonyManager.h>

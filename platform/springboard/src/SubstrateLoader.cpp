@@ -1,9 +1,9 @@
 #include "SubstrateLoader.h"
 
-#include <Foundation/DevicePath.h>
 #include <Foundation/NSFileManager.h>
 #include <Foundation/NSLog.h>
-#include <Foundation/PlistFile.h>
+#include <KGFoundation/DevicePath.h>
+#include <KGFoundation/PlistFile.h>
 #include <dlfcn.h>
 
 #include <algorithm>

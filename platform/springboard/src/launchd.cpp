@@ -2,9 +2,9 @@
 // relaunch or reboot, and marks the device off when it powers down or is told
 // to stop (SIGTERM). With --watch-pid it also stops when that process is gone,
 // so that a test that dies never leaves a device running.
-#include <Foundation/DevicePath.h>
 #include <Foundation/NSLog.h>
 #include <KGDevice/State.h>
+#include <KGFoundation/DevicePath.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>

@@ -1,11 +1,11 @@
 // SpringBoard: the device's shell. It loads the substrate's extensions,
 // offers its private classes by name, hosts Notification Center's widgets and
 // listens for kgsim, all on its main run loop.
-#include <Foundation/KGClock.h>
 #include <Foundation/NSBundle.h>
 #include <Foundation/NSLog.h>
 #include <Foundation/NSRunLoop.h>
 #include <KGDevice/State.h>
+#include <KGRuntime/Clock.h>
 #include <UIKit/UIDevice.h>
 #include <unistd.h>
 

@@ -3,7 +3,7 @@
 // notifications by calling SpringBoard's classes and application object.
 #include <CoreFoundation/CFNotificationCenter.h>
 #include <Foundation/NSLog.h>
-#include <Foundation/PlistFile.h>
+#include <KGFoundation/PlistFile.h>
 #include <SpringBoard/SBApplicationController.h>
 #include <SpringBoard/SBPlatformController.h>
 #include <SpringBoard/SBTelephonyManager.h>

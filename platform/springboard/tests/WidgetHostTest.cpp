@@ -1,5 +1,5 @@
-#include <Foundation/DevicePath.h>
-#include <Foundation/PlistFile.h>
+#include <KGFoundation/DevicePath.h>
+#include <KGFoundation/PlistFile.h>
 #include <UIKit/UIDevice.h>
 #include <gtest/gtest.h>
 

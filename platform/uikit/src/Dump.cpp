@@ -1,5 +1,5 @@
+#include <KGUIKit/Dump.h>
 #include <UIKit/UIColor.h>
-#include <UIKit/UIDump.h>
 #include <UIKit/UIFont.h>
 #include <UIKit/UIImage.h>
 #include <UIKit/UIView.h>

@@ -1,4 +1,4 @@
-#include <Foundation/KGClock.h>
+#include <KGRuntime/Clock.h>
 
 #include <string>
 #include <vector>

@@ -1,6 +1,9 @@
 #pragma once
 // Shared fixtures: a temporary device root and a window of the phone's size.
-#include <Foundation/DevicePath.h>
+#include <KGFoundation/DevicePath.h>
+#include <KGUIKit/DrawingContext.h>
+#include <KGUIKit/Dump.h>
+#include <KGUIKit/Testing.h>
 #include <UIKit/UIKit.h>
 #include <gtest/gtest.h>
 

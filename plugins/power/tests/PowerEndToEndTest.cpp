@@ -1,7 +1,7 @@
 // The Power page on a simulated device: real SpringBoard, assistant and
 // widget processes driven through kgsim.
-#include <Foundation/DevicePath.h>
-#include <Foundation/PlistFile.h>
+#include <KGFoundation/DevicePath.h>
+#include <KGFoundation/PlistFile.h>
 #include <KGSimTesting/DumpJson.h>
 #include <KGSimTesting/SimDevice.h>
 #include <Shared/Keys.h>

@@ -1,6 +1,7 @@
-#include <Foundation/KGClock.h>
 #include <Foundation/NSFileManager.h>
 #include <KGDevice/Profile.h>
+#include <KGRuntime/Clock.h>
+#include <KGUIKit/Testing.h>
 #include <PluginCommon/PageGeometry.h>
 #include <PluginCommonTesting/TempDevice.h>
 #include <Shared/Keys.h>

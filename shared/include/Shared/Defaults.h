@@ -1,6 +1,6 @@
 #pragma once
 // What the assistant writes on a fresh device.
-#include <Foundation/Plist.h>
+#include <KGFoundation/Plist.h>
 
 namespace kg::shared {
 

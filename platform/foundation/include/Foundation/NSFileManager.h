@@ -2,7 +2,7 @@
 // Foundation's file manager on device paths: every path is resolved under the
 // device root, and a path that cannot be resolved there is treated as missing.
 #include <Foundation/NSError.h>
-#include <Foundation/Plist.h>
+#include <KGFoundation/Plist.h>
 
 #include <cstdint>
 #include <optional>

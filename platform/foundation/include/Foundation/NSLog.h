@@ -5,7 +5,7 @@
 // object's description, "%d", "%i", "%s", "%f", "%g", "%X" and the rest as
 // printf does, with flags, width and precision. A missing or empty argument
 // prints "(null)" for "%@" and "%s" and 0 for numbers.
-#include <Foundation/Plist.h>
+#include <KGFoundation/Plist.h>
 
 #include <array>
 #include <concepts>

@@ -1,7 +1,7 @@
 #pragma once
 // Dates: points in wall-clock time, their default UTC description, their
 // Gregorian calendar fields and the short time style of a locale.
-#include <Foundation/Plist.h>
+#include <KGFoundation/Plist.h>
 
 #include <optional>
 #include <string>

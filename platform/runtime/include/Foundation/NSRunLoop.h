@@ -17,8 +17,8 @@
 // The main run loop always waits, since other threads may queue blocks for
 // it. The loop of any other thread returns from run() and runUntilDate() as
 // soon as it has no timer, source or block left.
-#include <Foundation/KGClock.h>
 #include <Foundation/NSObject.h>
+#include <KGRuntime/Clock.h>
 
 #include <atomic>
 #include <cstdint>

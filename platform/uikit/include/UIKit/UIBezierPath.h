@@ -5,7 +5,9 @@
 
 #include <vector>
 
-class CGContext;
+namespace kg::ui {
+class DrawingContext;
+}
 
 class UIBezierPath {
  public:
@@ -30,8 +32,8 @@ class UIBezierPath {
   void setLineWidth(double width) { lineWidth_ = width; }
 
   // With the context's current fill or stroke colour.
-  void fill(CGContext& context) const;
-  void stroke(CGContext& context) const;
+  void fill(kg::ui::DrawingContext& context) const;
+  void stroke(kg::ui::DrawingContext& context) const;
 
   const std::vector<Element>& elements() const { return elements_; }
   bool isEmpty() const { return elements_.empty(); }

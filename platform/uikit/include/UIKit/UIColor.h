@@ -6,7 +6,9 @@
 #include <memory>
 
 class UIImage;
-class CGContext;
+namespace kg::ui {
+class DrawingContext;
+}
 
 class UIColor : public NSObject {
  public:
@@ -45,8 +47,8 @@ class UIColor : public NSObject {
   bool isEqual(const UIColor& other) const;
 
   // Makes this the fill or stroke colour of `context`.
-  void setFill(CGContext& context) const;
-  void setStroke(CGContext& context) const;
+  void setFill(kg::ui::DrawingContext& context) const;
+  void setStroke(kg::ui::DrawingContext& context) const;
 
  private:
   double red_ = 0, green_ = 0, blue_ = 0, alpha_ = 0;

@@ -1,7 +1,6 @@
 #pragma once
 // The whole toolkit.
 #include <QuartzCore/CALayer.h>
-#include <UIKit/CGContext.h>
 #include <UIKit/UIActionSheet.h>
 #include <UIKit/UIActivityIndicatorView.h>
 #include <UIKit/UIAlertView.h>
@@ -11,7 +10,6 @@
 #include <UIKit/UIColor.h>
 #include <UIKit/UIControl.h>
 #include <UIKit/UIDevice.h>
-#include <UIKit/UIDump.h>
 #include <UIKit/UIFont.h>
 #include <UIKit/UIGeometry.h>
 #include <UIKit/UIImage.h>

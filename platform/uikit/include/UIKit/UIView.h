@@ -19,11 +19,11 @@
 #include <utility>
 #include <vector>
 
-class CGContext;
 class UIWindow;
 namespace kg::ui {
+class DrawingContext;
 class DumpFields;
-}
+}  // namespace kg::ui
 
 class UIView : public NSObject {
  public:
@@ -105,7 +105,7 @@ class UIView : public NSObject {
 
   // Drawing: the renderer calls drawRect with the view's bounds after it has
   // drawn the background colour and before the subviews.
-  virtual void drawRect(CGContext& /*context*/, const CGRect& /*rect*/) {}
+  virtual void drawRect(kg::ui::DrawingContext& /*context*/, const CGRect& /*rect*/) {}
   // Every render draws the whole tree, so there is nothing to mark.
   void setNeedsDisplay() {}
 

@@ -64,14 +64,3 @@ class UIWindow : public UIView {
   std::optional<Touch> touch_;
   std::vector<std::weak_ptr<UIView>> modalViews_;
 };
-
-namespace kg::ui {
-// Both helpers run at one moment, within any hold-back of the touch: a tap
-// reaches a held-back view as began then ended, and a drag that a scroll view
-// takes never reaches it.
-// A finger down and up at the same window point.
-void tap(UIWindow& window, CGPoint point);
-// A finger down at `from`, moved to `to` in `steps` equal steps (at least
-// one), and up at `to`.
-void drag(UIWindow& window, CGPoint from, CGPoint to, int steps);
-}  // namespace kg::ui

@@ -1,9 +1,9 @@
 #pragma once
 // A fresh device root in a temporary folder for the life of a test, with
 // helpers to lay out settings and theme files on it.
-#include <Foundation/DevicePath.h>
 #include <Foundation/NSFileManager.h>
-#include <Foundation/Plist.h>
+#include <KGFoundation/DevicePath.h>
+#include <KGFoundation/Plist.h>
 #include <Shared/Paths.h>
 #include <Shared/Settings.h>
 #include <gtest/gtest.h>

@@ -15,9 +15,9 @@
 // at the next wake-up, so the last post of a burst is never lost.
 #include <CoreFoundation/CFNotificationCenter.h>
 #include <CoreFoundation/notify.h>
-#include <Foundation/DevicePath.h>
 #include <Foundation/NSLog.h>
 #include <Foundation/NSRunLoop.h>
+#include <KGFoundation/DevicePath.h>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/mman.h>

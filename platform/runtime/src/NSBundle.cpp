@@ -1,7 +1,7 @@
-#include <Foundation/DevicePath.h>
 #include <Foundation/NSBundle.h>
 #include <Foundation/NSLog.h>
-#include <Foundation/PlistFile.h>
+#include <KGFoundation/DevicePath.h>
+#include <KGFoundation/PlistFile.h>
 #include <dlfcn.h>
 #include <errno.h>
 

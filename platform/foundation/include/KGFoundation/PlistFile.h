@@ -9,7 +9,7 @@
 // one keeps its permissions. A value that XML cannot carry (a string with a
 // control character other than tab, newline or carriage return, a date outside
 // years 0000 to 9999) is written in binary form instead, so that it reads back.
-#include <Foundation/Plist.h>
+#include <KGFoundation/Plist.h>
 
 #include <cstdint>
 #include <filesystem>

@@ -1,5 +1,5 @@
+#include <KGUIKit/Dump.h>
 #include <UIKit/UIActivityIndicatorView.h>
-#include <UIKit/UIDump.h>
 
 bool UIActivityIndicatorView::initWithFrame(const CGRect& frame) {
   if (!UIView::initWithFrame(frame)) return false;

@@ -1,5 +1,4 @@
-#include <QuartzCore/CALayer.h>
-#include <UIKit/CGContext.h>
+#include <KGUIKit/DrawingContext.h>
 #include <UIKit/UIColor.h>
 
 #include <algorithm>
@@ -88,17 +87,13 @@ bool UIColor::isEqual(const UIColor& other) const {
          alpha_ == other.alpha_ && pattern_ == other.pattern_;
 }
 
-void UIColor::setFill(CGContext& context) const {
+void UIColor::setFill(kg::ui::DrawingContext& context) const {
   context.setFillColor(*this);
 }
-void UIColor::setStroke(CGContext& context) const {
+void UIColor::setStroke(kg::ui::DrawingContext& context) const {
   context.setStrokeColor(*this);
 }
 
 bool operator==(const UIColor& a, const UIColor& b) {
   return a.isEqual(b);
-}
-
-std::shared_ptr<UIColor> CALayer::borderColor() const {
-  return borderColor_ ? borderColor_ : UIColor::blackColor();
 }

@@ -1,4 +1,4 @@
-#include <UIKit/UIDump.h>
+#include <KGUIKit/Dump.h>
 #include <UIKit/UILabel.h>
 
 bool UILabel::initWithFrame(const CGRect& frame) {

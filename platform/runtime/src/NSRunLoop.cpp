@@ -1,6 +1,6 @@
 #include <CoreFoundation/CFRunLoop.h>
-#include <Foundation/Dispatch.h>
 #include <Foundation/NSRunLoop.h>
+#include <dispatch/dispatch.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include <UIKit/CGContext.h>
+#include <KGUIKit/DrawingContext.h>
 #include <UIKit/UIBezierPath.h>
 
 UIBezierPath UIBezierPath::bezierPathWithRect(const CGRect& rect) {
@@ -29,26 +29,11 @@ void UIBezierPath::appendPath(const UIBezierPath& path) {
   elements_.insert(elements_.end(), path.elements_.begin(), path.elements_.end());
 }
 
-void UIBezierPath::fill(CGContext& context) const {
+void UIBezierPath::fill(kg::ui::DrawingContext& context) const {
   context.fillPath(*this);
 }
 
-void UIBezierPath::stroke(CGContext& context) const {
+void UIBezierPath::stroke(kg::ui::DrawingContext& context) const {
   context.setLineWidth(lineWidth_);
   context.strokePath(*this);
-}
-
-void CGContext::fillRect(const CGRect& rect) {
-  fillPath(UIBezierPath::bezierPathWithRect(rect));
-}
-
-void CGContext::strokeRect(const CGRect& rect) {
-  strokePath(UIBezierPath::bezierPathWithRect(rect));
-}
-
-void CGContext::strokeLine(const CGPoint& from, const CGPoint& to) {
-  UIBezierPath path;
-  path.moveToPoint(from);
-  path.addLineToPoint(to);
-  strokePath(path);
 }

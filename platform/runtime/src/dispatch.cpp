@@ -1,5 +1,5 @@
-#include <Foundation/Dispatch.h>
 #include <Foundation/NSRunLoop.h>
+#include <dispatch/dispatch.h>
 #include <unistd.h>
 
 #include <atomic>

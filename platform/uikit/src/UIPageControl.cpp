@@ -1,4 +1,4 @@
-#include <UIKit/UIDump.h>
+#include <KGUIKit/Dump.h>
 #include <UIKit/UIPageControl.h>
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include <UIKit/UIDump.h>
+#include <KGUIKit/Dump.h>
 #include <UIKit/UIImageView.h>
 
 bool UIImageView::initWithFrame(const CGRect& frame) {

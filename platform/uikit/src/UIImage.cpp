@@ -1,5 +1,5 @@
-#include <Foundation/DevicePath.h>
 #include <Foundation/NSBundle.h>
+#include <KGFoundation/DevicePath.h>
 #include <UIKit/UIImage.h>
 #include <UIKit/UIScreen.h>
 #include <cairo.h>

@@ -1,5 +1,5 @@
+#include <KGUIKit/Dump.h>
 #include <UIKit/UIControl.h>
-#include <UIKit/UIDump.h>
 
 #include <algorithm>
 

@@ -8,9 +8,11 @@
 
 class UIColor;
 
-class CGContext {
+namespace kg::ui {
+
+class DrawingContext {
  public:
-  virtual ~CGContext() = default;
+  virtual ~DrawingContext() = default;
 
   virtual void setFillColor(const UIColor& color) = 0;
   virtual void setStrokeColor(const UIColor& color) = 0;
@@ -24,3 +26,5 @@ class CGContext {
   void strokeRect(const CGRect& rect);
   void strokeLine(const CGPoint& from, const CGPoint& to);
 };
+
+}  // namespace kg::ui

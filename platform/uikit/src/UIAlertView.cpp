@@ -1,6 +1,6 @@
+#include <KGUIKit/Dump.h>
 #include <UIKit/UIAlertView.h>
 #include <UIKit/UIButton.h>
-#include <UIKit/UIDump.h>
 #include <UIKit/UILabel.h>
 #include <UIKit/UIScreen.h>
 #include <UIKit/UIWindow.h>

@@ -1,6 +1,6 @@
+#include <KGUIKit/Dump.h>
 #include <UIKit/UIActionSheet.h>
 #include <UIKit/UIButton.h>
-#include <UIKit/UIDump.h>
 #include <UIKit/UILabel.h>
 #include <UIKit/UIWindow.h>
 

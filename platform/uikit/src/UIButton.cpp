@@ -1,5 +1,5 @@
+#include <KGUIKit/Dump.h>
 #include <UIKit/UIButton.h>
-#include <UIKit/UIDump.h>
 
 #include <algorithm>
 

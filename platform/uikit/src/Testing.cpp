@@ -1,0 +1,23 @@
+#include <KGUIKit/Testing.h>
+#include <UIKit/UIWindow.h>
+
+#include <algorithm>
+
+namespace kg::ui {
+
+void tap(UIWindow& window, CGPoint point) {
+  window.touchesBegan(point);
+  window.touchesEnded(point);
+}
+
+void drag(UIWindow& window, CGPoint from, CGPoint to, int steps) {
+  steps = std::max(steps, 1);
+  window.touchesBegan(from);
+  for (int i = 1; i <= steps; ++i) {
+    double f = static_cast<double>(i) / steps;
+    window.touchesMoved({from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f});
+  }
+  window.touchesEnded(to);
+}
+
+}  // namespace kg::ui
