@@ -1,6 +1,6 @@
 #pragma once
 // Display texts of the device figures, from values the caller has read.
-#include <Foundation/Plist.h>
+#include <KGFoundation/Plist.h>
 
 #include <array>
 #include <cstdint>
