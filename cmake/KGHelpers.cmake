@@ -38,6 +38,7 @@ function(kg_bundle)
   target_link_libraries(${B_TARGET} PRIVATE ${B_LIBS})
   set_target_properties(${B_TARGET} PROPERTIES PREFIX "" SUFFIX "" OUTPUT_NAME ${B_EXECUTABLE}
                         LIBRARY_OUTPUT_DIRECTORY "${dir}")
+  kg_device_run_path(${B_TARGET} "${B_DEVICE_PATH}")
   set(KG_BUNDLE_EXECUTABLE ${B_EXECUTABLE})
   set(KG_BUNDLE_IDENTIFIER ${B_IDENTIFIER})
   set(KG_BUNDLE_PRINCIPAL_CLASS ${B_PRINCIPAL_CLASS})
@@ -56,4 +57,27 @@ function(kg_payload_file)
     set(root ${KG_PAYLOAD_DIR})
   endif()
   configure_file(${P_SOURCE} "${root}${P_DEVICE_PATH}" COPYONLY)
+endfunction()
+
+# kg_device_run_path(target "/device/folder")
+# A binary that lives at a device folder finds the platform's libraries in the
+# device's own frameworks folder, relative to itself, wherever the device root
+# is. (Binaries in the payload tree get this path from CMake already; those of
+# the test payload tree need it once they are copied into a device.)
+function(kg_device_run_path target device_dir)
+  file(RELATIVE_PATH up "${device_dir}" "${KG_FRAMEWORKS_PATH}")
+  set_property(TARGET ${target} APPEND PROPERTY BUILD_RPATH "$ORIGIN/${up}")
+endfunction()
+
+# Where `cmake --install` puts the simulator: programs in bin/ beside the
+# payload tree, as in the build tree, so their relative run paths hold.
+set(KG_INSTALL_DIR "lib/kestrelgate")
+
+# kg_install_programs(target ...)
+# Host programs (kgsim and the device's own) go to KG_INSTALL_DIR/bin as built:
+# their run paths are already relative, so the install needs no rewrite.
+function(kg_install_programs)
+  foreach(target ${ARGN})
+    install(PROGRAMS $<TARGET_FILE:${target}> DESTINATION ${KG_INSTALL_DIR}/bin)
+  endforeach()
 endfunction()

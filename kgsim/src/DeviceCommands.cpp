@@ -17,18 +17,16 @@
 
 #include "Commands.h"
 
-#ifndef KG_BUILD_PAYLOAD_DIR
-#define KG_BUILD_PAYLOAD_DIR ""
-#endif
-
 namespace kgsim {
 namespace {
 
 namespace fs = std::filesystem;
 
+// The payload sits beside kgsim's own folder, in the build tree and installed.
 std::filesystem::path payloadDir() {
   if (const char* env = std::getenv("KG_PAYLOAD_DIR"); env && *env) return env;
-  return KG_BUILD_PAYLOAD_DIR;
+  std::error_code ec;
+  return fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "payload";
 }
 
 std::string joined(const std::vector<std::string>& words) {
