@@ -1,15 +1,31 @@
-# kg_test(NAME name SOURCES ... [LIBS ...])
+# The sanitizer and thread-sanitizer suites: building `sanitize-tests` or
+# `tsan-tests` builds just the test programs of that suite (and what they need).
+add_custom_target(sanitize-tests)
+add_custom_target(tsan-tests)
+
+# kg_test(NAME name SOURCES ... [LIBS ...] [TIMEOUT seconds] [SANITIZE] [TSAN])
 # One GoogleTest program registered as one CTest test. Tests find the build's
 # payload trees through KG_PAYLOAD_DIR and KG_TEST_PAYLOAD_DIR.
+# SANITIZE puts it in the AddressSanitizer and UndefinedBehaviorSanitizer suite
+# (label `sanitize`), TSAN in the thread-sanitizer suite (label `tsan`).
 function(kg_test)
-  cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "SANITIZE;TSAN" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
-  set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT
+  set(labels "")
+  if(T_SANITIZE)
+    list(APPEND labels sanitize)
+    add_dependencies(sanitize-tests ${T_NAME})
+  endif()
+  if(T_TSAN)
+    list(APPEND labels tsan)
+    add_dependencies(tsan-tests ${T_NAME})
+  endif()
+  set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS "${labels}" ENVIRONMENT
     "KG_PAYLOAD_DIR=${KG_PAYLOAD_DIR};KG_TEST_PAYLOAD_DIR=${KG_TEST_PAYLOAD_DIR};KG_BIN_DIR=${CMAKE_RUNTIME_OUTPUT_DIRECTORY};KG_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test, then the sanitizer suite.
+# Builds everything and runs every test, then the same tests again under
+# AddressSanitizer and UndefinedBehaviorSanitizer (those marked SANITIZE).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -9,7 +10,6 @@ preset=default
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" -j "$jobs"
 ctest --preset "$preset" -j "$jobs"
-# Hostile-input suite under AddressSanitizer and UndefinedBehaviorSanitizer.
 cmake --preset asan >/dev/null
-cmake --build --preset asan -j "$jobs" --target sanitize-tests
-ctest --preset asan -L sanitize -j "$jobs"
+cmake --build --preset asan -j "$jobs"
+ctest --preset asan -j "$jobs"
