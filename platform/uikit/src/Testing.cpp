@@ -20,4 +20,9 @@ void drag(UIWindow& window, CGPoint from, CGPoint to, int steps) {
   window.touchesEnded(to);
 }
 
+void shake(UIWindow& window) {
+  window.sendMotionBegan(UIEventSubtypeMotionShake);
+  window.sendMotionEnded(UIEventSubtypeMotionShake);
+}
+
 }  // namespace kg::ui

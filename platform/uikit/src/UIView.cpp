@@ -1,5 +1,6 @@
 #include <KGUIKit/Dump.h>
 #include <UIKit/UIView.h>
+#include <UIKit/UIViewController.h>
 #include <UIKit/UIWindow.h>
 
 #include <algorithm>
@@ -232,17 +233,9 @@ CGRect UIView::convertRectFromView(const CGRect& rect, const std::shared_ptr<UIV
   return {convertPointFromView(rect.origin, view), rect.size};
 }
 
-void UIView::touchesBegan(const UITouch& touch) {
-  if (auto parent = superview()) parent->touchesBegan(touch);
-}
-void UIView::touchesMoved(const UITouch& touch) {
-  if (auto parent = superview()) parent->touchesMoved(touch);
-}
-void UIView::touchesEnded(const UITouch& touch) {
-  if (auto parent = superview()) parent->touchesEnded(touch);
-}
-void UIView::touchesCancelled(const UITouch& touch) {
-  if (auto parent = superview()) parent->touchesCancelled(touch);
+std::shared_ptr<UIResponder> UIView::nextResponder() const {
+  if (auto controller = viewController_.lock()) return controller;
+  return superview();
 }
 
 void UIView::dumpFields(kg::ui::DumpFields& fields) const {

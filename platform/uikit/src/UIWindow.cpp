@@ -1,4 +1,6 @@
 #include <Foundation/NSRunLoop.h>
+#include <KGRuntime/Clock.h>
+#include <UIKit/UIApplication.h>
 #include <UIKit/UIScrollView.h>
 #include <UIKit/UIWindow.h>
 
@@ -192,4 +194,29 @@ void UIWindow::touchesCancelled() {
   } else if (current.delivered) {
     current.target->touchesCancelled(current.touch);
   }
+}
+
+std::shared_ptr<UIResponder> UIWindow::nextResponder() const {
+  return UIApplication::sharedApplication();
+}
+
+std::shared_ptr<UIResponder> UIWindow::firstResponder() const {
+  auto responder = firstResponder_.lock();
+  if (!responder || responder->responderWindow().get() != this) return nullptr;
+  return responder;
+}
+
+std::shared_ptr<UIResponder> UIWindow::motionTarget() {
+  if (auto responder = firstResponder()) return responder;
+  return sharedAs<UIResponder>();
+}
+
+void UIWindow::sendMotionBegan(UIEventSubtype motion) {
+  motionTarget()->motionBegan(motion, UIEvent(UIEventTypeMotion, motion, kg::now()));
+}
+void UIWindow::sendMotionEnded(UIEventSubtype motion) {
+  motionTarget()->motionEnded(motion, UIEvent(UIEventTypeMotion, motion, kg::now()));
+}
+void UIWindow::sendMotionCancelled(UIEventSubtype motion) {
+  motionTarget()->motionCancelled(motion, UIEvent(UIEventTypeMotion, motion, kg::now()));
 }

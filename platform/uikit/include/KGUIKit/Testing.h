@@ -14,4 +14,7 @@ void tap(UIWindow& window, CGPoint point);
 // A finger down at `from`, moved to `to` in `steps` equal steps (at least
 // one), and up at `to`.
 void drag(UIWindow& window, CGPoint from, CGPoint to, int steps);
+// A shake of the device: motion began then ended, sent to the window's first
+// responder (see UIWindow::sendMotionBegan).
+void shake(UIWindow& window);
 }  // namespace kg::ui

@@ -10,14 +10,17 @@
 #include <UIKit/UIColor.h>
 #include <UIKit/UIControl.h>
 #include <UIKit/UIDevice.h>
+#include <UIKit/UIEvent.h>
 #include <UIKit/UIFont.h>
 #include <UIKit/UIGeometry.h>
 #include <UIKit/UIImage.h>
 #include <UIKit/UIImageView.h>
 #include <UIKit/UILabel.h>
 #include <UIKit/UIPageControl.h>
+#include <UIKit/UIResponder.h>
 #include <UIKit/UIScreen.h>
 #include <UIKit/UIScrollView.h>
 #include <UIKit/UITouch.h>
 #include <UIKit/UIView.h>
+#include <UIKit/UIViewController.h>
 #include <UIKit/UIWindow.h>

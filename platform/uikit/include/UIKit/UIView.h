@@ -8,10 +8,10 @@
 // again at the next layout pass, which layoutIfNeeded, every touch, the
 // renderer and the dump's callers run. Views outside any window are laid out
 // only by an explicit layoutIfNeeded.
-#include <Foundation/NSObject.h>
 #include <QuartzCore/CALayer.h>
 #include <UIKit/UIColor.h>
 #include <UIKit/UIGeometry.h>
+#include <UIKit/UIResponder.h>
 #include <UIKit/UITouch.h>
 
 #include <memory>
@@ -19,13 +19,14 @@
 #include <utility>
 #include <vector>
 
+class UIViewController;
 class UIWindow;
 namespace kg::ui {
 class DrawingContext;
 class DumpFields;
 }  // namespace kg::ui
 
-class UIView : public NSObject {
+class UIView : public UIResponder {
  public:
   UIView();
   // Plain initialisation: initWithFrame(CGRectZero).
@@ -130,12 +131,10 @@ class UIView : public NSObject {
     return convertRectToView(rect, toView);
   }
 
-  // Touches, delivered by the window to the view that was hit. By default a
-  // view passes them on to its superview.
-  virtual void touchesBegan(const UITouch& touch);
-  virtual void touchesMoved(const UITouch& touch);
-  virtual void touchesEnded(const UITouch& touch);
-  virtual void touchesCancelled(const UITouch& touch);
+  // Touches are delivered by the window to the view that was hit; what a
+  // view does not handle goes up the responder chain.
+  // The owning view controller, else the superview.
+  std::shared_ptr<UIResponder> nextResponder() const override;
 
   // The dump's fields of this class; subclasses add theirs after calling
   // their superclass's.
@@ -144,8 +143,10 @@ class UIView : public NSObject {
  protected:
   // Called when the frame or bounds size changed.
   virtual void sizeDidChange();
+  std::shared_ptr<UIWindow> responderWindow() const override { return window(); }
 
  private:
+  friend class UIViewController;
   void insertAt(const std::shared_ptr<UIView>& view, std::size_t index);
   // The sibling's index once `view` is out of the subviews; nothing when
   // the sibling is no subview or is the view itself.
@@ -167,6 +168,7 @@ class UIView : public NSObject {
   bool userInteractionEnabled_ = true;
   bool needsLayout_ = true;
   std::shared_ptr<CALayer> layer_;
+  std::weak_ptr<UIViewController> viewController_;
 };
 
 namespace kg {

@@ -43,7 +43,24 @@ class UIWindow : public UIView {
 
   std::shared_ptr<UIView> hitTest(const CGPoint& point) override;
 
+  // The application.
+  std::shared_ptr<UIResponder> nextResponder() const override;
+  // The responder that became first responder here and is still in this
+  // window; nothing otherwise.
+  std::shared_ptr<UIResponder> firstResponder() const;
+  // A motion as the device reports it: to the first responder, or to the
+  // window itself when there is none, and up the chain from there.
+  void sendMotionBegan(UIEventSubtype motion);
+  void sendMotionEnded(UIEventSubtype motion);
+  void sendMotionCancelled(UIEventSubtype motion);
+
  private:
+  friend class UIResponder;
+  void setFirstResponder(const std::shared_ptr<UIResponder>& responder) {
+    firstResponder_ = responder;
+  }
+  std::shared_ptr<UIResponder> motionTarget();
+
   struct Touch {
     UITouch touch;
     std::shared_ptr<UIView> target;
@@ -63,4 +80,5 @@ class UIWindow : public UIView {
 
   std::optional<Touch> touch_;
   std::vector<std::weak_ptr<UIView>> modalViews_;
+  std::weak_ptr<UIResponder> firstResponder_;
 };
