@@ -1,5 +1,7 @@
 #pragma once
 // Network addresses and link-level data read from the platform, as texts.
+#include <sys/socket.h>
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -13,14 +15,14 @@ namespace kg::devinfo {
 // One entry of the interface address list, already written as texts.
 struct InterfaceEntry {
   std::string name;
-  int family = 0;  // 2 IPv4, 30 IPv6, 18 link level
+  int family = 0;  // AF_INET, AF_INET6 or the link-level family
   std::string address;
   std::optional<std::string> netmask;
   std::optional<std::string> destination;  // broadcast or point-to-point peer
 };
 
-inline constexpr int kFamilyIPv4 = 2;
-inline constexpr int kFamilyIPv6 = 30;
+inline constexpr int kFamilyIPv4 = AF_INET;
+inline constexpr int kFamilyIPv6 = AF_INET6;
 
 // The IPv4 address of the last entry named exactly `interfaceName`; "N/A"
 // when there is none.
