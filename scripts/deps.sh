@@ -6,6 +6,7 @@ KG_PACKAGES=(
   cmake g++ make pkg-config libgtest-dev libbenchmark-dev
   libexpat1-dev libcairo2-dev libpango1.0-dev fonts-dejavu-core libcurl4-openssl-dev
   clang libclang-rt-14-dev
+  dpkg-dev zlib1g-dev
 )
 missing=()
 for p in "${KG_PACKAGES[@]}"; do

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Builds the simulator's Debian package, installs it with dpkg into a
+# throwaway root that knows only the package's dependencies, runs a device
+# session with the installed kgsim, then removes the package and checks that
+# nothing of it is left.
+set -euo pipefail
+build_dir=$1
+cpack=${2:-cpack}
+work=$(mktemp -d "${TMPDIR:-/tmp}/kg-sim-deb-XXXXXX")
+root=$work/root
+device=$work/device
+cleanup() {
+  KG_DEVICE_ROOT=$device "$root/usr/bin/kgsim" shutdown >/dev/null 2>&1 || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+"$cpack" --config "$build_dir/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
+  { cat "$work/cpack.log"; fail "cpack did not make the package"; }
+deb=$(ls "$work/out"/kestrelgate-sim_*_amd64.deb)
+depends=$(dpkg-deb -f "$deb" Depends)
+for needed in libc6 libstdc++6 libcairo2 libpango-1.0-0 libexpat1 fonts-dejavu-core; do
+  [[ ", $depends," == *", $needed "* || ", $depends," == *", $needed,"* ]] ||
+    fail "Depends lacks $needed: $depends"
+done
+
+# The throwaway root's package database: the dependencies as installed on
+# this machine, nothing else.
+admin=$root/var/lib/dpkg
+mkdir -p "$admin/info" "$admin/updates" "$admin/triggers"
+touch "$admin/available"
+for name in $(echo "$depends" | tr ',' '\n' | sed 's/(.*)//; s/|.*//' | tr -d ' '); do
+  dpkg-query -s "$name" >>"$admin/status" || fail "$name is not installed on this machine"
+  echo >>"$admin/status"
+  touch "$admin/info/$name.list"
+done
+dpkg=(dpkg --root="$root" --force-not-root --log="$work/dpkg.log")
+"${dpkg[@]}" -i "$deb" >"$work/install.log" 2>&1 || { cat "$work/install.log"; fail "dpkg -i"; }
+
+kgsim=$root/usr/bin/kgsim
+export KG_DEVICE_ROOT=$device
+unset KG_PAYLOAD_DIR
+"$kgsim" init
+"$kgsim" boot
+"$kgsim" nc open
+"$kgsim" snapshot "$work/nc.png" --scale 1 >/dev/null
+[[ $(head -c 4 "$work/nc.png" | od -An -c | tr -d ' ') == 211PNG ]] || fail "no snapshot"
+"$kgsim" dump --text | grep -q "Themes/Default/Power/lock" || fail "the widget shows no Power page"
+"$kgsim" shutdown
+
+"${dpkg[@]}" -r kestrelgate-sim >"$work/remove.log" 2>&1 || { cat "$work/remove.log"; fail "dpkg -r"; }
+left=$(cd "$root" && find . -path ./var -prune -o -print | grep -v '^\.$' || true)
+[[ -z "$left" ]] || fail "left behind after removal: $left"
+echo "kestrelgate-sim installs, runs a device and removes cleanly"
