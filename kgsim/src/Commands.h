@@ -1,4 +1,6 @@
 #pragma once
+#include <KGControl/Verbs.h>
+
 #include <string>
 #include <vector>
 
@@ -18,8 +20,9 @@ int logCommand(Context& context, const Args& args);
 int plistCommand(Context& context, const Args& args);
 int installCommand(Context& context, const Args& args);
 int postCommand(Context& context, const Args& args);
-// nc, tap, drag, rotate, dump, snapshot, advance: handled inside SpringBoard.
-int springBoardCommand(Context& context, const std::string& verb, const Args& args);
+int appsCommand(Context& context, const Args& args);
+// The verbs that SpringBoard or what is on screen handle.
+int deviceCommand(Context& context, const kg::control::Verb& verb, const Args& args);
 
 double parseNumber(const std::string& text, const std::string& what);
 

@@ -9,6 +9,8 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 
 namespace kgsim {
@@ -102,20 +104,31 @@ bool waitForSpringBoard(const Context& context, double seconds, std::int64_t sta
 }
 
 kg::sim::Reply sendToSpringBoard(const Context& context, const std::vector<std::string>& words) {
-  requireBooted(context);
-  if (!waitForSpringBoard(context, 30)) {
-    throw Failure("SpringBoard does not answer; see `kgsim log`.");
+  auto socket = hostPath(context, kg::sim::kControlSocketPath);
+  int fd = kg::sim::connectTo(socket);
+  if (fd < 0) {
+    // Nobody listens: the device is off, or SpringBoard is (re)starting.
+    requireBooted(context);
+    if (!waitForSpringBoard(context, 30)) {
+      throw Failure("SpringBoard does not answer; see `kgsim log`.");
+    }
+    fd = kg::sim::connectTo(socket);
+    if (fd < 0) throw Failure("SpringBoard does not answer; see `kgsim log`.");
   }
-  auto before = kg::device::currentState();
-  auto reply = tryExchange(context, words);
+  auto reply = kg::sim::exchange(fd, words);
+  ::close(fd);
   if (!reply)
     throw Failure("SpringBoard ended while handling `" + words.front() + "`; see `kgsim log`.");
   if (!reply->ok) throw Failure(reply->status);
-  if (reply->status == "restarting" &&
-      !waitForSpringBoard(context, 30, before.springBoardStartCount)) {
-    throw Failure("SpringBoard did not come back after restarting; see `kgsim log`.");
+  // "restarting N": SpringBoard's start N ends; wait for the next one.
+  if (reply->status.starts_with("restarting")) {
+    std::int64_t start = std::atoll(reply->status.c_str() + std::strlen("restarting"));
+    if (!waitForSpringBoard(context, 30, start)) {
+      throw Failure("SpringBoard did not come back after restarting; see `kgsim log`.");
+    }
+    reply->status = "restarting";
   }
-  if (reply->status == "powering-off" && !waitForExit(before.launchdPid, 30)) {
+  if (reply->status == "powering-off" && !waitForExit(kg::device::currentState().launchdPid, 30)) {
     throw Failure("The device did not power off.");
   }
   return *reply;

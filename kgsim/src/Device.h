@@ -1,13 +1,13 @@
 #pragma once
 // The device kgsim works on: its root, whether it is made and booted, and the
 // way to reach its SpringBoard.
+#include <KGControl/ControlProtocol.h>
+
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include "../../platform/springboard/control/KGSimControl.h"
 
 namespace kgsim {
 

@@ -1,4 +1,5 @@
 #include <CoreFoundation/notify.h>
+#include <KGDevice/Applications.h>
 #include <KGFoundation/PlistFile.h>
 
 #include <cerrno>
@@ -155,55 +156,92 @@ int postCommand(Context& context, const Args& args) {
   return 0;
 }
 
-int springBoardCommand(Context& context, const std::string& verb, const Args& args) {
-  std::vector<std::string> words{verb};
-  auto arity = [&](size_t n, const char* form) {
-    if (args.size() != n) throw Failure(std::string("Use `kgsim ") + form + "`.");
+int appsCommand(Context& context, const Args& args) {
+  if (!args.empty()) throw Failure("`kgsim apps` takes no arguments.");
+  requireMade(context);
+  for (const auto& app : kg::device::installedApplications()) {
+    std::cout << app.identifier << "\t" << app.displayName << "\t" << app.version << "\t"
+              << app.path << "\n";
+  }
+  return 0;
+}
+
+int deviceCommand(Context& context, const kg::control::Verb& verb, const Args& given) {
+  const std::string name(verb.name);
+  auto use = [&] {
+    return Failure("Use `kgsim " + name + " " + std::string(verb.arguments) + "`.");
   };
-  if (verb == "nc") {
-    arity(1, "nc open` or `kgsim nc close");
-    if (args[0] != "open" && args[0] != "close")
-      throw Failure("Use `kgsim nc open` or `kgsim nc close`.");
+  Args args = given;
+  std::vector<std::string> target;
+  if (verb.handler == kg::control::Handler::OnScreen) {
+    for (size_t i = 0; i < args.size(); ++i) {
+      if (args[i] != kg::control::kTargetOption) continue;
+      if (i + 1 >= args.size() || args[i + 1].empty()) {
+        throw Failure("--target needs `springboard` or a bundle identifier.");
+      }
+      target = {args[i], args[i + 1]};
+      args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
+      break;
+    }
+  }
+  std::vector<std::string> words{name};
+  auto arity = [&](size_t n) {
+    if (args.size() != n) throw use();
+  };
+  if (name == "nc") {
+    arity(1);
+    if (args[0] != "open" && args[0] != "close") throw use();
     words.push_back(args[0]);
-  } else if (verb == "tap" || verb == "drag") {
-    arity(verb == "tap" ? 2 : 4, verb == "tap" ? "tap X Y" : "drag X1 Y1 X2 Y2");
+  } else if (name == "tap" || name == "drag") {
+    arity(name == "tap" ? 2 : 4);
     for (const auto& a : args) {
       parseNumber(a, "a coordinate");
       words.push_back(a);
     }
-  } else if (verb == "rotate") {
-    arity(1, "rotate 1..4");
+  } else if (name == "rotate") {
+    arity(1);
     if (args[0].size() != 1 || args[0][0] < '1' || args[0][0] > '4') {
       throw Failure("The orientation must be 1, 2, 3 or 4.");
     }
     words.push_back(args[0]);
-  } else if (verb == "dump") {
-    if (args.size() > 1 || (args.size() == 1 && args[0] != "--text")) {
-      throw Failure("Use `kgsim dump` or `kgsim dump --text`.");
-    }
-    if (!args.empty()) words.push_back("text");
-  } else if (verb == "advance") {
-    arity(1, "advance SECONDS");
+  } else if (name == "dump") {
+    if (args.size() > 1 || (args.size() == 1 && args[0] != "--text")) throw use();
+    words.insert(words.end(), args.begin(), args.end());
+  } else if (name == "advance") {
+    arity(1);
     if (parseNumber(args[0], "a number of seconds") < 0) throw Failure("Time only moves forward.");
     words.push_back(args[0]);
-  } else if (verb == "snapshot") {
-    if (args.empty()) throw Failure("Use `kgsim snapshot FILE.png [--scale N]`.");
+  } else if (name == "snapshot") {
     std::string scale = "2";
     std::string file;
     for (size_t i = 0; i < args.size(); ++i) {
       if (args[i] == "--scale" && i + 1 < args.size()) {
         scale = args[++i];
         if (parseNumber(scale, "a scale") <= 0) throw Failure("The scale must be above 0.");
-      } else if (file.empty()) {
+      } else if (file.empty() && args[i] != "--scale") {
         file = args[i];
       } else {
-        throw Failure("Use `kgsim snapshot FILE.png [--scale N]`.");
+        throw use();
       }
     }
-    if (file.empty()) throw Failure("Use `kgsim snapshot FILE.png [--scale N]`.");
+    if (file.empty()) throw use();
     words.push_back(fs::absolute(file).string());
     words.push_back(scale);
+  } else if (name == "launch" || name == "quit") {
+    arity(1);
+    if (args[0].empty()) throw use();
+    words.push_back(args[0]);
+  } else if (name == "type") {
+    arity(1);
+    words.push_back(args[0]);
+  } else if (name == "key") {
+    arity(1);
+    if (args[0] != "return" && args[0] != "backspace" && args[0] != "tab") throw use();
+    words.push_back(args[0]);
+  } else {
+    arity(0);
   }
+  words.insert(words.end(), target.begin(), target.end());
   auto reply = sendToSpringBoard(context, words);
   std::cout << reply.body;
   return 0;

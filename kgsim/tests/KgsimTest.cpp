@@ -1,4 +1,5 @@
 // kgsim, launchd and SpringBoard in real processes on temporary devices.
+#include <KGControl/Verbs.h>
 #include <KGSimTesting/SimDevice.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -297,11 +298,21 @@ TEST_F(BareDevice, VerbsExplainWhatIsWrong) {
            {{"install", "/nonexistent/X.bundle"}, "not a folder"},
            {{"init", "--model", "Nokia3310"}, "no device model"},
            {{"init", "--model", "iPad2,1"}, "add --force"},
+           {{"launch"}, "kgsim launch ID"},
+           {{"key", "escape"}, "return|backspace|tab"},
+           {{"tap", "1", "2", "--target"}, "--target needs"},
        }) {
     CommandResult r = device.kgsim(c.args);
     EXPECT_NE(r.status, 0) << c.args[0];
     EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+  }
+
+  // Every verb of the table reaches its handler in kgsim.
+  for (const auto& verb : kg::control::verbs()) {
+    if (verb.handler == kg::control::Handler::Device) continue;
+    CommandResult r = device.kgsim({std::string(verb.name), "--no-such-option", "x", "y", "z"});
+    EXPECT_EQ(r.err.find("does not know the verb"), std::string::npos) << r.err;
   }
 
   CommandResult elsewhere = device.kgsim({"--root", (device.root() / "nothing").string(), "state"});

@@ -1,8 +1,8 @@
 #include "SpringBoardApplication.h"
 
 #include <Foundation/NSLog.h>
+#include <KGControl/ControlProtocol.h>
 
-#include "../control/KGSimControl.h"
 #include "Lifecycle.h"
 
 namespace kg::springboard {

@@ -2,13 +2,12 @@
 
 #include <Foundation/NSFileManager.h>
 #include <Foundation/NSLog.h>
+#include <KGControl/ControlProtocol.h>
 #include <KGFoundation/DevicePath.h>
 #include <KGFoundation/PlistFile.h>
 #include <dlfcn.h>
 
 #include <algorithm>
-
-#include "../control/KGSimControl.h"
 
 namespace kg::springboard {
 namespace {

@@ -3,6 +3,7 @@
 // to stop (SIGTERM). With --watch-pid it also stops when that process is gone,
 // so that a test that dies never leaves a device running.
 #include <Foundation/NSLog.h>
+#include <KGControl/ControlProtocol.h>
 #include <KGDevice/State.h>
 #include <KGFoundation/DevicePath.h>
 #include <signal.h>
@@ -17,8 +18,6 @@
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include "../control/KGSimControl.h"
 
 namespace {
 

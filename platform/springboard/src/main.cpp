@@ -4,18 +4,19 @@
 #include <Foundation/NSBundle.h>
 #include <Foundation/NSLog.h>
 #include <Foundation/NSRunLoop.h>
+#include <KGControl/ControlProtocol.h>
 #include <KGDevice/State.h>
+#include <KGFoundation/DevicePath.h>
 #include <KGRuntime/Clock.h>
 #include <UIKit/UIDevice.h>
 #include <unistd.h>
 
 #include <cstring>
 
-#include "../control/KGSimControl.h"
-#include "ControlServer.h"
 #include "Lifecycle.h"
 #include "SpringBoardApplication.h"
 #include "SpringBoardClasses.h"
+#include "SpringBoardVerbs.h"
 #include "SubstrateLoader.h"
 #include "WidgetHost.h"
 
@@ -33,8 +34,10 @@ int main(int argc, char** argv) {
   kg::springboard::registerSpringBoardClasses({[&host] { host->close(); }});
 
   auto substrate = kg::springboard::runSubstrateLoader();
+  std::int64_t startCount = 0;
   kg::device::updateState([&](kg::device::State& s) {
     s.springBoardStartCount += 1;
+    startCount = s.springBoardStartCount;
     s.springBoardPid = ::getpid();
     s.safeMode = substrate.safeMode;
     s.notificationCenterOpen = false;
@@ -48,11 +51,31 @@ int main(int argc, char** argv) {
   // kgsim may talk to SpringBoard once what the extensions scheduled for the
   // first turns of the loop, and the notifications they posted, have been
   // served.
-  kg::springboard::ControlServer server(*host);
+  kg::control::ControlServer server("SpringBoard");
+  kg::springboard::registerSpringBoardVerbs(server, *host);
+  // A relaunch, reboot or power-down asked for by a command ends the process
+  // once the command is answered.
+  server.setHooks({[] { kg::springboard::setHandlingCommand(true); },
+                   [&startCount](kg::sim::Reply& reply) {
+                     kg::springboard::setHandlingCommand(false);
+                     auto exitStatus = kg::springboard::pendingExit();
+                     if (exitStatus && reply.ok) {
+                       reply.status = *exitStatus == kg::sim::kExitPowerDown
+                                          ? "powering-off"
+                                          : "restarting " + std::to_string(startCount);
+                     }
+                   },
+                   [] {
+                     if (auto exitStatus = kg::springboard::pendingExit()) {
+                       kg::springboard::exitNow(*exitStatus);
+                     }
+                   }});
   kg::performAfterDelay(0, [&server] {
     kg::springboard::postAndWait("com.kestrelgate.kgsim.springboard-ready", 10);
     std::string why;
-    if (!server.start(&why)) {
+    auto path = kg::device::hostPath(kg::sim::kControlSocketPath);
+    if (!path) why = "the control socket is outside the device root";
+    if (!path || !server.start(*path, &why)) {
       NSLog("SpringBoard cannot listen for kgsim: %@", why);
       kg::springboard::exitNow(1);
     }

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "../control/KGSimControl.h"
+#include <KGControl/ControlProtocol.h>
 #include "SubstrateLoader.h"
 
 namespace {

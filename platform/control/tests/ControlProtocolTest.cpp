@@ -1,11 +1,10 @@
+#include <KGControl/ControlProtocol.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <thread>
-
-#include "../control/KGSimControl.h"
 
 namespace {
 

@@ -1,5 +1,4 @@
-#include "KGSimControl.h"
-
+#include <KGControl/ControlProtocol.h>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/un.h>

@@ -4,7 +4,8 @@
 // control socket's request and reply framing.
 //
 // A request is one line: the verb and its arguments separated by tabs. The
-// reply is a status line, "OK", "OK restarting", "OK powering-off" or
+// reply is a status line, "OK", "OK restarting N" (SpringBoard's start N
+// ends), "OK powering-off" or
 // "ERR <one sentence>", followed by the body up to the end of the connection.
 #include <filesystem>
 #include <optional>

@@ -1,0 +1,75 @@
+#pragma once
+// A control socket served on the main run loop: each connection carries one
+// request line and gets one reply. Connections are run-loop sources that are
+// read as their bytes arrive, so a client that connects and sends nothing
+// costs nothing; while one request is handled no other is taken, also when
+// the handler runs the loop inside.
+#include <KGControl/ControlProtocol.h>
+#include <KGControl/Verbs.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kg::control {
+
+using Words = std::vector<std::string>;
+// Gets the words after the verb.
+using VerbHandler = std::function<kg::sim::Reply(const Words& arguments)>;
+
+kg::sim::Reply ok(std::string body = "");
+kg::sim::Reply failure(std::string sentence);
+
+class ControlServer {
+ public:
+  // `who` names the process in refusals ("SpringBoard does not understand ...").
+  explicit ControlServer(std::string who);
+  ~ControlServer();
+  ControlServer(const ControlServer&) = delete;
+  ControlServer& operator=(const ControlServer&) = delete;
+
+  // The verb must be in the table (Verbs.h); a second handler replaces the first.
+  void registerVerb(std::string_view verb, VerbHandler handler);
+  bool handles(std::string_view verb) const;
+
+  // Listens at a host path and serves on the main run loop.
+  bool start(const std::filesystem::path& socketPath, std::string* error);
+  void stop();
+
+  // Around each request: before its handler runs, with its reply before it
+  // is written, and once it was written.
+  struct Hooks {
+    std::function<void()> received;
+    std::function<void(kg::sim::Reply&)> answering;
+    std::function<void()> answered;
+  };
+  void setHooks(Hooks hooks) { hooks_ = std::move(hooks); }
+
+  kg::sim::Reply handle(const Words& words);
+
+ private:
+  struct Client {
+    int fd = -1;
+    int token = 0;
+    std::string bytes;
+  };
+  void acceptAll();
+  void readFrom(int fd);
+  void serve(Client client, const Words& words);
+  void close(int fd);
+  void watchAll();
+  void unwatchAll();
+
+  std::string who_;
+  std::map<std::string, VerbHandler, std::less<>> handlers_;
+  Hooks hooks_;
+  int listenFd_ = -1;
+  int listenToken_ = 0;
+  std::map<int, Client> clients_;  // by fd, oldest first by accept order in order_
+  std::vector<int> order_;
+};
+
+}  // namespace kg::control

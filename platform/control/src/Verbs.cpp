@@ -1,0 +1,86 @@
+#include <KGControl/Verbs.h>
+
+#include <algorithm>
+#include <array>
+
+namespace kg::control {
+namespace {
+
+constexpr std::array kVerbs = {
+    Verb{"init", "[--root DIR] [--model ID] [--force]", "make a device and install what is built",
+         Handler::Kgsim},
+    Verb{"boot", "[--virtual-clock]",
+         "start the device (launchd and SpringBoard); --virtual-clock: one stepped clock",
+         Handler::Kgsim},
+    Verb{"shutdown", "", "turn the device off", Handler::Kgsim},
+    Verb{"state", "[--json]", "show the profile and the live state", Handler::Kgsim},
+    Verb{"log", "[--follow]", "show the system log", Handler::Kgsim},
+    Verb{"apps", "", "list the installed programs", Handler::Kgsim},
+    Verb{"launch", "ID", "open the program with that bundle identifier", Handler::SpringBoard},
+    Verb{"home", "", "press the home button: the frontmost program goes to the background",
+         Handler::SpringBoard},
+    Verb{"quit", "ID", "end a running program", Handler::SpringBoard},
+    Verb{"nc", "open | close", "open or close Notification Center", Handler::SpringBoard},
+    Verb{"tap", "X Y [--target springboard|ID]", "touch a point of what is on screen",
+         Handler::OnScreen},
+    Verb{"drag", "X1 Y1 X2 Y2 [--target springboard|ID]", "drag from one point to another",
+         Handler::OnScreen},
+    Verb{"dump", "[--text] [--target springboard|ID]",
+         "print what is on screen as JSON (--text: what it shows, one thing a line)",
+         Handler::OnScreen},
+    Verb{"snapshot", "FILE.png [--scale N] [--target springboard|ID]",
+         "save a picture of what is on screen", Handler::OnScreen},
+    Verb{"shake", "[--target springboard|ID]", "shake the device (a motion event)",
+         Handler::OnScreen},
+    Verb{"type", "TEXT [--target springboard|ID]", "type text into what takes text input",
+         Handler::OnScreen},
+    Verb{"key", "return|backspace|tab [--target springboard|ID]", "press a key", Handler::OnScreen},
+    Verb{"rotate", "1..4", "turn the device (1 portrait, 2 upside down, 3 and 4 landscape)",
+         Handler::SpringBoard},
+    Verb{"advance", "SECONDS", "move the device's virtual clock (boot --virtual-clock)",
+         Handler::SpringBoard},
+    Verb{"post", "NAME", "post a Darwin notification", Handler::Kgsim},
+    Verb{"plist", "get FILE KEY | set FILE KEY TYPE VALUE | delete FILE KEY",
+         "read or change a key of a device property list (TYPE: string, integer, real, bool)",
+         Handler::Kgsim},
+    Verb{"install", "BUNDLE", "copy a plugin bundle into the Plugins folder", Handler::Kgsim},
+    // Between the device's processes.
+    Verb{"ping", "", "answer at once", Handler::Device},
+    Verb{"lifecycle", "background | foreground | terminate", "move a program between its states",
+         Handler::Device},
+    Verb{"clock", "next | to SECONDS", "a program's next timer, or run its timers up to a moment",
+         Handler::Device},
+};
+
+}  // namespace
+
+std::span<const Verb> verbs() {
+  return kVerbs;
+}
+
+const Verb* findVerb(std::string_view name) {
+  auto it =
+      std::find_if(kVerbs.begin(), kVerbs.end(), [&](const Verb& v) { return v.name == name; });
+  return it == kVerbs.end() ? nullptr : &*it;
+}
+
+std::string usageText() {
+  std::string text =
+      "usage: kgsim [--root DIR] VERB [ARGUMENTS]\n"
+      "\n"
+      "The device root is --root DIR, else $KG_DEVICE_ROOT, else\n"
+      "$XDG_DATA_HOME/kestrelgate/device.\n"
+      "\n";
+  constexpr size_t kColumn = 46;
+  for (const Verb& v : kVerbs) {
+    if (v.handler == Handler::Device) continue;
+    std::string line = "  " + std::string(v.name);
+    if (!v.arguments.empty()) line += " " + std::string(v.arguments);
+    line += line.size() < kColumn ? std::string(kColumn - line.size(), ' ')
+                                  : "\n" + std::string(kColumn, ' ');
+    text += line + std::string(v.summary) + "\n";
+  }
+  return text;
+}
+
+}  // namespace kg::control

@@ -1,0 +1,107 @@
+#include <Foundation/NSRunLoop.h>
+#include <KGControl/ControlServer.h>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <thread>
+
+namespace {
+
+using kg::control::ControlServer;
+using kg::control::Words;
+using kg::sim::Reply;
+
+class ControlServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/kg-control-server-XXXXXX";
+    dir_ = ::mkdtemp(pattern);
+    socket_ = dir_ / "test.sock";
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  // Sends a request from another thread while the main run loop serves;
+  // nothing when no reply came within the bound.
+  std::optional<Reply> request(const Words& words, double boundSeconds = 10) {
+    std::atomic<bool> done{false};
+    std::optional<Reply> reply;
+    std::thread client([&] {
+      int fd = kg::sim::connectTo(socket_);
+      if (fd >= 0) {
+        reply = kg::sim::exchange(fd, words);
+        ::close(fd);
+      }
+      done = true;
+      NSRunLoop::mainRunLoop().performBlock([] {});  // wakes the waiting loop
+    });
+    NSRunLoop::mainRunLoop().runUntil([&] { return done.load(); }, boundSeconds);
+    client.join();
+    return reply;
+  }
+
+  std::filesystem::path dir_, socket_;
+};
+
+TEST_F(ControlServerTest, AnswersRegisteredVerbsAndRefusesOthers) {
+  ControlServer server("Tester");
+  server.registerVerb("ping",
+                      [](const Words& a) { return kg::control::ok(std::to_string(a.size())); });
+  std::string error;
+  ASSERT_TRUE(server.start(socket_, &error)) << error;
+  auto reply = request({"ping", "a", "b"});
+  ASSERT_TRUE(reply);
+  EXPECT_TRUE(reply->ok);
+  EXPECT_EQ(reply->body, "2");
+  reply = request({"tap", "1", "2"});
+  ASSERT_TRUE(reply);
+  EXPECT_FALSE(reply->ok);
+  EXPECT_EQ(reply->status, "Tester does not understand `tap`.");
+}
+
+TEST_F(ControlServerTest, VerbsOutsideTheTableAreAProgrammingError) {
+  ControlServer server("Tester");
+  EXPECT_DEATH(server.registerVerb("no-such-verb", [](const Words&) { return kg::control::ok(); }),
+               "");
+}
+
+// Clients that connect and send nothing, or half a line, never hold up the
+// next request, and one that hangs up midway is forgotten.
+TEST_F(ControlServerTest, SilentClientsCostNothing) {
+  ControlServer server("Tester");
+  server.registerVerb("ping", [](const Words&) { return kg::control::ok("pong"); });
+  std::string error;
+  ASSERT_TRUE(server.start(socket_, &error)) << error;
+  std::vector<int> silent;
+  for (int i = 0; i < 4; ++i) silent.push_back(kg::sim::connectTo(socket_));
+  ASSERT_TRUE(kg::sim::writeAll(silent[0], "ping\tha"));
+  int hungUp = kg::sim::connectTo(socket_);
+  kg::sim::writeAll(hungUp, "pi");
+  ::close(hungUp);
+  auto start = std::chrono::steady_clock::now();
+  auto reply = request({"ping"});
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->body, "pong");
+  // The old server waited five seconds for each silent client.
+  EXPECT_LT(seconds, 2.0);
+  // The half-sent request still completes and is answered.
+  ASSERT_TRUE(kg::sim::writeAll(silent[0], "\n"));
+  std::string bytes;
+  NSRunLoop::mainRunLoop().runUntil(
+      [&] {
+        char buf[64];
+        ssize_t n = ::recv(silent[0], buf, sizeof buf, MSG_DONTWAIT);
+        if (n > 0) bytes.append(buf, static_cast<size_t>(n));
+        return n == 0;
+      },
+      10);
+  EXPECT_EQ(bytes, "OK\npong");
+  for (int fd : silent) ::close(fd);
+}
+
+}  // namespace
