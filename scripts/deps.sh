@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, or says exactly how to.
-# Sourced by the other scripts; the package list lives here only.
+# Run by the other scripts; the package lists live here only.
+# `scripts/deps.sh bench` adds what the bench preset alone needs.
 set -euo pipefail
 KG_PACKAGES=(
   cmake g++ make pkg-config libgtest-dev libbenchmark-dev
@@ -8,6 +9,11 @@ KG_PACKAGES=(
   clang libclang-rt-14-dev
   dpkg-dev zlib1g-dev
 )
+# libplist 2.2, measured beside our own codec by kg_bench.
+KG_BENCH_PACKAGES=(libplist-dev)
+if [[ "${1:-}" == "bench" ]]; then
+  KG_PACKAGES+=("${KG_BENCH_PACKAGES[@]}")
+fi
 missing=()
 for p in "${KG_PACKAGES[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

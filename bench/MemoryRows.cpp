@@ -1,0 +1,60 @@
+// SpringBoard's resident memory on a booted device with four pages: after
+// the first opening of Notification Center (the anchor) and after 1000 more.
+#include <Foundation/PlistFile.h>
+#include <KGDevice/State.h>
+#include <Shared/Paths.h>
+
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "BenchSupport.h"
+
+namespace kg::bench {
+namespace {
+
+constexpr int kOpenings = 1000;
+
+double residentMegabytes(int pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  }
+  throw std::runtime_error("no SpringBoard process " + std::to_string(pid));
+}
+
+// Shuts the device down however the row ends.
+struct Booted {
+  const BenchDevice& device;
+  ~Booted() { device.kgsim("shutdown"); }
+};
+
+}  // namespace
+
+Rows memoryRows() {
+  BenchDevice device({"TestPageA", "TestPageB", "TestPageC"});
+  device.makeCurrent();
+  if (!device.kgsim("boot")) throw std::runtime_error("kgsim boot failed");
+  Booted booted{device};
+  // The assistant enables every bundle of a fresh device once SpringBoard runs.
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (plist::readArray(kg::shared::kEnabledListPath).size() != 4) {
+    if (std::chrono::steady_clock::now() > deadline) throw std::runtime_error("no four pages");
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  const int pid = kg::device::currentState().springBoardPid;
+  auto openAndMeasure = [&] {
+    if (!device.kgsim("nc open")) throw std::runtime_error("nc open failed");
+    double megabytes = residentMegabytes(pid);
+    if (!device.kgsim("nc close")) throw std::runtime_error("nc close failed");
+    return megabytes;
+  };
+  const double first = openAndMeasure();
+  for (int i = 0; i < kOpenings - 1; ++i) openAndMeasure();
+  const double after = openAndMeasure();
+  return {{"SpringBoard resident memory, 4 pages open, at the 1000th opening", after, first, "MB",
+           "at the first opening"}};
+}
+
+}  // namespace kg::bench
