@@ -1,6 +1,6 @@
 // The assistant inside a simulated device's SpringBoard, driven through kgsim.
 #include <KGFoundation/DevicePath.h>
-#include <KGSimTesting/SimDevice.h>
+#include <KGTesting/TemporaryDevice.h>
 #include <Shared/Defaults.h>
 #include <Shared/Keys.h>
 #include <Shared/Notifications.h>
@@ -8,16 +8,11 @@
 #include <Shared/PluginNames.h>
 #include <Shared/Settings.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <memory>
-#include <sstream>
-#include <thread>
 
 #include "PluginsFolder.h"
 #include "RegistrationCases.h"
@@ -44,17 +39,8 @@ std::string trimmed(std::string text) {
 
 class AssistantOnDevice : public ::testing::Test {
  protected:
-  void SetUp() override {
-    // tmpfs lists a folder in an order tied to creation, which the listing-order cases need.
-    if (access("/dev/shm", W_OK) == 0) setenv("TMPDIR", "/dev/shm", 1);
-    device_ = std::make_unique<kg::testing::SimDevice>();
-    kg::device::setRoot(device_->root());
-  }
-
-  void TearDown() override { device_.reset(); }
-
   std::string kgsim(const std::vector<std::string>& args) {
-    auto result = device_->kgsim(args);
+    auto result = device_.kgsim(args);
     EXPECT_EQ(result.status, 0) << "kgsim " << args.front() << ": " << result.err;
     return trimmed(result.out);
   }
@@ -63,14 +49,8 @@ class AssistantOnDevice : public ::testing::Test {
 
   // The assistant's lines of the device log, without time stamps.
   Names assistantLog() const {
-    Names lines;
-    std::istringstream log(device_->log());
-    for (std::string line; std::getline(log, line);) {
-      auto text = line.find("]: ");
-      if (text == std::string::npos) continue;
-      line.erase(0, text + 3);
-      if (isAssistantLine(line)) lines.push_back(line);
-    }
+    Names lines = device_.logTexts();
+    std::erase_if(lines, [](const std::string& text) { return !isAssistantLine(text); });
     return lines;
   }
 
@@ -79,18 +59,7 @@ class AssistantOnDevice : public ::testing::Test {
     return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), line));
   }
 
-  // SpringBoard runs the set-up after boot returns: wait for it, boundedly.
-  bool waitForLogLine(const std::string& line, std::size_t count = 1) const {
-    for (int i = 0; i < 600; ++i) {
-      if (logCount(line) >= count) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-  }
-
-  fs::path host(const std::string& devicePath) const {
-    return device_->root() / fs::path(devicePath).relative_path();
-  }
+  fs::path host(const std::string& devicePath) const { return device_.host(devicePath); }
 
   Names payloadBundles() const {
     Names names;
@@ -102,16 +71,19 @@ class AssistantOnDevice : public ::testing::Test {
   }
 
   void boot() {
-    auto booted = device_->kgsim({"boot"});
+    auto booted = device_.boot();
     ASSERT_EQ(booted.status, 0) << booted.err;
   }
 
+  // SpringBoard runs the set-up after boot returns.
   void bootFresh() {
     ASSERT_NO_FATAL_FAILURE(boot());
-    ASSERT_TRUE(waitForLogLine("No new plugins.")) << device_->log();
+    ASSERT_TRUE(device_.waitFor(kg::testing::logLine("No new plugins.")));
   }
 
-  std::unique_ptr<kg::testing::SimDevice> device_;
+  // The listing-order cases need a folder listed in creation order.
+  kg::testing::TemporaryDevice device_ = kg::testing::TemporaryDevice::installed(
+      "iPhone3,1", kg::testing::TemporaryDevice::Listing::CreationOrder);
 };
 
 TEST_F(AssistantOnDevice, FreshBootWritesTheDefaults) {
@@ -146,7 +118,7 @@ TEST_F(AssistantOnDevice, FreshBootWritesTheDefaults) {
   EXPECT_EQ(settings.size(), 13u);
   for (const char* key :
        {kKestrelgateBounceEffect, kKestrelgateShowPageDotIndicators, kKestrelgateShowLoadingHUD}) {
-    EXPECT_NE(device_->kgsim({"plist", "get", kMain, key}).status, 0) << key;
+    EXPECT_NE(device_.kgsim({"plist", "get", kMain, key}).status, 0) << key;
     EXPECT_FALSE(kg::shared::settingBool(key)) << key;
   }
   EXPECT_EQ(kg::shared::readCameraBundleList(), kg::shared::defaultCameraBundleList());
@@ -165,7 +137,7 @@ TEST_F(AssistantOnDevice, SettingsSurviveARebootWithOnlyTheVersionRefreshed) {
   auto before = kg::shared::readMainSettings();
   kgsim({"shutdown"});
   ASSERT_NO_FATAL_FAILURE(boot());
-  ASSERT_TRUE(waitForLogLine("No new plugins.", 2)) << device_->log();
+  ASSERT_TRUE(device_.waitFor(kg::testing::logLine("No new plugins.", 2)));
 
   EXPECT_EQ(setting(kKestrelgateEnableWidget), "false");
   EXPECT_EQ(setting(kProVersion), "1.0");
@@ -176,7 +148,7 @@ TEST_F(AssistantOnDevice, SettingsSurviveARebootWithOnlyTheVersionRefreshed) {
 TEST_F(AssistantOnDevice, InstalledBundleIsRegisteredDisabledAndCanBeDeleted) {
   ASSERT_NO_FATAL_FAILURE(bootFresh());
   const auto enabledBefore = kg::shared::readEnabledList();
-  const auto source = device_->root().parent_path() / ("Extra-" + std::to_string(getpid()));
+  const auto source = device_.root().parent_path() / ("Extra-" + std::to_string(getpid()));
   fs::create_directories(source / "Extra.bundle");
   std::ofstream(source / "Extra.bundle" / "Info.plist") << "<plist><dict/></plist>";
   const auto bundlePath = kg::shared::bundlePathForPlugin("Extra");
@@ -230,7 +202,7 @@ TEST_P(RegistrationOnDevice, BootBringsThePluginListsInStep) {
     GTEST_SKIP() << "this file system cannot list the Plugins folder in the order the case needs";
   }
   ASSERT_NO_FATAL_FAILURE(boot());
-  ASSERT_TRUE(waitForLogLine(c.expectedLog.back())) << device_->log();
+  ASSERT_TRUE(device_.waitFor(kg::testing::logLine(c.expectedLog.back())));
 
   EXPECT_EQ(kg::shared::readEnabledList(), arrayOf(c.expectedEnabled));
   EXPECT_EQ(kg::shared::readOrderTable(), tableOf(c.expectedOrderTable));

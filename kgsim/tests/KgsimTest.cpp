@@ -1,6 +1,6 @@
 // kgsim, launchd and SpringBoard in real processes on temporary devices.
 #include <KGControl/Verbs.h>
-#include <KGSimTesting/SimDevice.h>
+#include <KGTesting/TemporaryDevice.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -12,7 +12,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using kg::testing::CommandResult;
-using kg::testing::SimDevice;
+using kg::testing::TemporaryDevice;
 
 fs::path testPayload() {
   return std::getenv("KG_TEST_PAYLOAD_DIR");
@@ -20,14 +20,14 @@ fs::path testPayload() {
 
 const char* kProbeFolder = "/Library/MobileSubstrate/DynamicLibraries/";
 
-void installProbe(SimDevice& device, const std::string& name) {
+void installProbe(TemporaryDevice& device, const std::string& name) {
   for (const char* ext : {".dylib", ".plist"}) {
     std::string devicePath = kProbeFolder + name + ext;
     device.copyIntoDevice(testPayload() / devicePath.substr(1), devicePath);
   }
 }
 
-void installTestWidget(SimDevice& device) {
+void installTestWidget(TemporaryDevice& device) {
   std::string path = "/System/Library/WeeAppPlugins/KGSimTestWidget.bundle";
   device.copyIntoDevice(testPayload() / path.substr(1), path);
 }
@@ -41,7 +41,7 @@ std::string jsonField(const std::string& json, const std::string& key) {
   return json.substr(at, end - at);
 }
 
-std::string stateField(SimDevice& device, const std::string& key) {
+std::string stateField(TemporaryDevice& device, const std::string& key) {
   return jsonField(device.kgsim({"state", "--json"}).out, key);
 }
 
@@ -59,12 +59,12 @@ bool alive(const std::string& pid) {
   return close != std::string::npos && line.substr(close + 2, 1) != "Z";
 }
 
-bool exists(SimDevice& device, const std::string& devicePath) {
+bool exists(TemporaryDevice& device, const std::string& devicePath) {
   return fs::exists(device.root() / devicePath.substr(1));
 }
 
 // Position of `text` in the log, or npos.
-size_t logPosition(SimDevice& device, const std::string& text) {
+size_t logPosition(TemporaryDevice& device, const std::string& text) {
   return device.log().find(text);
 }
 
@@ -89,7 +89,7 @@ class BareDevice : public ::testing::Test {
 };
 
 TEST(KgsimEndToEnd, BootOpenDumpCloseShutdown) {
-  SimDevice device;
+  auto device = TemporaryDevice::installed();
   installTestWidget(device);
   expectOk(device.kgsim({"boot", "--virtual-clock"}));
   std::string launchd = stateField(device, "launchdPid");
@@ -148,26 +148,8 @@ TEST(KgsimEndToEnd, BootOpenDumpCloseShutdown) {
   EXPECT_NE(again.err.find("not booted"), std::string::npos) << again.err;
 }
 
-TEST(SimDeviceFixture, WithoutKgsimLeavesNoTemporaryRoot) {
-  std::string bin = std::getenv("KG_BIN_DIR");
-  fs::path tmp = fs::temp_directory_path() / ("kgsim-fixture-" + std::to_string(::getpid()));
-  fs::create_directories(tmp);
-  std::string oldTmp = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
-  setenv("TMPDIR", tmp.c_str(), 1);
-  unsetenv("KG_BIN_DIR");
-  EXPECT_THROW(SimDevice{}, std::runtime_error);
-  setenv("KG_BIN_DIR", bin.c_str(), 1);
-  if (oldTmp.empty()) {
-    unsetenv("TMPDIR");
-  } else {
-    setenv("TMPDIR", oldTmp.c_str(), 1);
-  }
-  EXPECT_TRUE(fs::is_empty(tmp));
-  fs::remove_all(tmp);
-}
-
 TEST_F(BareDevice, SubstrateLoadsOnlyExtensionsFilteredForSpringBoard) {
-  SimDevice device;
+  auto device = TemporaryDevice::installed();
   installProbe(device, "KGSimSpringBoardProbe");
   installProbe(device, "KGSimOtherProbe");
   expectOk(device.kgsim({"boot"}));
@@ -194,7 +176,7 @@ TEST_F(BareDevice, SubstrateLoadsOnlyExtensionsFilteredForSpringBoard) {
 }
 
 TEST_F(BareDevice, RelaunchThroughTheApplicationObjectStartsANewSpringBoard) {
-  SimDevice device;
+  auto device = TemporaryDevice::installed();
   installProbe(device, "KGSimSpringBoardProbe");
   installTestWidget(device);
   expectOk(device.kgsim({"boot"}));
@@ -217,7 +199,7 @@ TEST_F(BareDevice, RelaunchThroughTheApplicationObjectStartsANewSpringBoard) {
 }
 
 TEST_F(BareDevice, RebootCrashAndPowerDownAreSupervisedByLaunchd) {
-  SimDevice device;
+  auto device = TemporaryDevice::installed();
   installProbe(device, "KGSimSpringBoardProbe");
   expectOk(device.kgsim({"boot"}));
   std::string launchd = stateField(device, "launchdPid");
@@ -242,7 +224,7 @@ TEST_F(BareDevice, RebootCrashAndPowerDownAreSupervisedByLaunchd) {
 }
 
 TEST_F(BareDevice, SpringBoardClassesAnswerFromTheDevice) {
-  SimDevice device("iPhone4,1");
+  auto device = TemporaryDevice::installed("iPhone4,1");
   installProbe(device, "KGSimSpringBoardProbe");
   expectOk(device.kgsim({"boot", "--virtual-clock"}));
   expectOk(device.kgsim({"post", "com.kestrelgate.kgsim.test.classes"}));
@@ -281,7 +263,7 @@ TEST_F(BareDevice, SpringBoardClassesAnswerFromTheDevice) {
 }
 
 TEST_F(BareDevice, VerbsExplainWhatIsWrong) {
-  SimDevice device;
+  auto device = TemporaryDevice::installed();
   struct Case {
     std::vector<std::string> args;
     const char* says;
@@ -327,7 +309,7 @@ TEST_F(BareDevice, VerbsExplainWhatIsWrong) {
 }
 
 TEST_F(BareDevice, PlistInstallAndInitWorkOnTheDeviceFiles) {
-  SimDevice device("iPad2,2");
+  auto device = TemporaryDevice::installed("iPad2,2");
   const std::string file = "/var/mobile/Library/Preferences/com.example.test.plist";
   expectOk(device.kgsim({"plist", "set", file, "Count", "integer", "3"}));
   expectOk(device.kgsim({"plist", "set", file, "Name", "string", "two words"}));

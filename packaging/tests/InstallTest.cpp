@@ -1,6 +1,6 @@
 // `cmake --install` into a temporary prefix, moved elsewhere before use: the
 // installed kgsim makes, boots and snapshots a device on its own.
-#include <KGSimTesting/SimDevice.h>
+#include <KGTesting/TemporaryDevice.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -13,7 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using kg::testing::CommandResult;
-using kg::testing::SimDevice;
+using kg::testing::TemporaryDevice;
 
 std::string readFile(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -93,7 +93,7 @@ TEST_F(InstalledSimulator, EveryRunPathIsRelativeToItsBinary) {
 TEST_F(InstalledSimulator, MakesBootsAndSnapshotsADevice) {
   setenv("KG_BIN_DIR", (prefix_ / "bin").c_str(), 1);
   unsetenv("KG_PAYLOAD_DIR");
-  SimDevice device;
+  auto device = TemporaryDevice::installed();
   EXPECT_TRUE(fs::exists(device.root() / "System/Library/Frameworks/libKGUIKit.so"));
   ASSERT_EQ(device.kgsim({"boot"}).status, 0) << device.log();
   ASSERT_EQ(device.kgsim({"nc", "open"}).status, 0) << device.log();

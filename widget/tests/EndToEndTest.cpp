@@ -6,7 +6,7 @@
 #include <KGFoundation/DevicePath.h>
 #include <KGFoundation/PlistFile.h>
 #include <KGSimTesting/DumpJson.h>
-#include <KGSimTesting/SimDevice.h>
+#include <KGTesting/TemporaryDevice.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using kg::testing::CommandResult;
 using kg::testing::Json;
-using kg::testing::SimDevice;
+using kg::testing::TemporaryDevice;
 
 const std::string kPluginsFolder = "/Library/Application Support/Kestrelgate Pro/Plugins";
 const std::string kMainSettings =
@@ -51,7 +51,7 @@ std::vector<double> rect(double x, double y, double w, double h) {
 
 class WidgetDevice {
  public:
-  explicit WidgetDevice(const std::string& model = "iPhone3,1") : device(model) {
+  explicit WidgetDevice(const std::string& model = "iPhone3,1") : device(TemporaryDevice::installed(model)) {
     fs::remove(host("/Library/MobileSubstrate/DynamicLibraries/KestrelgateProAssistant.dylib"));
     fs::remove(host("/Library/MobileSubstrate/DynamicLibraries/KestrelgateProAssistant.plist"));
     const fs::path payload = std::getenv("KG_TEST_PAYLOAD_DIR");
@@ -110,7 +110,7 @@ class WidgetDevice {
   }
   void close() { run({"nc", "close"}); }
 
-  SimDevice device;
+  TemporaryDevice device;
   plist::Dictionary settings;
 };
 

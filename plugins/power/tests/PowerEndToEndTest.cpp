@@ -1,19 +1,18 @@
 // The Power page on a simulated device: real SpringBoard, assistant and
 // widget processes driven through kgsim.
+#include <KGDevice/State.h>
 #include <KGFoundation/DevicePath.h>
 #include <KGFoundation/PlistFile.h>
 #include <KGSimTesting/DumpJson.h>
-#include <KGSimTesting/SimDevice.h>
+#include <KGTesting/TemporaryDevice.h>
 #include <Shared/Keys.h>
 #include <Shared/Paths.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
-#include <thread>
 
 using kg::testing::DumpedView;
 using kg::testing::Json;
@@ -23,14 +22,16 @@ namespace {
 
 constexpr const char* kMarker = "/var/mobile/Library/Preferences/com.saurik.mobilesubstrate.dat";
 
-// Waits for another process, polling; false when it does not happen in time.
-bool eventually(const std::function<bool()>& condition, double seconds = 20) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return condition();
+// A SpringBoard started after the one whose process and start count are given.
+kg::testing::Condition springBoardRestartedSince(double pid, double starts) {
+  return kg::testing::plistContent(
+      kg::device::kStatePath, "with a new SpringBoard", [=](const plist::Value& state) {
+        const auto* fields = state.asDictionary();
+        if (!fields) return false;
+        auto newPid = plist::integerForKey(*fields, "SpringBoardPID");
+        return newPid != 0 && newPid != pid &&
+               plist::integerForKey(*fields, "SpringBoardStartCount") > starts;
+      });
 }
 
 class PowerEndToEnd : public ::testing::Test {
@@ -50,10 +51,9 @@ class PowerEndToEnd : public ::testing::Test {
   void bootWithPowerPage(bool confirmationDialog) {
     auto booted = device.kgsim({"boot"});
     ASSERT_EQ(booted.status, 0) << booted.err;
-    ASSERT_TRUE(eventually([&] {
-      return existsOnDevice(kg::shared::kMainSettingsPath) &&
-             existsOnDevice(kg::shared::kEnabledListPath);
-    })) << device.log();
+    ASSERT_TRUE(device.waitFor(
+        kg::testing::allOf({kg::testing::fileExists(kg::shared::kMainSettingsPath),
+                            kg::testing::fileExists(kg::shared::kEnabledListPath)})));
     ASSERT_TRUE(plist::writeHostFile(host(kg::shared::kEnabledListPath),
                                      plist::Value(plist::Array{"Power"})));
     ASSERT_TRUE(plist::writeHostFile(host(kg::shared::kOrderTablePath),
@@ -124,13 +124,7 @@ class PowerEndToEnd : public ::testing::Test {
     tap(*button);
   }
 
-  bool springBoardRestartedSince(double pid, double starts) {
-    auto s = state();
-    return s.number("springBoardPid") != 0 && s.number("springBoardPid") != pid &&
-           s.number("springBoardStartCount") > starts;
-  }
-
-  kg::testing::SimDevice device;
+  kg::testing::TemporaryDevice device = kg::testing::TemporaryDevice::installed();
   Json tree;
 };
 
@@ -156,13 +150,13 @@ TEST_F(PowerEndToEnd, LockAsksDismissKeepsUnlockedDestructiveLocks) {
 
   tapPowerButton(0);
   answerSheet("Lock iPhone");
-  EXPECT_TRUE(eventually([&] { return state().flag("locked"); }));
+  EXPECT_TRUE(device.waitFor(kg::testing::stateField("Locked", true)));
 }
 
 TEST_F(PowerEndToEnd, ConfirmationOffTurnsTheDeviceOffAtOnce) {
   bootWithPowerPage(false);
   tapPowerButton(4);
-  EXPECT_TRUE(eventually([&] { return !state().flag("poweredOn"); })) << device.log();
+  EXPECT_TRUE(device.waitFor(kg::testing::stateField("PoweredOn", false)));
 }
 
 TEST_F(PowerEndToEnd, SafeModeRestartsSpringBoardWithoutTheAssistant) {
@@ -171,10 +165,8 @@ TEST_F(PowerEndToEnd, SafeModeRestartsSpringBoardWithoutTheAssistant) {
   EXPECT_FALSE(before.flag("safeMode"));
   tapPowerButton(2);
   answerSheet("Enter Safe Mode");
-  ASSERT_TRUE(eventually([&] {
-    return springBoardRestartedSince(before.number("springBoardPid"),
-                                     before.number("springBoardStartCount"));
-  })) << device.log();
+  ASSERT_TRUE(device.waitFor(springBoardRestartedSince(before.number("springBoardPid"),
+                                                       before.number("springBoardStartCount"))));
   auto after = state();
   EXPECT_TRUE(after.flag("safeMode"));
   // The loader found the marker at the new start, removed it and loaded nothing.
@@ -189,10 +181,8 @@ TEST_F(PowerEndToEnd, RespringStartsANewSpringBoard) {
   bootWithPowerPage(false);
   auto before = state();
   tapPowerButton(1);
-  ASSERT_TRUE(eventually([&] {
-    return springBoardRestartedSince(before.number("springBoardPid"),
-                                     before.number("springBoardStartCount"));
-  })) << device.log();
+  ASSERT_TRUE(device.waitFor(springBoardRestartedSince(before.number("springBoardPid"),
+                                                       before.number("springBoardStartCount"))));
   EXPECT_FALSE(state().flag("safeMode"));
   EXPECT_TRUE(state().flag("poweredOn"));
 }
