@@ -1,6 +1,8 @@
 #include <KGDevice/Profile.h>
 #include <KGDevice/State.h>
 #include <KGFoundation/DevicePath.h>
+#include <KGFoundation/PlistFile.h>
+#include <KGFoundation/SafeFile.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -42,12 +44,9 @@ void copyPayload(const fs::path& root) {
     std::cerr << "kgsim: no payload folder at " << payload << "; the device has no deliverables\n";
     return;
   }
-  fs::copy(payload, root,
-           fs::copy_options::recursive | fs::copy_options::overwrite_existing |
-               fs::copy_options::copy_symlinks,
-           ec);
-  if (ec)
-    throw Failure("Cannot copy " + payload.string() + " into the device: " + ec.message() + ".");
+  std::string error;
+  if (!kg::device::copyTree(payload, root, "/", &error))
+    throw Failure("Cannot copy " + payload.string() + " into the device: " + error + ".");
 }
 
 bool looksEmpty(const fs::path& dir) {
@@ -55,8 +54,11 @@ bool looksEmpty(const fs::path& dir) {
   return !fs::exists(dir, ec) || (fs::is_directory(dir, ec) && fs::is_empty(dir, ec));
 }
 
-std::string tail(const fs::path& file, size_t lines) {
-  std::ifstream in(file);
+constexpr const char* kStderrLogPath = "/private/var/log/stderr.log";
+
+std::string tail(const std::string& devicePath, size_t lines) {
+  auto bytes = kg::readFileBytes(devicePath);
+  std::istringstream in(bytes ? std::string(bytes->begin(), bytes->end()) : std::string());
   std::vector<std::string> all;
   for (std::string line; std::getline(in, line);) all.push_back(line);
   std::string out;
@@ -164,18 +166,21 @@ int bootCommand(Context& context, const Args& args) {
   }
   requireMade(context);
   // Two boots of one device at once: the second waits here, then finds it booted.
-  fs::path bootLock = hostPath(context, "/private/var/run/kgsim-boot.lock");
-  std::error_code ec;
-  fs::create_directories(bootLock.parent_path(), ec);
-  int lockFd = ::open(bootLock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  kg::device::makeFolders("/private/var/run");
+  int lockFd = kg::device::openOwnFile("/private/var/run/kgsim-boot.lock", O_RDWR);
   if (lockFd >= 0) ::flock(lockFd, LOCK_EX);
   if (runningLaunchd(context)) {
     throw Failure("The device at " + context.root.string() + " is already booted.");
   }
   fs::path launchd = fs::read_symlink("/proc/self/exe").parent_path() / "launchd";
-  fs::path syslog = hostPath(context, kg::sim::kSystemLogPath);
-  fs::path stderrLog = syslog.parent_path() / "stderr.log";
-  fs::create_directories(syslog.parent_path(), ec);
+  kg::device::makeFolders("/private/var/log");
+  // Opened here, at their own names, so that a link there leads nowhere.
+  int out = kg::device::openOwnFile(kg::sim::kSystemLogPath, O_WRONLY | O_APPEND);
+  int err = kg::device::openOwnFile(kStderrLogPath, O_WRONLY | O_APPEND);
+  if (out < 0 || err < 0) {
+    throw Failure(
+        "Cannot open the device's logs in /private/var/log: " + kg::device::reason(errno) + ".");
+  }
   std::string watch;
   if (const char* w = std::getenv("KG_SIM_WATCH_PID"); w && *w) watch = w;
 
@@ -186,8 +191,6 @@ int bootCommand(Context& context, const Args& args) {
     if (::fork() != 0) ::_exit(0);
     if (::chdir(context.root.c_str()) != 0) ::_exit(127);
     int in = ::open("/dev/null", O_RDONLY);
-    int out = ::open(syslog.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    int err = ::open(stderrLog.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
     ::dup2(in, 0);
     ::dup2(out, 1);
     ::dup2(err, 2);
@@ -205,19 +208,22 @@ int bootCommand(Context& context, const Args& args) {
     ::_exit(127);
   }
   ::waitpid(child, nullptr, 0);
+  ::close(out);
+  ::close(err);
 
   // launchd marks the device on; SpringBoard then opens its control socket.
   auto start = std::chrono::steady_clock::now();
   while (!runningLaunchd(context)) {
     if (std::chrono::steady_clock::now() - start > std::chrono::seconds(10)) {
-      throw Failure("launchd did not start; its last words:\n" + tail(stderrLog, 5) +
-                    tail(syslog, 5));
+      throw Failure("launchd did not start; its last words:\n" + tail(kStderrLogPath, 5) +
+                    tail(kg::sim::kSystemLogPath, 5));
     }
     timespec tick{0, 10'000'000};
     ::nanosleep(&tick, nullptr);
   }
   if (!waitForSpringBoard(context, 30)) {
-    throw Failure("SpringBoard did not come up; the log ends with:\n" + tail(syslog, 10));
+    throw Failure("SpringBoard did not come up; the log ends with:\n" +
+                  tail(kg::sim::kSystemLogPath, 10));
   }
   auto state = kg::device::currentState();
   std::cout << "Booted the device at " << context.root.string() << " (launchd " << state.launchdPid
@@ -332,20 +338,17 @@ int logCommand(Context& context, const Args& args) {
     follow = true;
   }
   requireMade(context);
-  fs::path syslog = hostPath(context, kg::sim::kSystemLogPath);
-  std::ifstream in(syslog, std::ios::binary);
+  kg::device::UniqueFd in(kg::device::openRegularFile(kg::sim::kSystemLogPath));
   char buf[65536];
   for (;;) {
-    in.read(buf, sizeof buf);
-    std::streamsize n = in.gcount();
+    ssize_t n = in ? ::read(in.get(), buf, sizeof buf) : 0;
     if (n > 0) {
       std::cout.write(buf, n);
       continue;
     }
     std::cout.flush();
     if (!follow) return 0;
-    in.clear();
-    if (!in.is_open()) in.open(syslog, std::ios::binary);
+    if (!in) in = kg::device::UniqueFd(kg::device::openRegularFile(kg::sim::kSystemLogPath));
     timespec tick{0, 200'000'000};
     ::nanosleep(&tick, nullptr);
   }

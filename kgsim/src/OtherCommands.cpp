@@ -1,11 +1,15 @@
 #include <CoreFoundation/notify.h>
 #include <KGDevice/Applications.h>
 #include <KGFoundation/PlistFile.h>
+#include <KGFoundation/SafeFile.h>
+#include <stdio.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 
 #include "Commands.h"
@@ -61,6 +65,39 @@ plist::Dictionary dictionaryToChange(const Context& context, const std::string& 
                   "kgsim leaves it unchanged.");
   }
   return *dict;
+}
+
+// Copies `source` beside `devicePath` first and swaps it in whole, so that a
+// copy that fails (a full disk) leaves the old folder as it was.
+void installFolder(const Context& context, const fs::path& source, const std::string& devicePath) {
+  std::string folder = devicePath.substr(0, devicePath.rfind('/'));
+  std::string name = devicePath.substr(devicePath.rfind('/') + 1);
+  std::string staging = folder + "/." + name + ".installing-" + std::to_string(::getpid());
+  std::error_code ec;
+  auto removeStaging = [&] { fs::remove_all(hostPath(context, staging), ec); };
+  removeStaging();
+  std::string error;
+  if (!kg::device::makeFolders(folder) ||
+      !kg::device::copyTree(source, context.root, staging, &error)) {
+    removeStaging();
+    throw Failure("Cannot copy " + source.string() +
+                  " into the device: " + (error.empty() ? kg::device::reason(errno) : error) +
+                  "; the installed bundle is unchanged.");
+  }
+  auto parent = kg::device::openParent(devicePath);
+  std::string stagingName = staging.substr(staging.rfind('/') + 1);
+  int at = parent ? parent->folder.get() : -1;
+  bool swapped =
+      at >= 0 && ::renameat2(at, stagingName.c_str(), at, name.c_str(), RENAME_EXCHANGE) == 0;
+  if (!swapped && at >= 0 && errno == ENOENT) {
+    swapped = ::renameat(at, stagingName.c_str(), at, name.c_str()) == 0;
+  }
+  if (!swapped) {
+    int failure = errno;
+    removeStaging();
+    throw Failure("Cannot put " + devicePath + " in place: " + std::strerror(failure) + ".");
+  }
+  removeStaging();  // the old bundle, now under the staging name
 }
 
 }  // namespace
@@ -133,11 +170,7 @@ int installCommand(Context& context, const Args& args) {
   std::string name = bundle.filename().string();
   if (!name.ends_with(".bundle")) name += ".bundle";
   std::string devicePath = std::string(kPluginsFolder) + name;
-  fs::path target = hostPath(context, devicePath);
-  fs::create_directories(target.parent_path(), ec);
-  fs::remove_all(target, ec);
-  fs::copy(bundle, target, fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
-  if (ec) throw Failure("Cannot copy " + args[0] + " into the device: " + ec.message() + ".");
+  installFolder(context, bundle, devicePath);
   std::cout << devicePath << "\n";
   return 0;
 }

@@ -1,6 +1,7 @@
 #include <KGDevice/State.h>
 #include <KGFoundation/DevicePath.h>
 #include <KGFoundation/PlistFile.h>
+#include <KGFoundation/SafeFile.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -73,11 +74,9 @@ bool storeState(const State& s) {
 class StateLock {
  public:
   StateLock() {
-    auto state = kg::device::hostPath(kStatePath);
-    if (!state) return;
-    std::error_code ec;
-    std::filesystem::create_directories(state->parent_path(), ec);
-    fd_ = ::open((state->string() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    std::string path = kStatePath;
+    kg::device::makeFolders(path.substr(0, path.rfind('/')));
+    fd_ = kg::device::openOwnFile(path + ".lock", O_RDWR);
     if (fd_ >= 0) ::flock(fd_, LOCK_EX);
   }
   ~StateLock() {

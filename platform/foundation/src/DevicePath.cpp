@@ -150,7 +150,8 @@ void setRoot(const fs::path& newRoot) {
   setenv("KG_DEVICE_ROOT", absolute.c_str(), 1);
 }
 
-std::optional<fs::path> hostPath(const fs::path& deviceRoot, std::string_view devicePath) {
+std::optional<ResolvedPath> resolve(const fs::path& deviceRoot, std::string_view devicePath,
+                                    bool followLast) {
   if (devicePath.empty() || devicePath.front() != '/') return std::nullopt;
   if (devicePath.find('\0') != std::string_view::npos) return std::nullopt;
   std::error_code ec;
@@ -158,10 +159,16 @@ std::optional<fs::path> hostPath(const fs::path& deviceRoot, std::string_view de
   if (ec) return std::nullopt;
   std::deque<std::string> pending;
   appendComponents(devicePath, pending, false);
-  std::vector<std::string> resolved;
+  ResolvedPath result{canonicalRoot, {}};
   Resolver resolver(canonicalRoot);
-  if (!resolver.resolve(resolved, std::move(pending), false)) return std::nullopt;
-  return join(canonicalRoot, resolved);
+  if (!resolver.resolve(result.names, std::move(pending), followLast)) return std::nullopt;
+  return result;
+}
+
+std::optional<fs::path> hostPath(const fs::path& deviceRoot, std::string_view devicePath) {
+  auto resolved = resolve(deviceRoot, devicePath, false);
+  if (!resolved) return std::nullopt;
+  return join(resolved->root, resolved->names);
 }
 
 std::optional<fs::path> hostPath(std::string_view devicePath) {

@@ -1,6 +1,7 @@
 #include <Foundation/NSFileManager.h>
 #include <KGFoundation/DevicePath.h>
 #include <KGFoundation/PlistFile.h>
+#include <KGFoundation/SafeFile.h>
 #include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
@@ -259,7 +260,7 @@ plist::Dictionary NSFileManager::attributesOfItemAtPath(std::string_view path, N
 bool NSFileManager::createFileAtPath(std::string_view path, std::span<const std::uint8_t> contents,
                                      const plist::Dictionary& attributes) {
   auto host = kg::device::hostPath(path);
-  if (!host || !kg::writeHostFileAtomically(*host, contents)) return false;
+  if (!host || !kg::writeFileAtomically(path, contents)) return false;
   // The file exists with its contents even when an attribute cannot be applied.
   applyAttributes(*host, attributes, kCreatedFileModeMask);
   return true;
@@ -275,10 +276,9 @@ bool NSFileManager::createDirectoryAtPath(std::string_view path, bool withInterm
     }
     return true;
   }
-  std::error_code ec;
-  fs::create_directories(*host, ec);
-  if (!ec && !fs::is_directory(*host, ec)) ec = std::make_error_code(std::errc::file_exists);
-  if (ec) return fail(error, ec.value(), Operation::Write, path, "created");
+  if (!kg::device::makeFolders(path)) {
+    return fail(error, errno == EACCES ? kOutsideDevice : errno, Operation::Write, path, "created");
+  }
   return true;
 }
 
@@ -288,9 +288,9 @@ bool NSFileManager::copyItemAtPath(std::string_view from, std::string_view to, N
   if (!source || !target) return fail(error, kOutsideDevice, Operation::Write, from, "copied");
   if (!itemExists(*source)) return fail(error, ENOENT, Operation::Write, from, "copied");
   if (itemExists(*target)) return fail(error, EEXIST, Operation::Write, to, "copied");
-  std::error_code ec;
-  fs::copy(*source, *target, fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
-  if (ec) return fail(error, ec.value(), Operation::Write, from, "copied");
+  if (!kg::device::copyTree(*source, kg::device::root(), to, nullptr)) {
+    return fail(error, errno == EACCES ? kOutsideDevice : errno, Operation::Write, from, "copied");
+  }
   return true;
 }
 

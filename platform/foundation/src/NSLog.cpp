@@ -1,5 +1,6 @@
 #include <Foundation/NSLog.h>
 #include <KGFoundation/DevicePath.h>
+#include <KGFoundation/SafeFile.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -52,9 +53,7 @@ void writeWhole(int fd, const std::string& line) {
 }
 
 void appendToSystemLog(const std::string& line) {
-  auto host = device::hostPath(kSystemLogPath);
-  if (!host) return;
-  int fd = ::open(host->c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  int fd = device::openOwnFile(kSystemLogPath, O_WRONLY | O_APPEND);
   if (fd < 0) return;
   // One write, so that lines of several processes never interleave.
   ::write(fd, line.data(), line.size());

@@ -1,5 +1,6 @@
 #include <KGFoundation/DevicePath.h>
 #include <KGFoundation/PlistFile.h>
+#include <KGFoundation/SafeFile.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,22 +19,26 @@ namespace {
 // Larger files are not property lists this system writes; they read as empty.
 constexpr off_t kMaxReadSize = off_t{256} << 20;
 
-bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    done += static_cast<std::size_t>(written);
+std::optional<std::vector<std::uint8_t>> readRegularFile(int fd) {
+  struct stat info;
+  if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kMaxReadSize) {
+    return std::nullopt;
   }
-  return true;
-}
-
-void syncFolder(const fs::path& folder) {
-  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size));
+  std::size_t done = 0;
+  for (;;) {
+    if (done == bytes.size()) {
+      if (bytes.size() >= static_cast<std::size_t>(kMaxReadSize)) return std::nullopt;
+      bytes.resize(bytes.size() + 4096);
+    }
+    ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return std::nullopt;
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  bytes.resize(done);
+  return bytes;
 }
 
 }  // namespace
@@ -42,68 +47,26 @@ bool writeHostFileAtomically(const fs::path& path, std::span<const std::uint8_t>
   if (path.filename().empty()) return false;
   fs::path folder = path.parent_path();
   if (folder.empty()) folder = ".";
-  std::string temporary = ".";
-  temporary += path.filename().native();
-  temporary += ".XXXXXX";
-  std::string pattern = (folder / temporary).string();
-  int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-  if (fd < 0) return false;
-  mode_t mode = 0644;
-  struct stat existing;
-  if (::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
-    mode = existing.st_mode & 07777;
-  }
-  bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (!ok || ::rename(pattern.c_str(), path.c_str()) != 0) {
-    ::unlink(pattern.c_str());
-    return false;
-  }
-  syncFolder(folder);
-  return true;
+  device::UniqueFd folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  return folderFd && device::replaceAtomically(folderFd.get(), path.filename().string(),
+                                               bytes.data(), bytes.size());
 }
 
 std::optional<std::vector<std::uint8_t>> readHostFileBytes(const fs::path& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  std::optional<std::vector<std::uint8_t>> result;
-  struct stat info;
-  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= kMaxReadSize) {
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size));
-    std::size_t done = 0;
-    bool ok = true;
-    while (ok) {
-      if (done == bytes.size()) {
-        if (bytes.size() >= static_cast<std::size_t>(kMaxReadSize)) {
-          ok = false;
-          break;
-        }
-        bytes.resize(bytes.size() + 4096);
-      }
-      ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) ok = false;
-      if (got <= 0) break;
-      done += static_cast<std::size_t>(got);
-    }
-    if (ok) {
-      bytes.resize(done);
-      result = std::move(bytes);
-    }
-  }
-  ::close(fd);
-  return result;
+  // Non-blocking, so that a FIFO in place of the file cannot hang the reader.
+  device::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  return readRegularFile(fd.get());
 }
 
 bool writeFileAtomically(std::string_view devicePath, std::span<const std::uint8_t> bytes) {
-  auto host = device::hostPath(devicePath);
-  return host && writeHostFileAtomically(*host, bytes);
+  auto parent = device::openParent(devicePath);
+  return parent &&
+         device::replaceAtomically(parent->folder.get(), parent->name, bytes.data(), bytes.size());
 }
 
 std::optional<std::vector<std::uint8_t>> readFileBytes(std::string_view devicePath) {
-  auto host = device::hostPath(devicePath);
-  if (!host) return std::nullopt;
-  return readHostFileBytes(*host);
+  device::UniqueFd fd(device::openFile(devicePath, O_RDONLY));
+  return readRegularFile(fd.get());
 }
 
 }  // namespace kg

@@ -43,10 +43,9 @@ std::string bundleKey(const fs::path& hostFolder) {
   return hostFolder.lexically_normal().string();
 }
 
-std::shared_ptr<NSBundle> makeBundle(const std::string& devicePath, const fs::path& hostFolder,
-                                     bool isMain) {
+std::shared_ptr<NSBundle> makeBundle(const std::string& devicePath, bool isMain) {
   plist::Dictionary info;
-  if (auto value = plist::readHostFile(hostFolder / "Info.plist")) {
+  if (auto value = plist::readFile(devicePath + "/Info.plist")) {
     if (auto* dictionary = value->asDictionary()) info = std::move(*dictionary);
   }
   return std::make_shared<NSBundle>(NSBundle::Passkey{}, devicePath, std::move(info), isMain);
@@ -70,7 +69,7 @@ std::shared_ptr<NSBundle> NSBundle::bundleWithPath(std::string_view devicePath) 
   if (main && bundleKey(*main) == bundleKey(*host)) return mainBundle();
   std::lock_guard lock(bundlesMutex);
   auto& bundle = bundles[bundleKey(*host)];
-  if (!bundle) bundle = makeBundle(path, *host, false);
+  if (!bundle) bundle = makeBundle(path, false);
   return bundle;
 }
 
@@ -80,7 +79,7 @@ std::shared_ptr<NSBundle> NSBundle::mainBundle() {
   std::string key = "main:" + (host ? bundleKey(*host) : path);
   std::lock_guard lock(bundlesMutex);
   auto& bundle = bundles[key];
-  if (!bundle) bundle = makeBundle(path, host.value_or(fs::path()), true);
+  if (!bundle) bundle = makeBundle(path, true);
   return bundle;
 }
 
@@ -103,8 +102,9 @@ bool NSBundle::load() {
   if (info_.empty()) {
     auto host = kg::device::hostPath(path_ + "/Info.plist");
     std::error_code ec;
-    logCannotLoad(path_, host && fs::exists(*host, ec) ? "its Info.plist cannot be read"
-                                                       : "it has no Info.plist");
+    logCannotLoad(path_, !host                   ? "its Info.plist leads outside the device"
+                         : fs::exists(*host, ec) ? "its Info.plist cannot be read"
+                                                 : "it has no Info.plist");
     return false;
   }
   std::string executable = executablePath();
@@ -169,10 +169,11 @@ std::string NSBundle::localizedStringForKey(std::string_view key, std::string_vi
                                             std::string_view table) const {
   std::string tableName = table.empty() ? "Localizable" : std::string(table);
   for (const char* folder : {"/en.lproj/", "/English.lproj/", "/"}) {
-    auto host = kg::device::hostPath(path_ + folder + tableName + ".strings");
+    std::string file = path_ + folder + tableName + ".strings";
+    auto host = kg::device::hostPath(file);
     std::error_code ec;
     if (!host || !fs::is_regular_file(*host, ec)) continue;
-    auto translations = kg::readStringTableFile(*host);
+    auto translations = kg::readStringTableFile(file);
     if (auto found = plist::stringForKey(translations, key)) return *found;
     break;
   }

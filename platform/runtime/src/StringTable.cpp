@@ -235,8 +235,8 @@ plist::Dictionary kg::parseStringTable(std::string_view bytes) {
   return TextFormReader(bytes).read();
 }
 
-plist::Dictionary kg::readStringTableFile(const std::filesystem::path& hostPath) {
-  auto bytes = kg::readHostFileBytes(hostPath);
+plist::Dictionary kg::readStringTableFile(std::string_view devicePath) {
+  auto bytes = kg::readFileBytes(devicePath);
   if (!bytes) return {};
   return parseStringTable(
       std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));

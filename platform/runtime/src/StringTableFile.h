@@ -5,5 +5,5 @@
 
 namespace kg {
 // A string table file in either form; empty when unreadable.
-plist::Dictionary readStringTableFile(const std::filesystem::path& hostPath);
+plist::Dictionary readStringTableFile(std::string_view devicePath);
 }  // namespace kg

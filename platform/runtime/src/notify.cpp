@@ -18,6 +18,7 @@
 #include <Foundation/NSLog.h>
 #include <Foundation/NSRunLoop.h>
 #include <KGFoundation/DevicePath.h>
+#include <KGFoundation/SafeFile.h>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -46,6 +47,8 @@ struct __CFNotificationCenter {};
 namespace {
 
 constexpr const char* kNotifyFolder = "/private/var/run/kgnotify";
+constexpr const char* kNamesFolder = "/private/var/run/kgnotify/names";
+constexpr const char* kObserversFolder = "/private/var/run/kgnotify/observers";
 
 std::uint64_t fnv1a(std::string_view text) {
   std::uint64_t hash = 0xcbf29ce484222325ULL;
@@ -62,10 +65,10 @@ std::string hex(std::uint64_t value) {
   return text;
 }
 
-// The folders of one device root, made on first use.
+// The folders of one device root, made on first use. Files in them are
+// opened by device path, so that no link placed there leads outside the root.
 struct RootFolders {
-  fs::path names;
-  fs::path observers;
+  fs::path names;             // host path, to notice a counter file that was replaced
   std::string addressPrefix;  // abstract socket names of this root start so
 };
 
@@ -73,14 +76,13 @@ struct RootFolders {
 std::optional<RootFolders> makeFolders() {
   std::error_code ec;
   if (!fs::is_directory(kg::device::root(), ec)) return std::nullopt;
-  auto base = kg::device::hostPath(kNotifyFolder);
-  if (!base) return std::nullopt;
-  RootFolders folders{*base / "names", *base / "observers", {}};
-  fs::create_directories(folders.names, ec);
-  fs::create_directories(folders.observers, ec);
-  if (!fs::is_directory(folders.names) || !fs::is_directory(folders.observers)) {
+  if (!kg::device::makeFolders(kNamesFolder) || !kg::device::makeFolders(kObserversFolder)) {
     return std::nullopt;
   }
+  auto names = kg::device::resolve(kg::device::root(), kNamesFolder, true);
+  if (!names) return std::nullopt;
+  RootFolders folders{names->root, {}};
+  for (const auto& name : names->names) folders.names /= name;
   fs::path canonical = fs::weakly_canonical(kg::device::root(), ec);
   folders.addressPrefix = "kgnotify/" + hex(fnv1a(canonical.string())) + "/";
   return folders;
@@ -115,20 +117,23 @@ socklen_t abstractAddress(const std::string& name, sockaddr_un* address) {
 
 // Shared counters, mapped once per file and never unmapped (a mapping may
 // still be read while another thread replaces it). A counter file that was
-// replaced (its device made anew) is mapped again.
+// replaced (its device made anew) or cut short is mapped again, so that no
+// access reaches past its end.
 class Counters {
  public:
   std::atomic_ref<std::uint64_t>* counter(const fs::path& namesFolder, std::string_view name) {
-    fs::path path = namesFolder / hex(fnv1a(name));
+    std::string file = hex(fnv1a(name));
+    fs::path path = namesFolder / file;
     struct stat info;
-    bool exists = stat(path.c_str(), &info) == 0;
+    bool whole = lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+                 info.st_size >= static_cast<off_t>(sizeof(std::uint64_t));
     std::lock_guard lock(mutex_);
     auto it = mapped_.find(path.string());
-    if (it != mapped_.end() && exists && it->second.inode == info.st_ino &&
+    if (it != mapped_.end() && whole && it->second.inode == info.st_ino &&
         it->second.device == info.st_dev) {
       return it->second.value.get();
     }
-    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    int fd = kg::device::openOwnFile(std::string(kNamesFolder) + "/" + file, O_RDWR, 0666);
     if (fd < 0) return nullptr;
     if (fstat(fd, &info) != 0 || (info.st_size < static_cast<off_t>(sizeof(std::uint64_t)) &&
                                   ftruncate(fd, sizeof(std::uint64_t)) != 0)) {
@@ -267,16 +272,16 @@ class DarwinCenter {
       close(fd);
       return false;
     }
-    fs::path markerPath = connection.folders.observers / marker;
-    int markerFd = ::open(markerPath.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    std::string markerPath = std::string(kObserversFolder) + "/" + marker;
+    int markerFd = kg::device::openOwnFile(markerPath, O_WRONLY, 0666);
     if (markerFd < 0) {
       close(fd);
       return false;
     }
     close(markerFd);
-    {
+    if (auto host = kg::device::hostPath(markerPath)) {
       std::lock_guard lock(ownMarkers.mutex);
-      ownMarkers.paths.push_back(markerPath);
+      ownMarkers.paths.push_back(*host);
     }
     connection.socket = fd;
     return true;
@@ -380,8 +385,12 @@ int notify_post(const char* name) {
   if (!counter) return NOTIFY_STATUS_FAILED;
   counter->fetch_add(1);
 
-  DIR* observers = opendir(folders->observers.c_str());
-  if (!observers) return NOTIFY_STATUS_OK;
+  int observersFd = kg::device::openFile(kObserversFolder, O_RDONLY | O_DIRECTORY);
+  DIR* observers = observersFd >= 0 ? fdopendir(observersFd) : nullptr;
+  if (!observers) {
+    if (observersFd >= 0) close(observersFd);
+    return NOTIFY_STATUS_OK;
+  }
   std::vector<std::string> markers;
   while (dirent* entry = readdir(observers)) {
     if (entry->d_name[0] != '.') markers.emplace_back(entry->d_name);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kg::device {
 
@@ -26,6 +27,17 @@ std::optional<std::filesystem::path> hostPath(std::string_view devicePath);
 // The same under an explicit root.
 std::optional<std::filesystem::path> hostPath(const std::filesystem::path& root,
                                               std::string_view devicePath);
+
+// A device path resolved: the canonical root and the names below it, none of
+// them a symlink at the time of resolution except, when the last link is not
+// followed, the last.
+struct ResolvedPath {
+  std::filesystem::path root;
+  std::vector<std::string> names;
+};
+// As hostPath; with `followLast` a final symlink is followed too.
+std::optional<ResolvedPath> resolve(const std::filesystem::path& root, std::string_view devicePath,
+                                    bool followLast);
 
 // The folders every device has, as device paths.
 inline constexpr const char* kStandardFolders[] = {

@@ -1,0 +1,313 @@
+#include <KGFoundation/DevicePath.h>
+#include <KGFoundation/SafeFile.h>
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <random>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace kg::device {
+
+UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = other.release();
+  }
+  return *this;
+}
+
+UniqueFd::~UniqueFd() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+namespace {
+
+// The folder reached from the root through `names` (all of them, or all but
+// the last), each component opened without following a link.
+UniqueFd walk(const ResolvedPath& path, std::size_t count) {
+  UniqueFd folder(::open(path.root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  for (std::size_t i = 0; folder && i < count; ++i) {
+    folder = UniqueFd(::openat(folder.get(), path.names[i].c_str(),
+                               O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  }
+  return folder;
+}
+
+std::optional<ResolvedPath> resolveOrDeny(const fs::path& root, std::string_view devicePath,
+                                          bool followLast) {
+  auto resolved = resolve(root, devicePath, followLast);
+  if (!resolved) errno = EACCES;
+  return resolved;
+}
+
+bool writeAll(int fd, const void* bytes, std::size_t size) {
+  const char* data = static_cast<const char*>(bytes);
+  std::size_t done = 0;
+  while (done < size) {
+    ssize_t written = ::write(fd, data + done, size - done);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    done += static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+std::string randomSuffix() {
+  static thread_local std::mt19937_64 generator{std::random_device{}()};
+  static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::string suffix(6, 'a');
+  for (char& c : suffix) c = letters[generator() % (sizeof letters - 1)];
+  return suffix;
+}
+
+// Temporaries are named ".<name>.<pid>.<six letters>", so that one whose
+// writer has died can be told from one being written.
+std::string temporaryPrefix(const std::string& name) {
+  return "." + name + ".";
+}
+
+bool writerIsGone(std::string_view rest) {
+  std::size_t dot = rest.find('.');
+  if (dot == 0 || dot == std::string_view::npos || rest.size() - dot - 1 != 6) return false;
+  pid_t pid = 0;
+  for (char c : rest.substr(0, dot)) {
+    if (c < '0' || c > '9' || pid > 100'000'000) return false;
+    pid = pid * 10 + (c - '0');
+  }
+  return pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+void removeLeftTemporaries(int folder, const std::string& name) {
+  int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listing < 0) return;
+  DIR* entries = ::fdopendir(listing);
+  if (!entries) {
+    ::close(listing);
+    return;
+  }
+  std::string prefix = temporaryPrefix(name);
+  std::vector<std::string> stale;
+  while (dirent* entry = ::readdir(entries)) {
+    std::string_view entryName = entry->d_name;
+    if (entryName.size() > prefix.size() && entryName.starts_with(prefix) &&
+        writerIsGone(entryName.substr(prefix.size()))) {
+      stale.emplace_back(entryName);
+    }
+  }
+  ::closedir(entries);
+  for (const auto& entry : stale) ::unlinkat(folder, entry.c_str(), 0);
+}
+
+// Opens a fresh temporary beside `name`; its name goes to `temporary`.
+UniqueFd createTemporary(int folder, const std::string& name, std::string& temporary) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temporary = temporaryPrefix(name) + std::to_string(::getpid()) + "." + randomSuffix();
+    int fd = ::openat(folder, temporary.c_str(),
+                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0 || errno != EEXIST) return UniqueFd(fd);
+  }
+  return UniqueFd();
+}
+
+bool copyFileInto(const fs::path& source, int folder, const std::string& name) {
+  UniqueFd in(::open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  struct stat info;
+  if (!in || ::fstat(in.get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  std::vector<char> bytes;
+  char buffer[65536];
+  for (;;) {
+    ssize_t got = ::read(in.get(), buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) break;
+    bytes.insert(bytes.end(), buffer, buffer + got);
+  }
+  struct stat existing;
+  if (::fstatat(folder, name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0 &&
+      S_ISREG(existing.st_mode)) {
+    ::unlinkat(folder, name.c_str(), 0);  // so that the copy takes the source's permissions
+  }
+  return replaceAtomically(folder, name, bytes.data(), bytes.size(), info.st_mode & 07777);
+}
+
+bool copyLinkInto(const fs::path& source, int folder, const std::string& name) {
+  std::error_code ec;
+  fs::path target = fs::read_symlink(source, ec);
+  if (ec) return false;
+  std::string temporary = temporaryPrefix(name) + std::to_string(::getpid()) + "." + randomSuffix();
+  if (::symlinkat(target.c_str(), folder, temporary.c_str()) != 0) return false;
+  if (::renameat(folder, temporary.c_str(), folder, name.c_str()) != 0) {
+    ::unlinkat(folder, temporary.c_str(), 0);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int openFile(const fs::path& root, std::string_view devicePath, int flags, mode_t mode) {
+  bool followLast = !(flags & O_NOFOLLOW) && (flags & (O_CREAT | O_EXCL)) != (O_CREAT | O_EXCL);
+  auto resolved = resolveOrDeny(root, devicePath, followLast);
+  if (!resolved) return -1;
+  flags |= O_NONBLOCK | O_CLOEXEC;
+  if (resolved->names.empty()) return ::open(resolved->root.c_str(), flags, mode);
+  UniqueFd folder = walk(*resolved, resolved->names.size() - 1);
+  if (!folder) return -1;
+  return ::openat(folder.get(), resolved->names.back().c_str(), flags | O_NOFOLLOW, mode);
+}
+
+int openFile(std::string_view devicePath, int flags, mode_t mode) {
+  return openFile(root(), devicePath, flags, mode);
+}
+
+int openRegularFile(std::string_view devicePath) {
+  UniqueFd fd(openFile(devicePath, O_RDONLY));
+  struct stat info;
+  if (!fd || ::fstat(fd.get(), &info) != 0) return -1;
+  if (!S_ISREG(info.st_mode)) {
+    errno = EINVAL;
+    return -1;
+  }
+  return fd.release();
+}
+
+std::optional<ParentFolder> openParent(const fs::path& root, std::string_view devicePath) {
+  while (devicePath.size() > 1 && devicePath.back() == '/') devicePath.remove_suffix(1);
+  std::size_t slash = devicePath.rfind('/');
+  std::string name(slash == std::string_view::npos ? devicePath : devicePath.substr(slash + 1));
+  if (slash == std::string_view::npos || name.empty() || name == "." || name == "..") {
+    errno = EINVAL;
+    return std::nullopt;
+  }
+  std::string_view parent = slash == 0 ? std::string_view("/") : devicePath.substr(0, slash);
+  auto resolved = resolveOrDeny(root, parent, true);
+  if (!resolved) return std::nullopt;
+  UniqueFd folder = walk(*resolved, resolved->names.size());
+  if (!folder) return std::nullopt;
+  return ParentFolder{std::move(folder), std::move(name)};
+}
+
+std::optional<ParentFolder> openParent(std::string_view devicePath) {
+  return openParent(root(), devicePath);
+}
+
+int openOwnFile(const fs::path& root, std::string_view devicePath, int flags, mode_t mode) {
+  auto parent = openParent(root, devicePath);
+  if (!parent) return -1;
+  flags |= O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+  int fd = ::openat(parent->folder.get(), parent->name.c_str(), flags, mode);
+  if (fd < 0 && errno == ELOOP && ::unlinkat(parent->folder.get(), parent->name.c_str(), 0) == 0) {
+    fd = ::openat(parent->folder.get(), parent->name.c_str(), flags | O_EXCL, mode);
+  }
+  struct stat info;
+  if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+    ::close(fd);
+    errno = EINVAL;
+    return -1;
+  }
+  return fd;
+}
+
+int openOwnFile(std::string_view devicePath, int flags, mode_t mode) {
+  return openOwnFile(root(), devicePath, flags, mode);
+}
+
+std::string reason(int error) {
+  return error == EACCES ? "it leads outside the device root" : std::strerror(error);
+}
+
+bool makeFolders(const fs::path& root, std::string_view devicePath) {
+  auto resolved = resolveOrDeny(root, devicePath, true);
+  if (!resolved) return false;
+  UniqueFd folder(::open(resolved->root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  for (const auto& name : resolved->names) {
+    if (!folder) return false;
+    int next =
+        ::openat(folder.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (next < 0 && errno == ENOENT) {
+      if (::mkdirat(folder.get(), name.c_str(), 0755) != 0 && errno != EEXIST) return false;
+      next = ::openat(folder.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    }
+    folder = UniqueFd(next);
+  }
+  return static_cast<bool>(folder);
+}
+
+bool makeFolders(std::string_view devicePath) {
+  return makeFolders(root(), devicePath);
+}
+
+bool replaceAtomically(int folder, const std::string& name, const void* bytes, std::size_t size,
+                       mode_t mode) {
+  if (name.empty() || name.find('/') != std::string::npos) return false;
+  removeLeftTemporaries(folder, name);
+  struct stat existing;
+  if (::fstatat(folder, name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0 &&
+      S_ISREG(existing.st_mode)) {
+    mode = existing.st_mode & 07777;
+  }
+  std::string temporary;
+  UniqueFd fd = createTemporary(folder, name, temporary);
+  if (!fd) return false;
+  bool ok =
+      ::fchmod(fd.get(), mode) == 0 && writeAll(fd.get(), bytes, size) && ::fsync(fd.get()) == 0;
+  ok = ::close(fd.release()) == 0 && ok;
+  if (!ok || ::renameat(folder, temporary.c_str(), folder, name.c_str()) != 0) {
+    ::unlinkat(folder, temporary.c_str(), 0);
+    return false;
+  }
+  ::fsync(folder);
+  return true;
+}
+
+bool copyTree(const fs::path& source, const fs::path& root, std::string_view deviceFolder,
+              std::string* error) {
+  auto fail = [&](const std::string& message) {
+    if (error) *error = message;
+    return false;
+  };
+  std::error_code ec;
+  auto top = fs::symlink_status(source, ec);
+  if (ec) return fail("cannot read " + source.string() + ": " + ec.message());
+  if (!fs::is_directory(top)) {
+    auto parent = openParent(root, deviceFolder);
+    if (!parent) return fail("cannot reach " + std::string(deviceFolder) + ": " + reason(errno));
+    bool copied = fs::is_symlink(top) ? copyLinkInto(source, parent->folder.get(), parent->name)
+                                      : copyFileInto(source, parent->folder.get(), parent->name);
+    return copied || fail("cannot copy " + source.string() + " to " + std::string(deviceFolder));
+  }
+  std::string base(deviceFolder);
+  while (base.size() > 1 && base.back() == '/') base.pop_back();
+  if (base == "/") base.clear();
+  if (!makeFolders(root, base.empty() ? "/" : base)) {
+    return fail("cannot make the folder " + std::string(deviceFolder) + ": " + reason(errno));
+  }
+  for (fs::recursive_directory_iterator it(source, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string target = base + "/" + it->path().lexically_relative(source).generic_string();
+    auto status = it->symlink_status(ec);
+    if (ec) break;
+    if (fs::is_directory(status)) {
+      if (!makeFolders(root, target)) {
+        return fail("cannot make the folder " + target + ": " + reason(errno));
+      }
+      continue;
+    }
+    auto parent = openParent(root, target);
+    if (!parent) return fail("cannot reach " + target + ": " + reason(errno));
+    bool copied = fs::is_symlink(status)
+                      ? copyLinkInto(it->path(), parent->folder.get(), parent->name)
+                      : copyFileInto(it->path(), parent->folder.get(), parent->name);
+    if (!copied) return fail("cannot copy " + it->path().string() + " to " + target);
+  }
+  if (ec) return fail("cannot read " + source.string() + ": " + ec.message());
+  return true;
+}
+
+}  // namespace kg::device
