@@ -1,8 +1,11 @@
 #include <Foundation/NSFileManager.h>
 #include <KGDevice/Profile.h>
+#include <KGFoundation/DevicePath.h>
 #include <KGFoundation/PlistFile.h>
 
 #include <functional>
+#include <map>
+#include <mutex>
 
 #include "DictionaryFields.h"
 
@@ -38,14 +41,78 @@ Profile withIdentifiers(Profile p) {
   for (char& c : serial) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   p.serialNumber = serial;
   p.imei = p.hasCellular ? decimalDigest("imei:" + p.modelIdentifier, 15) : "";
+  std::string mac = hexDigest("mac:" + p.modelIdentifier, 12);
+  p.wifiAddress.clear();
+  for (size_t i = 0; i < mac.size(); i += 2) {
+    if (i) p.wifiAddress += ':';
+    p.wifiAddress += mac.substr(i, 2);
+  }
+  p.wifiAddress[1] = '0';  // a unicast, globally administered address
+  if (!p.hasCellular) {
+    p.carrierName.clear();
+    p.mobileCountryCode.clear();
+    p.mobileNetworkCode.clear();
+    p.isoCountryCode.clear();
+  }
   return p;
 }
 
-Profile iPhone(std::string model, std::string board, std::int64_t cpu) {
+// The capability table of a model, from what kind of device it is.
+plist::Dictionary capabilitiesFor(const Profile& p, const std::string& marketingName, bool armv7,
+                                  bool gyroscope, bool hidpi) {
+  bool phone = p.modelName == "iPhone";
+  bool pad = p.idiom == 1;
+  plist::Dictionary c{
+      {"marketing-name", marketingName},
+      {"armv6", true},
+      {"armv7", armv7},
+      {"accelerometer", true},
+      {"accessibility", armv7},
+      {"auto-focus-camera", p.hasCamera && (phone || armv7)},
+      {"bluetooth", true},
+      {"still-camera", p.hasCamera},
+      {"camera-flash", p.hasTorch},
+      {"cellular-data", p.hasCellular},
+      {"contains-cellular-radio", p.hasCellular},
+      {"data-plan", p.hasCellular && pad},
+      {"encode-aac", armv7},
+      {"front-facing-camera", p.hasFrontCamera},
+      {"gps", p.hasCellular},
+      {"gas-gauge-battery", true},
+      {"gyroscope", gyroscope},
+      {"h264-encoder", armv7},
+      {"hidpi", hidpi},
+      {"international-settings", true},
+      {"location-services", true},
+      {"magnetometer", phone || pad},
+      {"microphone", phone || pad || armv7},
+      {"mms", phone},
+      {"multitasking", armv7},
+      {"opengles-1", true},
+      {"opengles-2", armv7},
+      {"peer-peer", armv7},
+      {"proximity-sensor", phone},
+      {"ringer-switch", phone || pad},
+      {"sms", phone},
+      {"telephony", phone},
+      {"video-camera", p.hasCamera && armv7},
+      {"voice-control", armv7 && !pad},
+      {"volume-buttons", true},
+      {"wifi", true},
+      {"youtube", true},
+      {"youtubePlugin", true},
+  };
+  if (armv7) c["720p"] = p.hasCamera && (phone || pad);
+  return c;
+}
+
+Profile iPhone(std::string model, std::string board, std::int64_t cpu, std::string marketingName) {
   Profile p;
   p.modelIdentifier = std::move(model);
   p.board = std::move(board);
   p.cpuFrequency = cpu;
+  p.hasFrontCamera = true;
+  p.capabilities = capabilitiesFor(p, marketingName, true, true, true);
   return p;
 }
 
@@ -61,6 +128,12 @@ Profile iPod(std::string model, std::string board, double scale, std::int64_t cp
   p.userMemory = memory * 3 / 4;
   p.hasTorch = false;
   p.hasCellular = false;
+  p.hostName = "iPod";
+  bool newer = scale > 1;
+  p.hasCamera = newer;
+  p.hasFrontCamera = newer;
+  p.capabilities =
+      capabilitiesFor(p, newer ? "iPod touch" : "iPod touch (1st generation)", newer, newer, newer);
   return p;
 }
 
@@ -75,13 +148,17 @@ Profile iPad(std::string model, std::string board, bool cellular) {
   p.screenScale = 1;
   p.hasTorch = false;
   p.hasCellular = cellular;
+  p.hostName = "iPad";
+  p.hasFrontCamera = true;
+  p.capabilities =
+      capabilitiesFor(p, cellular ? "iPad 2 (GSM)" : "iPad 2 (WiFi)", true, true, false);
   return p;
 }
 
 std::vector<Profile> presets() {
   return {
-      iPhone("iPhone3,1", "N90AP", 1000000000),
-      iPhone("iPhone4,1", "N94AP", 800000000),
+      iPhone("iPhone3,1", "N90AP", 1000000000, "iPhone 4"),
+      iPhone("iPhone4,1", "N94AP", 800000000, "iPhone 4S"),
       iPod("iPod4,1", "N81AP", 2, 800000000, 256LL << 20),
       iPod("iPod1,1", "N45AP", 1, 412000000, 128LL << 20),
       iPad("iPad2,1", "K93AP", false),
@@ -116,6 +193,23 @@ plist::Dictionary toDict(const Profile& p) {
       {"BluetoothDelay", p.bluetoothDelay},
       {"LocationServicesDelay", p.locationServicesDelay},
       {"AirplaneModeDelay", p.airplaneModeDelay},
+      {"HostName", p.hostName},
+      {"WiFiAddress", p.wifiAddress},
+      {"BacklightLevel", p.backlightLevel},
+      {"HasCamera", p.hasCamera},
+      {"HasFrontCamera", p.hasFrontCamera},
+      {"CarrierName", p.carrierName},
+      {"MobileCountryCode", p.mobileCountryCode},
+      {"MobileNetworkCode", p.mobileNetworkCode},
+      {"ISOCountryCode", p.isoCountryCode},
+      {"Capabilities", p.capabilities},
+      {"DefaultLatitude", p.defaultLatitude},
+      {"DefaultLongitude", p.defaultLongitude},
+      {"DefaultAltitude", p.defaultAltitude},
+      {"DefaultSpeed", p.defaultSpeed},
+      {"LocationAccuracy", p.locationAccuracy},
+      {"WiFiInterface", p.wifiInterface},
+      {"CellularInterface", p.cellularInterface},
   };
 }
 
@@ -149,6 +243,23 @@ Profile fromDict(const plist::Dictionary& d) {
   take(d, "BluetoothDelay", p.bluetoothDelay);
   take(d, "LocationServicesDelay", p.locationServicesDelay);
   take(d, "AirplaneModeDelay", p.airplaneModeDelay);
+  take(d, "HostName", p.hostName);
+  take(d, "WiFiAddress", p.wifiAddress);
+  take(d, "BacklightLevel", p.backlightLevel);
+  take(d, "HasCamera", p.hasCamera);
+  take(d, "HasFrontCamera", p.hasFrontCamera);
+  take(d, "CarrierName", p.carrierName);
+  take(d, "MobileCountryCode", p.mobileCountryCode);
+  take(d, "MobileNetworkCode", p.mobileNetworkCode);
+  take(d, "ISOCountryCode", p.isoCountryCode);
+  if (auto caps = plist::dictionaryForKey(d, "Capabilities")) p.capabilities = *caps;
+  take(d, "DefaultLatitude", p.defaultLatitude);
+  take(d, "DefaultLongitude", p.defaultLongitude);
+  take(d, "DefaultAltitude", p.defaultAltitude);
+  take(d, "DefaultSpeed", p.defaultSpeed);
+  take(d, "LocationAccuracy", p.locationAccuracy);
+  take(d, "WiFiInterface", p.wifiInterface);
+  take(d, "CellularInterface", p.cellularInterface);
   return p;
 }
 
@@ -167,13 +278,31 @@ std::vector<std::string> presetModelIdentifiers() {
   return ids;
 }
 
+namespace {
+std::mutex cacheMutex;
+std::map<std::string, Profile> cache;  // by device root
+}  // namespace
+
 Profile currentProfile() {
+  std::string root = kg::device::root().string();
+  {
+    std::lock_guard lock(cacheMutex);
+    if (auto it = cache.find(root); it != cache.end()) return it->second;
+  }
   plist::Dictionary d = plist::readDictionary(kProfilePath);
-  return d.empty() ? *presetProfile("iPhone3,1") : fromDict(d);
+  Profile p = d.empty() ? *presetProfile("iPhone3,1") : fromDict(d);
+  std::lock_guard lock(cacheMutex);
+  return cache.emplace(root, std::move(p)).first->second;
+}
+
+void forgetProfile() {
+  std::lock_guard lock(cacheMutex);
+  cache.erase(kg::device::root().string());
 }
 
 bool writeProfile(const Profile& profile) {
   NSFileManager::defaultManager().createDirectoryAtPath("/private/var/db/kgsim", true, nullptr);
+  forgetProfile();
   return plist::writeFile(kProfilePath, plist::Value(toDict(profile)));
 }
 

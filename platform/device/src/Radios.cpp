@@ -1,35 +1,15 @@
-#include <Foundation/NSLog.h>
-#include <Foundation/NSRunLoop.h>
+#include <CoreFoundation/notify.h>
 #include <KGDevice/State.h>
-
-#include <map>
-#include <mutex>
+#include <unistd.h>
 
 namespace kg::device {
-namespace {
 
-std::mutex generationsMutex;
-std::map<Radio, std::uint64_t> generations;
-
-std::uint64_t nextGeneration(Radio radio) {
-  std::lock_guard lock(generationsMutex);
-  return ++generations[radio];
-}
-
-bool isLatest(Radio radio, std::uint64_t generation) {
-  std::lock_guard lock(generationsMutex);
-  return generations[radio] == generation;
-}
-
-}  // namespace
-
-void setRadioEnabled(Radio radio, bool on) {
-  std::uint64_t generation = nextGeneration(radio);
-  kg::performAfterDelay(radioDelay(currentProfile(), radio), [radio, on, generation] {
-    if (!isLatest(radio, generation)) return;
-    updateState([&](State& s) { applyRadio(s, radio, on); });
-    NSLog("%@ turned %@", radioName(radio), on ? "on" : "off");
+bool setRadioEnabled(Radio radio, bool on) {
+  bool written = updateState([&](State& s) {
+    s.pendingRadioChanges.push_back({s.nextRadioSequence++, radio, on, ::getpid()});
   });
+  if (written) notify_post(kRadioRequestNotification);
+  return written;
 }
 
 }  // namespace kg::device

@@ -15,8 +15,57 @@ namespace {
 
 using detail::take;
 
+plist::Array pendingToArray(const std::vector<PendingRadioChange>& pending) {
+  plist::Array a;
+  for (const auto& p : pending) {
+    plist::Dictionary d;
+    d["Sequence"] = p.sequence;
+    d["Radio"] = radioKey(p.radio);
+    d["On"] = p.on;
+    d["RequestedBy"] = p.requestedBy;
+    a.emplace_back(std::move(d));
+  }
+  return a;
+}
+
+std::vector<PendingRadioChange> pendingFromArray(const plist::Array* a) {
+  std::vector<PendingRadioChange> pending;
+  if (!a) return pending;
+  for (const auto& v : *a) {
+    const auto* d = v.asDictionary();
+    if (!d) continue;
+    PendingRadioChange p;
+    std::string key;
+    take(*d, "Radio", key);
+    if (!radioFromKey(key, p.radio)) continue;
+    take(*d, "Sequence", p.sequence);
+    take(*d, "On", p.on);
+    take(*d, "RequestedBy", p.requestedBy);
+    pending.push_back(p);
+  }
+  return pending;
+}
+
 plist::Dictionary toDict(const State& s) {
   return {
+      {"RadioOwnerPID", s.radioOwnerPid},
+      {"PendingRadioChanges", pendingToArray(s.pendingRadioChanges)},
+      {"NextRadioSequence", s.nextRadioSequence},
+      {"TorchHolderPID", s.torchHolderPid},
+      {"LocationSet", s.locationSet},
+      {"Latitude", s.location.latitude},
+      {"Longitude", s.location.longitude},
+      {"Altitude", s.location.altitude},
+      {"Speed", s.location.speed},
+      {"HorizontalAccuracy", s.location.horizontalAccuracy},
+      {"VerticalAccuracy", s.location.verticalAccuracy},
+      {"LocationTimestamp", s.location.timestamp},
+      {"LocationError", s.locationError},
+      {"LocationGeneration", s.locationGeneration},
+      {"TiltSet", s.tiltSet},
+      {"TiltX", s.tiltX},
+      {"TiltY", s.tiltY},
+      {"TiltZ", s.tiltZ},
       {"Locked", s.locked},
       {"AirplaneMode", s.airplaneMode},
       {"CellularData", s.cellularData},
@@ -59,6 +108,24 @@ State fromDict(const plist::Dictionary& d, State s) {
   take(d, "VirtualClock", s.virtualClock);
   take(d, "LaunchdPID", s.launchdPid);
   take(d, "SpringBoardPID", s.springBoardPid);
+  take(d, "RadioOwnerPID", s.radioOwnerPid);
+  s.pendingRadioChanges = pendingFromArray(plist::arrayForKey(d, "PendingRadioChanges"));
+  take(d, "NextRadioSequence", s.nextRadioSequence);
+  take(d, "TorchHolderPID", s.torchHolderPid);
+  take(d, "LocationSet", s.locationSet);
+  take(d, "Latitude", s.location.latitude);
+  take(d, "Longitude", s.location.longitude);
+  take(d, "Altitude", s.location.altitude);
+  take(d, "Speed", s.location.speed);
+  take(d, "HorizontalAccuracy", s.location.horizontalAccuracy);
+  take(d, "VerticalAccuracy", s.location.verticalAccuracy);
+  take(d, "LocationTimestamp", s.location.timestamp);
+  take(d, "LocationError", s.locationError);
+  take(d, "LocationGeneration", s.locationGeneration);
+  take(d, "TiltSet", s.tiltSet);
+  take(d, "TiltX", s.tiltX);
+  take(d, "TiltY", s.tiltY);
+  take(d, "TiltZ", s.tiltZ);
   return s;
 }
 
@@ -128,6 +195,45 @@ const char* radioName(Radio radio) {
       return "WiFi";
   }
   return "radio";
+}
+
+const char* radioKey(Radio radio) {
+  switch (radio) {
+    case Radio::AirplaneMode:
+      return "airplane";
+    case Radio::CellularData:
+      return "data";
+    case Radio::Bluetooth:
+      return "bluetooth";
+    case Radio::LocationServices:
+      return "location";
+    case Radio::WiFi:
+      return "wifi";
+  }
+  return "radio";
+}
+
+bool radioFromKey(const std::string& key, Radio& radio) {
+  for (Radio r : {Radio::AirplaneMode, Radio::CellularData, Radio::Bluetooth,
+                  Radio::LocationServices, Radio::WiFi}) {
+    if (key == radioKey(r)) {
+      radio = r;
+      return true;
+    }
+  }
+  return false;
+}
+
+LocationFix currentLocation(const Profile& profile, const State& state) {
+  if (state.locationSet) return state.location;
+  LocationFix fix;
+  fix.latitude = profile.defaultLatitude;
+  fix.longitude = profile.defaultLongitude;
+  fix.altitude = profile.defaultAltitude;
+  fix.speed = profile.defaultSpeed;
+  fix.horizontalAccuracy = fix.verticalAccuracy = profile.locationAccuracy;
+  fix.timestamp = state.bootTime;
+  return fix;
 }
 
 double radioDelay(const Profile& profile, Radio radio) {

@@ -1,3 +1,4 @@
+#include <KGDevice/RadioOwner.h>
 #include <KGDevice/State.h>
 #include <KGFoundation/DevicePath.h>
 #include <KGRuntime/Clock.h>
@@ -64,6 +65,7 @@ TEST_F(StateTest, AirplaneModeTurnsRadiosOffAndGivesThemBack) {
 
 TEST_F(StateTest, RadioChangesCompleteAfterTheirDelayOnTheRunLoop) {
   kg::useVirtualClock();
+  kg::device::RadioOwner owner;
   EXPECT_DOUBLE_EQ(kg::device::radioDelay(kg::device::currentProfile(), Radio::WiFi), 1.0);
   kg::device::setRadioEnabled(Radio::WiFi, false);
   EXPECT_TRUE(kg::device::radioEnabled(Radio::WiFi));
@@ -72,14 +74,16 @@ TEST_F(StateTest, RadioChangesCompleteAfterTheirDelayOnTheRunLoop) {
   kg::advanceVirtualClock(0.2);
   EXPECT_FALSE(kg::device::radioEnabled(Radio::WiFi));
 
-  // A later change of the same radio supersedes one under way.
+  // Changes are carried out in the order asked; the last one asked stands.
   kg::device::setRadioEnabled(Radio::Bluetooth, true);
   kg::advanceVirtualClock(0.3);
   kg::device::setRadioEnabled(Radio::Bluetooth, false);
+  EXPECT_EQ(kg::device::currentState().pendingRadioChanges.size(), 2u);
   kg::advanceVirtualClock(0.3);
-  EXPECT_FALSE(kg::device::radioEnabled(Radio::Bluetooth));
+  EXPECT_TRUE(kg::device::radioEnabled(Radio::Bluetooth));
   kg::advanceVirtualClock(1);
   EXPECT_FALSE(kg::device::radioEnabled(Radio::Bluetooth));
+  EXPECT_TRUE(kg::device::currentState().pendingRadioChanges.empty());
 
   kg::device::setRadioEnabled(Radio::AirplaneMode, true);
   kg::advanceVirtualClock(0.5);

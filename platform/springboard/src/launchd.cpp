@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "RadioDaemon.h"
+
 namespace {
 
 constexpr int kMaxCrashesInARow = 5;
@@ -124,6 +126,7 @@ int main(int argc, char** argv) {
   NSLog("Device booted (%@)", options.virtualClock ? "virtual clock" : "real clock");
   int crashesInARow = 0;
   pid_t springBoard = startSpringBoard(options, original);
+  pid_t radios = options.virtualClock ? 0 : kg::springboard::startRadioDaemon(original);
 
   for (;;) {
     siginfo_t info;
@@ -140,6 +143,7 @@ int main(int argc, char** argv) {
       NSLog("Shutting down");
       break;
     }
+    radios = kg::springboard::keepRadioDaemon(radios, original);
     int status = 0;
     if (::waitpid(springBoard, &status, WNOHANG) != springBoard) continue;
     kg::device::updateState([](kg::device::State& s) {
@@ -170,6 +174,7 @@ int main(int argc, char** argv) {
     springBoard = startSpringBoard(options, original);
   }
   stopSpringBoard(springBoard);
+  kg::springboard::stopRadioDaemon(radios);
   markOff();
   NSLog("Device is off");
   return 0;

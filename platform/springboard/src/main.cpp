@@ -5,6 +5,7 @@
 #include <Foundation/NSLog.h>
 #include <Foundation/NSRunLoop.h>
 #include <KGControl/ControlProtocol.h>
+#include <KGDevice/RadioOwner.h>
 #include <KGDevice/State.h>
 #include <KGFoundation/DevicePath.h>
 #include <KGRuntime/Clock.h>
@@ -33,6 +34,10 @@ int main(int argc, char** argv) {
   auto host = std::make_unique<kg::springboard::WidgetHost>();
   kg::springboard::registerSpringBoardClasses({[&host] { host->close(); }});
 
+  // On the virtual clock the radios follow the clock kgsim advances here.
+  std::unique_ptr<kg::device::RadioOwner> radios;
+  if (virtualClock) radios = std::make_unique<kg::device::RadioOwner>();
+
   auto substrate = kg::springboard::runSubstrateLoader();
   std::int64_t startCount = 0;
   kg::device::updateState([&](kg::device::State& s) {
@@ -42,6 +47,8 @@ int main(int argc, char** argv) {
     s.safeMode = substrate.safeMode;
     s.notificationCenterOpen = false;
     s.frontmostApplication.clear();
+    s.torchLit = false;  // no capture session outlives a SpringBoard start
+    s.torchHolderPid = 0;
   });
   host->loadWidgets();
   NSLog("SpringBoard started%@ with %d extension(s) and %d widget(s)",

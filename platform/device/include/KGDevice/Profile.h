@@ -1,7 +1,9 @@
 #pragma once
 // The simulated device's profile: what kind of device it is. Stored as a property list at
-// kProfilePath inside the device root when the device is made; every query of model, screen or
-// hardware answers from it.
+// kProfilePath inside the device root when the device is made; every query of model, screen,
+// hardware or identity answers from it. A process reads it once (per device root).
+#include <KGFoundation/Plist.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,6 +30,28 @@ struct Profile {
   bool hasTorch = true;
   bool hasCellular = true;
   std::string wifiNetworkName = "Kestrel Home";
+  std::string hostName = "iPhone";  // gethostname; "%s.local" is the device's local name
+  std::string wifiAddress;          // link-level address of "en0", "aa:bb:cc:dd:ee:ff"
+  int backlightLevel = 180;         // IO registry "backlight-level"
+  bool hasCamera = true;
+  bool hasFrontCamera = false;
+  // The SIM's carrier; empty on models without cellular.
+  std::string carrierName = "Kestrel Mobile";
+  std::string mobileCountryCode = "310";
+  std::string mobileNetworkCode = "410";
+  std::string isoCountryCode = "us";
+  // The model's capability table (GraphicsServices): key to boolean or text,
+  // "marketing-name" among them.
+  plist::Dictionary capabilities;
+  // The fix the device reports until `kgsim location` sets another.
+  double defaultLatitude = 37.33182, defaultLongitude = -122.03118;
+  double defaultAltitude = 12.5, defaultSpeed = 0;
+  double locationAccuracy = 5;
+  // The host interfaces behind the phone's: "en0" (empty: the interface of
+  // the default route, else loopback) and "pdp_ip0" (only while cellular
+  // data is on).
+  std::string wifiInterface;
+  std::string cellularInterface = "lo";
   // Seconds a radio takes to finish a change once its setter has started it.
   double wifiDelay = 1.0;
   double cellularDataDelay = 0.5;
@@ -43,6 +67,9 @@ std::vector<std::string> presetModelIdentifiers();
 // The profile of the current device root; the default iPhone3,1 preset when
 // the device has no profile file.
 Profile currentProfile();
+// Forgets the profile read by this process, so that the next query reads the
+// file again (for tools that change the file behind the process's back).
+void forgetProfile();
 // Writes the profile file of the current device root.
 bool writeProfile(const Profile& profile);
 

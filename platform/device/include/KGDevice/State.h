@@ -8,10 +8,37 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace kg::device {
 
 inline constexpr const char* kStatePath = "/private/var/db/kgsim/state.plist";
+
+// Darwin notifications of the device. A radio request wakes the radio owner;
+// a radio change is posted once per completed change; a location change
+// once per `kgsim location`; a tilt change once per `kgsim tilt`.
+inline constexpr const char* kRadioRequestNotification = "com.kestrelgate.device.radio-request";
+inline constexpr const char* kRadioChangedNotification = "com.kestrelgate.device.radio-changed";
+inline constexpr const char* kLocationChangedNotification =
+    "com.kestrelgate.device.location-changed";
+inline constexpr const char* kTiltChangedNotification = "com.kestrelgate.device.tilt-changed";
+
+enum class Radio { AirplaneMode, CellularData, Bluetooth, LocationServices, WiFi };
+
+// A radio change asked for and not yet carried out, in the order asked.
+struct PendingRadioChange {
+  std::int64_t sequence = 0;
+  Radio radio = Radio::WiFi;
+  bool on = false;
+  int requestedBy = 0;  // process id
+};
+
+// The location the device reports: the profile's default fix until set.
+struct LocationFix {
+  double latitude = 0, longitude = 0, altitude = 0, speed = -1;
+  double horizontalAccuracy = 5, verticalAccuracy = 5;
+  double timestamp = 0;  // seconds since 1970
+};
 
 struct State {
   bool locked = false;
@@ -34,6 +61,17 @@ struct State {
   bool virtualClock = false;
   int launchdPid = 0;
   int springBoardPid = 0;
+  int radioOwnerPid = 0;
+  std::vector<PendingRadioChange> pendingRadioChanges;
+  std::int64_t nextRadioSequence = 1;
+  // The process whose capture session lights the torch; 0 when out.
+  int torchHolderPid = 0;
+  bool locationSet = false;  // false: the profile's default fix
+  LocationFix location;
+  int locationError = -1;  // a CoreLocation error code, -1 for none
+  std::int64_t locationGeneration = 0;
+  bool tiltSet = false;  // false: gravity of the orientation
+  double tiltX = 0, tiltY = 0, tiltZ = 0;
 };
 
 // A new device's state for a profile: no cellular data without a radio.
@@ -45,18 +83,23 @@ bool writeState(const State& state);
 // the device take too; false when the file cannot be written.
 bool updateState(const std::function<void(State&)>& change);
 
-enum class Radio { AirplaneMode, CellularData, Bluetooth, LocationServices, WiFi };
-
 const char* radioName(Radio radio);
+// The short name kgsim uses ("airplane", "data", "bluetooth", "location",
+// "wifi") and back; false for an unknown name.
+const char* radioKey(Radio radio);
+bool radioFromKey(const std::string& key, Radio& radio);
 // The seconds a change of the radio takes on this profile.
 double radioDelay(const Profile& profile, Radio radio);
 // Whether the radio is on now; a change that has not completed yet is not seen.
 bool radioEnabled(Radio radio);
-// Starts switching the radio; the change completes on the current thread's run
-// loop after radioDelay. A later call for the same radio supersedes a change
-// still under way. Airplane mode on turns WiFi and cellular data off; off gives
-// back what they were before.
-void setRadioEnabled(Radio radio, bool on);
+// Asks the device's radio owner (KGDevice/RadioOwner.h) to switch the radio,
+// as the Settings switch does; the change completes after radioDelay, in the
+// order asked by every process. Airplane mode on turns WiFi and cellular data
+// off; off gives back what they were before. False when the request cannot
+// be written.
+bool setRadioEnabled(Radio radio, bool on);
+// The fix the device reports now.
+LocationFix currentLocation(const Profile& profile, const State& state);
 // Applies a completed change to a state, with airplane mode's effect on the
 // other radios.
 void applyRadio(State& state, Radio radio, bool on);

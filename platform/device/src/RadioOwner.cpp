@@ -1,0 +1,105 @@
+#include <CoreFoundation/CFNotificationCenter.h>
+#include <Foundation/NSLog.h>
+#include <Foundation/NSRunLoop.h>
+#include <KGDevice/RadioOwner.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <fstream>
+#include <string>
+
+namespace kg::device {
+namespace {
+
+// A zombie still answers kill(pid, 0), so its state letter is read too.
+bool processGone(int pid) {
+  if (pid <= 0) return true;
+  if (::kill(pid, 0) != 0 && errno == ESRCH) return true;
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text;
+  std::getline(stat, text);
+  auto close = text.rfind(')');
+  return close != std::string::npos && close + 2 < text.size() && text[close + 2] == 'Z';
+}
+
+}  // namespace
+
+struct RadioOwner::Impl : std::enable_shared_from_this<Impl> {
+  std::int64_t lastScheduled = 0;
+  double lastDue = 0;
+  std::shared_ptr<NSTimer> torchTimer;
+
+  void take() {
+    State s = currentState();
+    Profile profile = currentProfile();
+    double now = kg::now();
+    for (const auto& change : s.pendingRadioChanges) {
+      if (change.sequence <= lastScheduled) continue;
+      lastScheduled = change.sequence;
+      lastDue = std::max(now + radioDelay(profile, change.radio), lastDue);
+      std::weak_ptr<Impl> weak = weak_from_this();
+      kg::performAfterDelay(lastDue - now, [weak, change] {
+        if (weak.lock()) complete(change);
+      });
+    }
+  }
+
+  static void complete(const PendingRadioChange& change) {
+    bool found = false;
+    updateState([&](State& s) {
+      auto& pending = s.pendingRadioChanges;
+      auto it = std::find_if(pending.begin(), pending.end(),
+                             [&](const auto& p) { return p.sequence == change.sequence; });
+      if (it == pending.end()) return;
+      found = true;
+      pending.erase(it);
+      applyRadio(s, change.radio, change.on);
+    });
+    if (!found) return;
+    NSLog("%@ turned %@", radioName(change.radio), change.on ? "on" : "off");
+    notify_post(kRadioChangedNotification);
+  }
+
+  static void checkTorch() {
+    int holder = currentState().torchHolderPid;
+    if (holder == 0 || !processGone(holder)) return;
+    bool putOut = false;
+    updateState([&](State& s) {
+      if (s.torchHolderPid != holder) return;
+      s.torchHolderPid = 0;
+      s.torchLit = false;
+      putOut = true;
+    });
+    if (putOut) NSLog("The torch went out: process %d is gone", holder);
+  }
+};
+
+RadioOwner::RadioOwner() : impl_(std::make_shared<Impl>()) {
+  CFNotificationCenterAddObserver(
+      CFNotificationCenterGetDarwinNotifyCenter(), impl_.get(),
+      [](CFNotificationCenterRef, void* observer, const char*, const void*, const void*) {
+        static_cast<Impl*>(observer)->take();
+      },
+      kRadioRequestNotification, nullptr, CFNotificationSuspensionBehaviorDeliverImmediately);
+  updateState([](State& s) { s.radioOwnerPid = ::getpid(); });
+  impl_->take();
+  impl_->torchTimer =
+      NSTimer::scheduledTimerWithTimeInterval(1.0, true, [](NSTimer&) { Impl::checkTorch(); });
+}
+
+RadioOwner::~RadioOwner() {
+  CFNotificationCenterRemoveEveryObserver(CFNotificationCenterGetDarwinNotifyCenter(), impl_.get());
+  if (impl_->torchTimer) impl_->torchTimer->invalidate();
+}
+
+void RadioOwner::takeRequests() {
+  impl_->take();
+}
+
+void RadioOwner::checkTorchHolder() {
+  Impl::checkTorch();
+}
+
+}  // namespace kg::device

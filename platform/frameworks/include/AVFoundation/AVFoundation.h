@@ -1,0 +1,5 @@
+#pragma once
+#include <AVFoundation/AVCaptureDevice.h>
+#include <AVFoundation/AVCaptureInput.h>
+#include <AVFoundation/AVCaptureOutput.h>
+#include <AVFoundation/AVCaptureSession.h>
