@@ -1,5 +1,6 @@
 #include <Foundation/NSFileManager.h>
 #include <KGFoundation/PlistFile.h>
+#include <KGTesting/TemporaryDevice.h>
 #include <Shared/Defaults.h>
 #include <Shared/Keys.h>
 #include <Shared/Paths.h>
@@ -10,13 +11,12 @@
 #include <fstream>
 
 #include "DefaultSettings.h"
-#include "TempDeviceRoot.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class DefaultSettings : public kg::testing::TempDeviceRoot {
+class DefaultSettings : public kg::testing::TemporaryDeviceTest {
  protected:
   void installPrefsVersion(const char* version) {
     fs::create_directories(host("/Applications/KestrelgatePrefs.app"));

@@ -1,4 +1,5 @@
 #include <Foundation/NSFileManager.h>
+#include <KGTesting/TemporaryDevice.h>
 #include <Shared/Keys.h>
 #include <Shared/Paths.h>
 #include <Shared/Settings.h>
@@ -8,16 +9,15 @@
 #include <string>
 
 #include "Deletion.h"
-#include "TempDeviceRoot.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class Deletion : public kg::testing::TempDeviceRoot {
+class Deletion : public kg::testing::TemporaryDeviceTest {
  protected:
   void SetUp() override {
-    TempDeviceRoot::SetUp();
+    TemporaryDeviceTest::SetUp();
     fs::create_directories(host(plugin_) / "Contents");
     std::ofstream(host(plugin_) / "Contents" / "code") << "x";
     fs::create_directories(host(userData_).parent_path());
@@ -33,11 +33,12 @@ class Deletion : public kg::testing::TempDeviceRoot {
   void expectRefused(const std::string& path, const fs::path& mustRemain) {
     requestDeletion(path);
     EXPECT_TRUE(fs::exists(fs::symlink_status(mustRemain))) << mustRemain;
-    ASSERT_EQ(log_.size(), 3u);
-    EXPECT_EQ(log_[0].rfind("Remove Plugin: " + path + " \u2014 Error: ", 0), 0u) << log_[0];
-    EXPECT_NE(log_[0].find("outside the plugin area"), std::string::npos) << log_[0];
-    EXPECT_EQ(log_[1].rfind("File type ", 0), 0u);
-    EXPECT_EQ(log_[2].rfind("POSIX Permissions ", 0), 0u);
+    const auto log = logTexts();
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[0].rfind("Remove Plugin: " + path + " \u2014 Error: ", 0), 0u) << log[0];
+    EXPECT_NE(log[0].find("outside the plugin area"), std::string::npos) << log[0];
+    EXPECT_EQ(log[1].rfind("File type ", 0), 0u);
+    EXPECT_EQ(log[2].rfind("POSIX Permissions ", 0), 0u);
   }
 
   const std::string plugin_ = kg::shared::bundlePathForPlugin("Old");
@@ -48,18 +49,19 @@ TEST_F(Deletion, RemovesAPluginFolderWithEverythingInIt) {
   requestDeletion(plugin_);
   EXPECT_FALSE(fs::exists(host(plugin_)));
   EXPECT_TRUE(fs::exists(host(kg::shared::pluginsFolder())));
-  EXPECT_TRUE(log_.empty());
+  EXPECT_TRUE(logTexts().empty());
   EXPECT_EQ(kg::shared::settingString(kTempDeleteDirectoryPath), plugin_);
 }
 
 TEST_F(Deletion, MissingItemLogsTheThreeLines) {
   const auto path = kg::shared::bundlePathForPlugin("Gone");
   requestDeletion(path);
-  ASSERT_EQ(log_.size(), 3u);
-  EXPECT_EQ(log_[0].rfind("Remove Plugin: " + path + " \u2014 Error: ", 0), 0u) << log_[0];
-  EXPECT_GT(log_[0].size(), ("Remove Plugin: " + path + " \u2014 Error: ").size());
-  EXPECT_EQ(log_[1], "File type (null)");
-  EXPECT_EQ(log_[2], "POSIX Permissions (null)");
+  const auto log = logTexts();
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_EQ(log[0].rfind("Remove Plugin: " + path + " \u2014 Error: ", 0), 0u) << log[0];
+  EXPECT_GT(log[0].size(), ("Remove Plugin: " + path + " \u2014 Error: ").size());
+  EXPECT_EQ(log[1], "File type (null)");
+  EXPECT_EQ(log[2], "POSIX Permissions (null)");
   EXPECT_TRUE(fs::exists(host(plugin_)));
 }
 
@@ -67,13 +69,13 @@ TEST_F(Deletion, AbsentKeyRemovesNothing) {
   ASSERT_TRUE(kg::shared::writeMainSettings({}));
   kg::assistant::deletePlugin();
   EXPECT_TRUE(fs::exists(host(plugin_)));
-  EXPECT_TRUE(log_.empty());
+  EXPECT_TRUE(logTexts().empty());
 }
 
 TEST_F(Deletion, PathOutsideTheSupportFolderIsLeftAlone) {
   expectRefused(userData_, host(userData_));
-  EXPECT_EQ(log_[1], "File type NSFileTypeRegular");
-  EXPECT_EQ(log_[2], "POSIX Permissions 420");
+  EXPECT_EQ(logTexts()[1], "File type NSFileTypeRegular");
+  EXPECT_EQ(logTexts()[2], "POSIX Permissions 420");
 }
 
 TEST_F(Deletion, DotDotCannotLeaveTheSupportFolder) {
@@ -83,7 +85,7 @@ TEST_F(Deletion, DotDotCannotLeaveTheSupportFolder) {
 
 TEST_F(Deletion, TheSupportFolderItselfIsNotRemoved) {
   expectRefused(kg::shared::kSupportFolder, host(plugin_));
-  log_.clear();
+  device_.clearLog();
   expectRefused(std::string(kg::shared::kSupportFolder) + "/Plugins/..", host(plugin_));
 }
 
@@ -92,7 +94,7 @@ TEST_F(Deletion, SymlinkEscapingTheSupportFolderIsNotFollowed) {
   fs::create_directory_symlink(host("/private/var/mobile/Library/Notes"), host(link));
   expectRefused(link, host(userData_));
   EXPECT_TRUE(fs::is_symlink(host(link)));
-  log_.clear();
+  device_.clearLog();
   expectRefused(link + "/notes.db", host(userData_));
 }
 
@@ -100,7 +102,7 @@ TEST_F(Deletion, SymlinkInsideTheSupportFolderIsRemoved) {
   const auto link = kg::shared::bundlePathForPlugin("Alias");
   fs::create_directory_symlink(host(plugin_), host(link));
   requestDeletion(link);
-  EXPECT_TRUE(log_.empty());
+  EXPECT_TRUE(logTexts().empty());
   EXPECT_FALSE(fs::exists(fs::symlink_status(host(link))));
   EXPECT_TRUE(fs::exists(host(plugin_) / "Contents" / "code"));
 }

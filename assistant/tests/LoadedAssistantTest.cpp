@@ -1,3 +1,4 @@
+#include <KGTesting/TemporaryDevice.h>
 // Loads the built library as the substrate loader does and drives it through
 // real Darwin notifications.
 #include <CoreFoundation/notify.h>
@@ -15,12 +16,11 @@
 #include <filesystem>
 
 #include "PluginsFolder.h"
-#include "TempDeviceRoot.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using LoadedAssistant = kg::testing::TempDeviceRoot;
+using LoadedAssistant = kg::testing::TemporaryDeviceTest;
 
 constexpr double kWaitSeconds = 10;
 
@@ -42,7 +42,8 @@ TEST_F(LoadedAssistant, SetsUpThenAnswersRegistrationAndDeletion) {
 
   auto& loop = NSRunLoop::mainRunLoop();
   auto logged = [this](const std::string& line) {
-    return std::find(log_.begin(), log_.end(), line) != log_.end();
+    const auto texts = logTexts();
+    return std::find(texts.begin(), texts.end(), line) != texts.end();
   };
   ASSERT_TRUE(loop.runUntil([&] { return logged("No new plugins."); }, kWaitSeconds));
   auto expected = kg::shared::defaultMainSettings();

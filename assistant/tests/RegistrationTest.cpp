@@ -1,3 +1,4 @@
+#include <KGTesting/TemporaryDevice.h>
 #include <Shared/Paths.h>
 #include <Shared/Settings.h>
 
@@ -10,7 +11,6 @@
 #include "PluginsFolder.h"
 #include "Registration.h"
 #include "RegistrationCases.h"
-#include "TempDeviceRoot.h"
 
 namespace {
 
@@ -19,8 +19,12 @@ using kg::testing::Names;
 using kg::testing::RegistrationCase;
 using kg::testing::tableOf;
 
-class Registration : public kg::testing::TempDeviceRoot,
-                     public ::testing::WithParamInterface<RegistrationCase> {};
+// The listing-order cases need a folder listed in creation order.
+class Registration : public kg::testing::TemporaryDeviceTest,
+                     public ::testing::WithParamInterface<RegistrationCase> {
+ protected:
+  Registration() : TemporaryDeviceTest(kg::testing::TemporaryDevice::Listing::CreationOrder) {}
+};
 
 TEST_P(Registration, BringsThePluginListsInStep) {
   const auto& c = GetParam();
@@ -40,20 +44,20 @@ TEST_P(Registration, BringsThePluginListsInStep) {
   EXPECT_EQ(kg::shared::readEnabledList(), arrayOf(c.expectedEnabled));
   EXPECT_EQ(kg::shared::readOrderTable(), tableOf(c.expectedOrderTable));
   EXPECT_EQ(kg::shared::readDisabledList(), arrayOf(c.expectedDisabled));
-  EXPECT_EQ(log_, c.expectedLog);
+  EXPECT_EQ(logTexts(), c.expectedLog);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Registration, ::testing::ValuesIn(kg::testing::kRegistrationCases),
                          [](const auto& info) { return "Case" + std::to_string(info.index); });
 
-using RegistrationRuns = kg::testing::TempDeviceRoot;
+using RegistrationRuns = kg::testing::TemporaryDeviceTest;
 
 TEST_F(RegistrationRuns, SecondRunFindsEverythingKnown) {
   kg::testing::createPluginEntry(host(kg::shared::pluginsFolder()), "A.bundle");
   kg::assistant::registerPlugins();
-  log_.clear();
+  device_.clearLog();
   kg::assistant::registerPlugins();
-  EXPECT_EQ(log_, (Names{"No new plugins."}));
+  EXPECT_EQ(logTexts(), (Names{"No new plugins."}));
   EXPECT_EQ(kg::shared::readEnabledList(), arrayOf({"A"}));
 }
 

@@ -1,4 +1,5 @@
 #include <KGFoundation/PlistFile.h>
+#include <KGTesting/TemporaryDevice.h>
 #include <Shared/Defaults.h>
 #include <Shared/Keys.h>
 #include <Shared/Paths.h>
@@ -6,11 +7,9 @@
 
 #include <fstream>
 
-#include "TempDeviceRoot.h"
-
 namespace {
 
-using SettingsFiles = kg::testing::TempDeviceRoot;
+using SettingsFiles = kg::testing::TemporaryDeviceTest;
 
 TEST_F(SettingsFiles, MissingOrUnparsableFileReadsAsEmpty) {
   EXPECT_TRUE(kg::shared::readMainSettings().empty());

@@ -1,11 +1,10 @@
 #include <KGFoundation/DevicePath.h>
+#include <KGTesting/TemporaryDevice.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
-
-#include "TempDevice.h"
 
 namespace fs = std::filesystem;
 
@@ -28,7 +27,7 @@ TEST(DeviceRoot, ComesFromTheEnvironmentWithXdgAndHomeFallbacks) {
   EXPECT_STREQ(getenv("KG_DEVICE_ROOT"), "/tmp/kg-set") << "children inherit it";
 }
 
-class DevicePaths : public kg::test::TempDevice {
+class DevicePaths : public kg::testing::TemporaryDeviceTest {
  protected:
   std::optional<fs::path> resolve(std::string_view devicePath) {
     return kg::device::hostPath(devicePath);
@@ -39,14 +38,15 @@ TEST_F(DevicePaths, MakingADeviceCreatesTheStandardFoldersAndTheVarLink) {
   for (const char* folder : kg::device::kStandardFolders) {
     EXPECT_TRUE(fs::is_directory(host(folder))) << folder;
   }
-  EXPECT_TRUE(fs::is_symlink(root_ / "var"));
-  EXPECT_EQ(fs::read_symlink(root_ / "var"), "private/var");
+  EXPECT_TRUE(fs::is_symlink(device_.root() / "var"));
+  EXPECT_EQ(fs::read_symlink(device_.root() / "var"), "private/var");
   std::string error;
-  EXPECT_TRUE(kg::device::makeDevice(root_, &error)) << "making it again is harmless: " << error;
+  EXPECT_TRUE(kg::device::makeDevice(device_.root(), &error))
+      << "making it again is harmless: " << error;
 }
 
 TEST_F(DevicePaths, AVarFolderThatIsNotTheLinkIsReported) {
-  fs::path other = base_ / "other";
+  fs::path other = device_.outside() / "other";
   fs::create_directories(other / "var");
   std::string error;
   EXPECT_FALSE(kg::device::makeDevice(other, &error));
@@ -54,7 +54,7 @@ TEST_F(DevicePaths, AVarFolderThatIsNotTheLinkIsReported) {
 }
 
 TEST_F(DevicePaths, DevicePathsResolveUnderTheRootThroughVar) {
-  fs::path root = fs::canonical(root_);
+  fs::path root = fs::canonical(device_.root());
   EXPECT_EQ(resolve("/"), root);
   EXPECT_EQ(resolve("/Library/Application Support/Kestrelgate Pro/Plugins/"),
             root / "Library/Application Support/Kestrelgate Pro/Plugins");
@@ -72,7 +72,7 @@ TEST_F(DevicePaths, PathsThatWouldLeaveTheRootAreRefused) {
   fs::path preferences = host("/private/var/mobile/Library/Preferences");
   fs::create_directory_symlink("/etc", preferences / "absolute-out");
   fs::create_directory_symlink("../../../../../..", preferences / "relative-out");
-  fs::create_directory_symlink(root_ / "Library", preferences / "absolute-in");
+  fs::create_directory_symlink(device_.root() / "Library", preferences / "absolute-in");
   fs::create_directory_symlink("loop", preferences / "loop");
   const char* refused[] = {
       "",
@@ -90,7 +90,7 @@ TEST_F(DevicePaths, PathsThatWouldLeaveTheRootAreRefused) {
   for (const char* path : refused) EXPECT_EQ(resolve(path), std::nullopt) << path;
   EXPECT_EQ(resolve(std::string_view("/Library\0/x", 11)), std::nullopt);
   EXPECT_EQ(resolve("/var/mobile/Library/Preferences/absolute-in/Application Support"),
-            fs::canonical(root_) / "Library/Application Support");
+            fs::canonical(device_.root()) / "Library/Application Support");
 }
 
 }  // namespace

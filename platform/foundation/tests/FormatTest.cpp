@@ -1,5 +1,6 @@
 #include <Foundation/NSLog.h>
 #include <KGFoundation/PlistFile.h>
+#include <KGTesting/TemporaryDevice.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,8 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include "TempDevice.h"
 
 namespace {
 
@@ -104,7 +103,7 @@ bool isLogLine(const std::string& line, const std::string& process, const std::s
   return rest.substr(close + 3) == text;
 }
 
-class SystemLog : public kg::test::TempDevice {};
+class SystemLog : public kg::testing::TemporaryDeviceTest {};
 
 TEST_F(SystemLog, OneLinePerMessageToTheDeviceLog) {
   kg::setProcessName("SpringBoard");

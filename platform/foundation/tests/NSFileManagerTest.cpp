@@ -1,5 +1,6 @@
 #include <Foundation/NSFileManager.h>
 #include <KGFoundation/PlistFile.h>
+#include <KGTesting/TemporaryDevice.h>
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -7,15 +8,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "TempDevice.h"
-
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr const char* kPlugins = "/Library/Application Support/Kestrelgate Pro/Plugins";
 
-class FileManager : public kg::test::TempDevice {
+class FileManager : public kg::testing::TemporaryDeviceTest {
  protected:
   NSFileManager& manager = NSFileManager::defaultManager();
 
@@ -145,7 +144,7 @@ TEST_F(FileManager, CreatesCopiesAndMovesInsideTheDevice) {
   EXPECT_FALSE(fs::exists(host("/Library/C")));
   EXPECT_EQ(manager.contentsAtPath("/Library/D/B/file"), (std::vector<std::uint8_t>{'x'}));
   EXPECT_FALSE(manager.createDirectoryAtPath("/../escape", true, &error));
-  EXPECT_FALSE(fs::exists(base_ / "escape"));
+  EXPECT_FALSE(fs::exists(device_.outside() / "escape"));
 }
 
 }  // namespace

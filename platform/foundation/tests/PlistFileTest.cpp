@@ -1,4 +1,5 @@
 #include <KGFoundation/PlistFile.h>
+#include <KGTesting/TemporaryDevice.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -8,15 +9,13 @@
 
 #include <filesystem>
 
-#include "TempDevice.h"
-
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr const char* kPath = "/var/mobile/Library/Preferences/com.example.test.plist";
 
-class PlistFiles : public kg::test::TempDevice {
+class PlistFiles : public kg::testing::TemporaryDeviceTest {
  protected:
   // Names in the Preferences folder other than the file itself: temporaries left behind.
   std::vector<std::string> strayFiles() const {
@@ -85,14 +84,14 @@ TEST_F(PlistFiles, ValuesXmlCannotCarryAreWrittenInBinary) {
 TEST_F(PlistFiles, PathsOutsideTheDeviceAreRefused) {
   EXPECT_FALSE(plist::writeFile("/../escaped.plist", plist::Array{}));
   EXPECT_FALSE(plist::writeFile("relative.plist", plist::Array{}));
-  EXPECT_FALSE(fs::exists(base_ / "escaped.plist"));
+  EXPECT_FALSE(fs::exists(device_.outside() / "escaped.plist"));
 }
 
 TEST_F(PlistFiles, WriteIntoAFolderWithoutWritePermissionFailsAndKeepsTheOldFile) {
   plist::Dictionary old{{"old", true}};
   ASSERT_TRUE(plist::writeFile(kPath, old));
   auto folder = host("/private/var/mobile/Library/Preferences");
-  fs::permissions(base_, fs::perms(0755));
+  fs::permissions(device_.outside(), fs::perms(0755));
   fs::permissions(folder, fs::perms(0555));
   int status = inChild([] {
     // Root writes anywhere, so the child gives up root first.

@@ -2,13 +2,12 @@
 // none crashes, leaks or trips a sanitizer.
 #include <KGFoundation/Plist.h>
 #include <KGFoundation/PlistFile.h>
+#include <KGTesting/TemporaryDevice.h>
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 #include <vector>
-
-#include "TempDevice.h"
 
 namespace {
 
@@ -275,7 +274,7 @@ TEST(PlistHostile, FlippedBytesNeverCrash) {
   }
 }
 
-class HostileFiles : public kg::test::TempDevice {};
+class HostileFiles : public kg::testing::TemporaryDeviceTest {};
 
 TEST_F(HostileFiles, ReadAsEmptyCollections) {
   const char* path = "/var/mobile/Library/Preferences/hostile.plist";

@@ -4,6 +4,7 @@
 //   median and 99th percentile are reported as counters.
 //   PostCost/N: one notify_post with N other processes observing the name.
 #include <CoreFoundation/notify.h>
+#include <KGTesting/TemporaryDevice.h>
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -13,7 +14,6 @@
 #include <vector>
 
 #include "../tests/ChildProcess.h"
-#include "../tests/TemporaryDeviceRoot.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ long long monotonicNanoseconds() {
 }
 
 void NotifyLatencyAcrossProcesses(benchmark::State& state) {
-  TemporaryDeviceRoot root("kgbench");
+  kg::testing::TemporaryDevice root;
   ChildProcess observer({KG_NOTIFY_HELPER, "stamp", "com.example.bench.latency"});
   if (observer.readLine(10) != "ready") {
     state.SkipWithError("helper did not start");
@@ -53,7 +53,7 @@ BENCHMARK(NotifyLatencyAcrossProcesses)
     ->Unit(benchmark::kMicrosecond);
 
 void PostCost(benchmark::State& state) {
-  TemporaryDeviceRoot root("kgbench");
+  kg::testing::TemporaryDevice root;
   std::vector<std::unique_ptr<ChildProcess>> observers;
   for (int i = 0; i < state.range(0); ++i) {
     observers.push_back(std::make_unique<ChildProcess>(

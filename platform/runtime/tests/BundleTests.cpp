@@ -4,6 +4,7 @@
 #include <Foundation/NSNotificationCenter.h>
 #include <KGFoundation/PlistFile.h>
 #include <KGRuntime/PrivateSymbols.h>
+#include <KGTesting/TemporaryDevice.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,8 +12,6 @@
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include "TemporaryDeviceRoot.h"
 
 namespace fs = std::filesystem;
 
@@ -26,8 +25,8 @@ class BundleTest : public ::testing::Test {
   void SetUp() override {
     const char* payload = std::getenv("KG_TEST_PAYLOAD_DIR");
     ASSERT_TRUE(payload);
-    fs::create_directories(root_.path() / "Library");
-    fs::copy(fs::path(payload) / "Library/KGRuntimeTests", root_.path() / "Library/KGRuntimeTests",
+    fs::create_directories(root_.root() / "Library");
+    fs::copy(fs::path(payload) / "Library/KGRuntimeTests", root_.root() / "Library/KGRuntimeTests",
              fs::copy_options::recursive);
     kg::setLogObserver([this](std::string_view text) { log_.emplace_back(text); });
     for (const char* name : {"RuntimeTestBundle.loaded", "RuntimeTestPrincipal.init"}) {
@@ -39,7 +38,7 @@ class BundleTest : public ::testing::Test {
     kg::setLogObserver({});
     for (int token : tokens_) NSNotificationCenter::defaultCenter().removeObserver(token);
   }
-  fs::path host(const std::string& devicePath) { return root_.path() / devicePath.substr(1); }
+  fs::path host(const std::string& devicePath) { return root_.root() / devicePath.substr(1); }
   void writeText(const std::string& devicePath, const std::string& text) {
     fs::create_directories(host(devicePath).parent_path());
     std::ofstream(host(devicePath)) << text;
@@ -53,7 +52,7 @@ class BundleTest : public ::testing::Test {
     ASSERT_TRUE(plist::writeFile(bundle + "/Info.plist", info));
   }
 
-  TemporaryDeviceRoot root_;
+  kg::testing::TemporaryDevice root_;
   std::vector<std::string> log_;
   std::vector<std::string> events_;
   std::vector<int> tokens_;

@@ -2,7 +2,9 @@
 #include <CoreFoundation/CFNotificationCenter.h>
 #include <CoreFoundation/notify.h>
 #include <Foundation/NSRunLoop.h>
+#include <KGFoundation/DevicePath.h>
 #include <KGRuntime/Clock.h>
+#include <KGTesting/TemporaryDevice.h>
 #include <dispatch/dispatch.h>
 #include <gtest/gtest.h>
 
@@ -11,7 +13,6 @@
 #include <vector>
 
 #include "ChildProcess.h"
-#include "TemporaryDeviceRoot.h"
 
 namespace {
 
@@ -19,10 +20,10 @@ constexpr double kWait = 10;  // bound for waiting on another process
 
 const std::filesystem::path kObservers = "private/var/run/kgnotify/observers";
 
-std::size_t observerMarkers(const TemporaryDeviceRoot& root) {
+std::size_t observerMarkers(const kg::testing::TemporaryDevice& root) {
   std::error_code ec;
   std::size_t count = 0;
-  for (auto it = std::filesystem::directory_iterator(root.path() / kObservers, ec);
+  for (auto it = std::filesystem::directory_iterator(root.root() / kObservers, ec);
        !ec && it != std::filesystem::directory_iterator(); ++it) {
     ++count;
   }
@@ -62,7 +63,7 @@ class DarwinNotifyTest : public ::testing::Test {
     return NSRunLoop::mainRunLoop().runUntil([&] { return received_.names.size() >= count; },
                                              seconds);
   }
-  TemporaryDeviceRoot root_;
+  kg::testing::TemporaryDevice root_;
   Received received_;
 };
 
@@ -80,7 +81,7 @@ TEST_F(DarwinNotifyTest, AProcessOnAnotherDeviceRootReceivesNothing) {
   ChildProcess observer(observeArgs({"com.example.ping", "com.example.marker"}));
   ASSERT_EQ(observer.readLine(kWait), "ready");
   {
-    TemporaryDeviceRoot other("kgruntime-other");
+    kg::testing::TemporaryDevice other;
     EXPECT_EQ(notify_post("com.example.ping"), NOTIFY_STATUS_OK);
   }
   root_.makeCurrent();
@@ -182,9 +183,9 @@ TEST_F(DarwinNotifyTest, PostsMadeWhileNobodyObservedAreNotDeliveredToALaterObse
 TEST_F(DarwinNotifyTest, BadNamesAndMissingDevicesAreRefused) {
   EXPECT_EQ(notify_post(nullptr), NOTIFY_STATUS_INVALID_NAME);
   EXPECT_EQ(notify_post(""), NOTIFY_STATUS_INVALID_NAME);
-  kg::device::setRoot(root_.path() / "no-device");
+  kg::device::setRoot(root_.root() / "no-device");
   EXPECT_EQ(notify_post("com.example.any"), NOTIFY_STATUS_FAILED);
-  EXPECT_FALSE(std::filesystem::exists(root_.path() / "no-device"));
+  EXPECT_FALSE(std::filesystem::exists(root_.root() / "no-device"));
   root_.makeCurrent();
   CFNotificationCenterAddObserver(CFNotificationCenterGetDarwinNotifyCenter(), &received_, record,
                                   nullptr, nullptr, CFNotificationSuspensionBehaviorDrop);

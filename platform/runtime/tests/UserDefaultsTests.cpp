@@ -2,11 +2,10 @@
 #include <Foundation/NSBundle.h>
 #include <Foundation/NSUserDefaults.h>
 #include <KGFoundation/PlistFile.h>
+#include <KGTesting/TemporaryDevice.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
-
-#include "TemporaryDeviceRoot.h"
 
 namespace fs = std::filesystem;
 
@@ -17,12 +16,12 @@ constexpr const char* kFile = "/private/var/mobile/Library/Preferences/com.examp
 class UserDefaultsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    fs::create_directories(root_.path() / "Applications/Prefs.app");
+    fs::create_directories(root_.root() / "Applications/Prefs.app");
     ASSERT_TRUE(plist::writeFile("/Applications/Prefs.app/Info.plist",
                                  plist::Dictionary{{"CFBundleIdentifier", "com.example.prefs"}}));
     kg::setMainBundlePath("/Applications/Prefs.app");
   }
-  TemporaryDeviceRoot root_;
+  kg::testing::TemporaryDevice root_;
 };
 
 TEST_F(UserDefaultsTest, StandardDefaultsAreTheMainBundlesPreferencesFile) {
@@ -54,7 +53,7 @@ TEST_F(UserDefaultsTest, StandardDefaultsAreTheMainBundlesPreferencesFile) {
 
 TEST_F(UserDefaultsTest, AChangeThatCannotBeWrittenStaysVisibleUntilSynchronizeWritesIt) {
   NSUserDefaults defaults("com.example.blocked");
-  auto hostFile = root_.path() / defaults.devicePath().substr(1);
+  auto hostFile = root_.root() / defaults.devicePath().substr(1);
   fs::create_directories(hostFile);  // a folder where the file should be
   defaults.setObject("kept", "key");
   EXPECT_EQ(defaults.stringForKey("key"), "kept");

@@ -23,13 +23,17 @@ namespace {
 
 constexpr const char* kSystemLogPath = "/private/var/log/syslog";
 
-fs::path makeTemporaryFolder(const fs::path& base) {
+// The root is "device" in a private folder of its own, so that what a test
+// puts beside the root stays its own too.
+fs::path makeTemporaryRoot(const fs::path& base) {
   std::string pattern = (base / "kg-device-XXXXXX").string();
   if (!::mkdtemp(pattern.data())) {
     throw std::runtime_error("cannot make a temporary device root in " + base.string() + ": " +
                              std::strerror(errno));
   }
-  return pattern;
+  fs::path root = fs::path(pattern) / "device";
+  fs::create_directory(root);
+  return root;
 }
 
 fs::path temporaryBase(TemporaryDevice::Listing listing) {
@@ -115,13 +119,13 @@ CommandResult run(const std::vector<std::string>& words, const std::vector<std::
 }  // namespace
 
 TemporaryDevice::TemporaryDevice(Listing listing)
-    : TemporaryDevice(makeTemporaryFolder(temporaryBase(listing)), false) {}
+    : TemporaryDevice(makeTemporaryRoot(temporaryBase(listing)), false) {}
 
 TemporaryDevice::TemporaryDevice(fs::path root, bool viaKgsim) : root_(std::move(root)) {
   if (!viaKgsim) {
     std::string error;
     if (!kg::device::makeDevice(root_, &error)) {
-      removeTree(root_);
+      removeTree(outside());
       throw std::runtime_error("cannot make the device: " + error);
     }
   }
@@ -130,7 +134,7 @@ TemporaryDevice::TemporaryDevice(fs::path root, bool viaKgsim) : root_(std::move
 
 TemporaryDevice TemporaryDevice::installed(const std::string& model, Listing listing) {
   kgsimPath();  // first, so that a missing kgsim leaves no root behind
-  TemporaryDevice device(makeTemporaryFolder(temporaryBase(listing)), true);
+  TemporaryDevice device(makeTemporaryRoot(temporaryBase(listing)), true);
   CommandResult made = device.kgsim({"init", "--model", model});
   if (made.status != 0) throw std::runtime_error("kgsim init failed: " + made.err);
   return device;
@@ -145,7 +149,7 @@ TemporaryDevice::~TemporaryDevice() {
   if (root_.empty()) return;
   // Quietly does nothing on a device that is not booted.
   if (ranKgsim_) kgsim({"shutdown"});
-  removeTree(root_);
+  removeTree(outside());
 }
 
 fs::path TemporaryDevice::host(std::string_view devicePath) const {
@@ -198,6 +202,11 @@ std::vector<std::string> TemporaryDevice::logTexts() const {
     }
   }
   return texts;
+}
+
+void TemporaryDevice::clearLog() const {
+  std::error_code ec;
+  fs::resize_file(host(kSystemLogPath), 0, ec);
 }
 
 void TemporaryDevice::writeFile(std::string_view devicePath, std::string_view contents) const {

@@ -24,7 +24,7 @@ TEST(TemporaryDevice, IsCurrentAndGoesAwayEvenWithFoldersLockedInside) {
     device.makeFolder("/Library/Locked/Inner");
     fs::permissions(device.host("/Library/Locked"), fs::perms::owner_read);
   }
-  EXPECT_FALSE(fs::exists(root));
+  EXPECT_FALSE(fs::exists(root.parent_path()));
 }
 
 TEST(TemporaryDevice, LogTextsDropTheStampAndKeepTextsOfSeveralLines) {

@@ -49,6 +49,9 @@ class TemporaryDevice {
   TemporaryDevice& operator=(const TemporaryDevice&) = delete;
 
   const std::filesystem::path& root() const { return root_; }
+  // The private folder that holds the root and goes with it: a place outside
+  // the device for files a test must keep out of it.
+  std::filesystem::path outside() const { return root_.parent_path(); }
   // The host path of a device path ("/Library/...") on this device.
   std::filesystem::path host(std::string_view devicePath) const;
   // Makes this the device of the process again (after a test switched roots).
@@ -63,6 +66,8 @@ class TemporaryDevice {
   // process ("Mon dd hh:mm:ss name[pid]: text" gives "text").
   std::string log() const;
   std::vector<std::string> logTexts() const;
+  // Empties the system log, so that later texts are seen alone.
+  void clearLog() const;
 
   // Writes a file at a device path, making its folders.
   void writeFile(std::string_view devicePath, std::string_view contents = "x") const;
@@ -91,6 +96,7 @@ class TemporaryDeviceTest : public ::testing::Test {
   explicit TemporaryDeviceTest(TemporaryDevice::Listing listing = TemporaryDevice::Listing::Any)
       : device_(listing) {}
   std::filesystem::path host(std::string_view devicePath) const { return device_.host(devicePath); }
+  std::vector<std::string> logTexts() const { return device_.logTexts(); }
 
   TemporaryDevice device_;
 };
