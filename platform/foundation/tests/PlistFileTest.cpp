@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace fs = std::filesystem;
 
@@ -70,6 +71,31 @@ TEST_F(PlistFiles, WritesReadBackInEitherFormatWithoutLeavingTemporaries) {
   ASSERT_TRUE(plist::writeFile(kPath, plist::Array{}));
   EXPECT_EQ(fs::status(settingsFile).permissions(), fs::perms(0600));
   EXPECT_TRUE(strayFiles().empty());
+}
+
+TEST_F(PlistFiles, SpecialFilesInPlaceOfAFileReadAsEmptyWithoutBlocking) {
+  ASSERT_EQ(mkfifo(host(kPath).c_str(), 0644), 0);
+  int status = inChild([] {
+    alarm(10);  // a blocked open ends the child with SIGALRM
+    return plist::readFile(kPath) || kg::readFileBytes(kPath) ? 1 : 0;
+  });
+  EXPECT_EQ(status, 0);
+}
+
+TEST_F(PlistFiles, TemporariesOfWritersThatDiedAreRemovedAtTheNextWrite) {
+  pid_t dead = fork();
+  if (dead == 0) _exit(0);
+  waitpid(dead, nullptr, 0);
+  auto folder = host("/private/var/mobile/Library/Preferences");
+  std::string deadTemporary = ".com.example.test.plist." + std::to_string(dead) + ".Ab3xYz";
+  std::string liveTemporary = ".com.example.test.plist." + std::to_string(getpid()) + ".Qq1wEr";
+  for (const auto& name : {deadTemporary, liveTemporary, std::string("other.plist.1.abcdef")}) {
+    std::ofstream(folder / name) << "partial";
+  }
+  ASSERT_TRUE(plist::writeFile(kPath, plist::Dictionary{{"a", 1}}));
+  EXPECT_FALSE(fs::exists(folder / deadTemporary));
+  EXPECT_TRUE(fs::exists(folder / liveTemporary)) << "a writer that lives may still rename it";
+  EXPECT_TRUE(fs::exists(folder / "other.plist.1.abcdef"));
 }
 
 TEST_F(PlistFiles, ValuesXmlCannotCarryAreWrittenInBinary) {

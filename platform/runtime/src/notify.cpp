@@ -115,6 +115,14 @@ socklen_t abstractAddress(const std::string& name, sockaddr_un* address) {
   return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + length);
 }
 
+// A new or cut-short counter starts at a random value, so that observers who
+// saw the old one still notice the next post.
+bool startCounter(int fd) {
+  std::random_device random;
+  std::uint64_t start = (static_cast<std::uint64_t>(random()) << 32) | random();
+  return ftruncate(fd, sizeof start) == 0 && pwrite(fd, &start, sizeof start, 0) == sizeof start;
+}
+
 // Shared counters, mapped once per file and never unmapped (a mapping may
 // still be read while another thread replaces it). A counter file that was
 // replaced (its device made anew) or cut short is mapped again, so that no
@@ -135,8 +143,8 @@ class Counters {
     }
     int fd = kg::device::openOwnFile(std::string(kNamesFolder) + "/" + file, O_RDWR, 0666);
     if (fd < 0) return nullptr;
-    if (fstat(fd, &info) != 0 || (info.st_size < static_cast<off_t>(sizeof(std::uint64_t)) &&
-                                  ftruncate(fd, sizeof(std::uint64_t)) != 0)) {
+    if (fstat(fd, &info) != 0 ||
+        (info.st_size < static_cast<off_t>(sizeof(std::uint64_t)) && !startCounter(fd))) {
       close(fd);
       return nullptr;
     }

@@ -130,6 +130,18 @@ TEST_F(DarwinNotifyTest, ASelfPostIsDeliveredAfterThePostReturns) {
   EXPECT_EQ(received_.onMain, std::vector<bool>{true});
 }
 
+TEST_F(DarwinNotifyTest, ACounterFileCutShortIsMappedAnewInsteadOfFaulting) {
+  observe("com.example.short");
+  ASSERT_EQ(notify_post("com.example.short"), NOTIFY_STATUS_OK);
+  ASSERT_TRUE(waitForReceived(1));
+  for (const auto& entry :
+       std::filesystem::directory_iterator(root_.path() / "private/var/run/kgnotify/names")) {
+    std::filesystem::resize_file(entry.path(), 0);
+  }
+  EXPECT_EQ(notify_post("com.example.short"), NOTIFY_STATUS_OK);
+  EXPECT_TRUE(waitForReceived(2));
+}
+
 TEST_F(DarwinNotifyTest, UnderTheVirtualClockTheNextPassDeliversASelfPost) {
   kg::useVirtualClock();
   observe("com.example.self");
