@@ -135,7 +135,7 @@ TEST_F(DarwinNotifyTest, ACounterFileCutShortIsMappedAnewInsteadOfFaulting) {
   ASSERT_EQ(notify_post("com.example.short"), NOTIFY_STATUS_OK);
   ASSERT_TRUE(waitForReceived(1));
   for (const auto& entry :
-       std::filesystem::directory_iterator(root_.path() / "private/var/run/kgnotify/names")) {
+       std::filesystem::directory_iterator(root_.root() / "private/var/run/kgnotify/names")) {
     std::filesystem::resize_file(entry.path(), 0);
   }
   EXPECT_EQ(notify_post("com.example.short"), NOTIFY_STATUS_OK);
