@@ -51,7 +51,8 @@ std::vector<double> rect(double x, double y, double w, double h) {
 
 class WidgetDevice {
  public:
-  explicit WidgetDevice(const std::string& model = "iPhone3,1") : device(TemporaryDevice::installed(model)) {
+  explicit WidgetDevice(const std::string& model = "iPhone3,1")
+      : device(TemporaryDevice::installed(model)) {
     fs::remove(host("/Library/MobileSubstrate/DynamicLibraries/KestrelgateProAssistant.dylib"));
     fs::remove(host("/Library/MobileSubstrate/DynamicLibraries/KestrelgateProAssistant.plist"));
     const fs::path payload = std::getenv("KG_TEST_PAYLOAD_DIR");
@@ -64,7 +65,7 @@ class WidgetDevice {
   }
 
   fs::path host(const std::string& devicePath) const {
-    return device.root() / devicePath.substr(1);
+    return device.host(devicePath);
   }
 
   void writeSettings() { plist::writeHostFile(host(kMainSettings), plist::Value(settings)); }

@@ -1,7 +1,6 @@
 #include "WidgetTestDevice.h"
 
 #include <KGDevice/Profile.h>
-#include <KGFoundation/DevicePath.h>
 #include <KGFoundation/PlistFile.h>
 #include <KGRuntime/Clock.h>
 #include <Shared/Paths.h>
@@ -43,12 +42,6 @@ WidgetTestDevice& WidgetTestDevice::shared() {
 }
 
 WidgetTestDevice::WidgetTestDevice() {
-  std::string pattern = (fs::temp_directory_path() / "kg-widget-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary device root");
-  root_ = pattern;
-  std::string error;
-  if (!kg::device::makeDevice(root_, &error)) throw std::runtime_error(error);
-  kg::device::setRoot(root_);
   kg::useVirtualClock();
 
   const auto plugins = hostPath(kPluginsFolder);
@@ -65,13 +58,8 @@ WidgetTestDevice::WidgetTestDevice() {
   std::ofstream(plugins / "Broken.bundle" / "Broken") << "not a shared object";
 }
 
-WidgetTestDevice::~WidgetTestDevice() {
-  std::error_code ignored;
-  fs::remove_all(root_, ignored);
-}
-
 fs::path WidgetTestDevice::hostPath(const std::string& devicePath) const {
-  return root_ / fs::path(devicePath).relative_path();
+  return device_.host(devicePath);
 }
 
 void WidgetTestDevice::writeSettings(const plist::Dictionary& settings) {

@@ -5,6 +5,7 @@
 // (a principal class nobody registers) and "Broken" (an executable that is
 // not a shared object).
 #include <KGFoundation/Plist.h>
+#include <KGTesting/TemporaryDevice.h>
 
 #include <filesystem>
 #include <string>
@@ -18,7 +19,7 @@ class WidgetTestDevice {
   // virtual clock.
   static WidgetTestDevice& shared();
 
-  const std::filesystem::path& root() const { return root_; }
+  const std::filesystem::path& root() const { return device_.root(); }
   std::filesystem::path hostPath(const std::string& devicePath) const;
 
   // Replaces the main settings file (an empty dictionary removes it).
@@ -38,8 +39,7 @@ class WidgetTestDevice {
 
  private:
   WidgetTestDevice();
-  ~WidgetTestDevice();
-  std::filesystem::path root_;
+  kg::testing::TemporaryDevice device_;
 };
 
 }  // namespace kg::widget::testing

@@ -1,5 +1,6 @@
 #include <KGDevice/Profile.h>
 #include <KGFoundation/DevicePath.h>
+#include <KGTesting/TemporaryDevice.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,16 +10,7 @@ namespace {
 
 class ProfileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    root_ =
-        std::filesystem::temp_directory_path() /
-        ("kgdevice-profile-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-         "-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-    std::filesystem::create_directories(root_);
-    kg::device::setRoot(root_);
-  }
-  void TearDown() override { std::filesystem::remove_all(root_); }
-  std::filesystem::path root_;
+  kg::testing::TemporaryDevice device_;
 };
 
 TEST_F(ProfileTest, DefaultDeviceIsAnIPhone4WithoutAProfileFile) {
@@ -70,7 +62,7 @@ TEST_F(ProfileTest, WrittenProfileIsWhatTheDeviceAnswers) {
   auto p = *kg::device::presetProfile("iPad2,2");
   p.wifiNetworkName = "Caf\xc3\xa9 <&> Net";
   ASSERT_TRUE(kg::device::writeProfile(p));
-  EXPECT_TRUE(std::filesystem::exists(root_ / "private/var/db/kgsim/profile.plist"));
+  EXPECT_TRUE(std::filesystem::exists(device_.root() / "private/var/db/kgsim/profile.plist"));
   auto read = kg::device::currentProfile();
   EXPECT_EQ(read.modelIdentifier, "iPad2,2");
   EXPECT_EQ(read.idiom, 1);
@@ -81,8 +73,8 @@ TEST_F(ProfileTest, WrittenProfileIsWhatTheDeviceAnswers) {
 }
 
 TEST_F(ProfileTest, UnreadableProfileFileFallsBackToTheDefault) {
-  std::filesystem::create_directories(root_ / "private/var/db/kgsim");
-  FILE* f = std::fopen((root_ / "private/var/db/kgsim/profile.plist").c_str(), "w");
+  std::filesystem::create_directories(device_.root() / "private/var/db/kgsim");
+  FILE* f = std::fopen((device_.root() / "private/var/db/kgsim/profile.plist").c_str(), "w");
   std::fputs("<plist><dict><key>Model", f);
   std::fclose(f);
   EXPECT_EQ(kg::device::currentProfile().modelIdentifier, "iPhone3,1");

@@ -2,6 +2,7 @@
 #include <KGDevice/State.h>
 #include <KGFoundation/DevicePath.h>
 #include <KGRuntime/Clock.h>
+#include <KGTesting/TemporaryDevice.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,13 +14,7 @@ using kg::device::State;
 
 class StateTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/kgdevice-state-XXXXXX";
-    root_ = ::mkdtemp(pattern);
-    kg::device::setRoot(root_);
-  }
-  void TearDown() override { std::filesystem::remove_all(root_); }
-  std::filesystem::path root_;
+  kg::testing::TemporaryDevice device_;
 };
 
 TEST_F(StateTest, ANewDeviceHasNoCellularDataWithoutARadio) {
@@ -40,7 +35,7 @@ TEST_F(StateTest, UpdatesAreKeptInTheDeviceRoot) {
     s.bootTime = 1325376000.5;
   }));
   ASSERT_TRUE(kg::device::updateState([](State& s) { s.springBoardStartCount += 1; }));
-  EXPECT_TRUE(std::filesystem::exists(root_ / "private/var/db/kgsim/state.plist"));
+  EXPECT_TRUE(std::filesystem::exists(device_.root() / "private/var/db/kgsim/state.plist"));
   State s = kg::device::currentState();
   EXPECT_TRUE(s.locked);
   EXPECT_EQ(s.frontmostApplication, "com.apple.camera");

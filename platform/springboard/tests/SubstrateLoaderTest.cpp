@@ -1,11 +1,12 @@
+#include <KGControl/ControlProtocol.h>
 #include <KGFoundation/DevicePath.h>
 #include <KGFoundation/PlistFile.h>
+#include <KGTesting/TemporaryDevice.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include <KGControl/ControlProtocol.h>
 #include "SubstrateLoader.h"
 
 namespace {
@@ -13,18 +14,11 @@ namespace {
 namespace fs = std::filesystem;
 using kg::springboard::librariesForBundle;
 
-class SubstrateLoaderTest : public ::testing::Test {
+class SubstrateLoaderTest : public kg::testing::TemporaryDeviceTest {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/kgsb-substrate-XXXXXX";
-    root_ = ::mkdtemp(pattern);
-    ASSERT_TRUE(kg::device::makeDevice(root_));
-    kg::device::setRoot(root_);
-  }
-  void TearDown() override { fs::remove_all(root_); }
-
   void library(const std::string& name) {
-    std::ofstream(root_ / "Library/MobileSubstrate/DynamicLibraries" / name) << "not really ELF";
+    std::ofstream(device_.root() / "Library/MobileSubstrate/DynamicLibraries" / name)
+        << "not really ELF";
   }
   void filter(const std::string& base, plist::Value value) {
     plist::writeFile("/Library/MobileSubstrate/DynamicLibraries/" + base + ".plist", value);
@@ -33,7 +27,6 @@ class SubstrateLoaderTest : public ::testing::Test {
     plist::Array array(ids.begin(), ids.end());
     return plist::Dictionary{{"Filter", plist::Dictionary{{"Bundles", array}}}};
   }
-  fs::path root_;
 };
 
 TEST_F(SubstrateLoaderTest, OnlyLibrariesWhoseFilterNamesTheBundleAreChosen) {
@@ -47,9 +40,10 @@ TEST_F(SubstrateLoaderTest, OnlyLibrariesWhoseFilterNamesTheBundleAreChosen) {
   library("NoBundles.dylib");
   filter("NoBundles", plist::Dictionary{{"Filter", plist::Dictionary{}}});
   library("Broken.dylib");
-  std::ofstream(root_ / "Library/MobileSubstrate/DynamicLibraries/Broken.plist") << "<plist";
+  std::ofstream(device_.root() / "Library/MobileSubstrate/DynamicLibraries/Broken.plist")
+      << "<plist";
   filter("Orphan", bundles({"com.apple.springboard"}));
-  fs::create_directory(root_ / "Library/MobileSubstrate/DynamicLibraries/Folder.dylib");
+  fs::create_directory(device_.root() / "Library/MobileSubstrate/DynamicLibraries/Folder.dylib");
   filter("Folder", bundles({"com.apple.springboard"}));
 
   EXPECT_EQ(librariesForBundle("com.apple.springboard"),

@@ -1,5 +1,6 @@
 #include <KGFoundation/DevicePath.h>
 #include <KGFoundation/PlistFile.h>
+#include <KGTesting/TemporaryDevice.h>
 #include <UIKit/UIDevice.h>
 #include <gtest/gtest.h>
 
@@ -57,30 +58,24 @@ KG_REGISTER_CLASS(RecordingWidget);
 KG_REGISTER_CLASS(HiddenWidget);
 KG_REGISTER_CLASS(NotAWidget);
 
-class WidgetHostTest : public ::testing::Test {
+class WidgetHostTest : public kg::testing::TemporaryDeviceTest {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "kgsb-widgets-XXXXXX").string();
-    root_ = ::mkdtemp(pattern.data());
-    ASSERT_TRUE(kg::device::makeDevice(root_));
-    kg::device::setRoot(root_);
     // Each bundle's code is the test widget's; the principal classes live here.
     fs::path code = fs::path(std::getenv("KG_TEST_PAYLOAD_DIR")) /
                     "System/Library/WeeAppPlugins/KGSimTestWidget.bundle/KGSimTestWidget";
     // A folder without Info.plist (the stocks widget's art) is no widget and logs nothing.
-    fs::create_directories(root_ / "System/Library/WeeAppPlugins/Art.bundle");
+    fs::create_directories(device_.root() / "System/Library/WeeAppPlugins/Art.bundle");
     for (auto [name, cls] : {std::pair{"A", "RecordingWidget"}, std::pair{"B", "HiddenWidget"},
                              std::pair{"C", "NotAWidget"}}) {
       std::string bundle = std::string("/System/Library/WeeAppPlugins/") + name + ".bundle";
-      fs::create_directories(root_ / bundle.substr(1));
-      fs::copy_file(code, root_ / bundle.substr(1) / "Code");
+      fs::create_directories(device_.root() / bundle.substr(1));
+      fs::copy_file(code, device_.root() / bundle.substr(1) / "Code");
       plist::writeFile(bundle + "/Info.plist", plist::Dictionary{{"CFBundleExecutable", "Code"},
                                                                  {"NSPrincipalClass", cls}});
     }
     calls.clear();
   }
-  void TearDown() override { fs::remove_all(root_); }
-  fs::path root_;
 };
 
 TEST_F(WidgetHostTest, DrivesWidgetsAsNotificationCenterDoes) {

@@ -1,13 +1,15 @@
+#include <KGTesting/TemporaryDevice.h>
 #include <PluginCommon/PluginSettings.h>
-#include <PluginCommonTesting/TempDevice.h>
 #include <Shared/Keys.h>
+#include <Shared/Paths.h>
+#include <Shared/Settings.h>
 #include <gtest/gtest.h>
 
-using kg::testing::TempDevice;
+using kg::testing::TemporaryDevice;
 using namespace kg::plugin;
 
 TEST(PluginSettings, AbsentKeysAndMissingFile) {
-  TempDevice device;
+  TemporaryDevice device;
   EXPECT_FALSE(confirmationDialogSetting());
   EXPECT_FALSE(currentThemeSetting());
   EXPECT_EQ(cameraModeSetting(), 0);
@@ -16,20 +18,20 @@ TEST(PluginSettings, AbsentKeysAndMissingFile) {
 }
 
 TEST(PluginSettings, EachReadLoadsTheFileAfresh) {
-  TempDevice device;
-  device.setSetting(kKestrelgateConfirmationDialog, true);
-  device.setSetting(kKestrelgateCurrentTheme, "Frost");
-  device.setSetting(kKestrelgateCameraMode, 1);
-  device.setSetting(kKestrelgateCameraApp, "Camera (Default)");
-  device.setSetting(kKestrelgateCameraBundle, "com.example.cam");
+  TemporaryDevice device;
+  ASSERT_TRUE(kg::shared::setSetting(kKestrelgateConfirmationDialog, true));
+  ASSERT_TRUE(kg::shared::setSetting(kKestrelgateCurrentTheme, "Frost"));
+  ASSERT_TRUE(kg::shared::setSetting(kKestrelgateCameraMode, 1));
+  ASSERT_TRUE(kg::shared::setSetting(kKestrelgateCameraApp, "Camera (Default)"));
+  ASSERT_TRUE(kg::shared::setSetting(kKestrelgateCameraBundle, "com.example.cam"));
   EXPECT_TRUE(confirmationDialogSetting());
   EXPECT_EQ(currentThemeSetting(), "Frost");
   EXPECT_EQ(cameraModeSetting(), 1);
   EXPECT_EQ(cameraAppSetting(), "Camera (Default)");
   EXPECT_EQ(cameraBundleSetting(), "com.example.cam");
 
-  device.setSetting(kKestrelgateConfirmationDialog, false);
-  device.setSetting(kKestrelgateCurrentTheme, "Default");
+  ASSERT_TRUE(kg::shared::setSetting(kKestrelgateConfirmationDialog, false));
+  ASSERT_TRUE(kg::shared::setSetting(kKestrelgateCurrentTheme, "Default"));
   EXPECT_FALSE(confirmationDialogSetting());
   EXPECT_EQ(currentThemeSetting(), "Default");
 

@@ -1,10 +1,12 @@
 #include <Foundation/NSFileManager.h>
 #include <KGDevice/Profile.h>
 #include <KGRuntime/Clock.h>
+#include <KGTesting/TemporaryDevice.h>
 #include <KGUIKit/Testing.h>
 #include <PluginCommon/PageGeometry.h>
-#include <PluginCommonTesting/TempDevice.h>
 #include <Shared/Keys.h>
+#include <Shared/Paths.h>
+#include <Shared/Settings.h>
 #include <SpringBoard/SBUIController.h>
 #include <SpringBoard/SpringBoard.h>
 #include <UIKit/UIScrollView.h>
@@ -16,9 +18,13 @@
 
 #include "PowerPlugin.h"
 
-using kg::testing::TempDevice;
+using kg::testing::TemporaryDevice;
 
 namespace {
+
+std::string themePath(const std::string& rest) {
+  return kg::shared::themesFolder() + rest;
+}
 
 // Everything the page asks of SpringBoard, in order.
 std::vector<std::string> calls;
@@ -66,10 +72,10 @@ class PowerPageTest : public ::testing::Test {
     NSRegisterClass(std::make_shared<FakeUIControllerClass>());
     UIApplication::setSharedApplication(std::make_shared<FakeSpringBoard>());
     for (const char* image : kImages) {
-      device.writePNG(TempDevice::themePath(std::string("Default/Power/") + image));
-      device.writePNG(TempDevice::themePath(std::string("Glass/Power/") + image));
+      device.writePNG(themePath(std::string("Default/Power/") + image));
+      device.writePNG(themePath(std::string("Glass/Power/") + image));
     }
-    device.writeFile(TempDevice::themePath("Bare/theme.plist"));
+    device.writeFile(themePath("Bare/theme.plist"));
   }
   void TearDown() override { UIApplication::setSharedApplication(nullptr); }
 
@@ -95,7 +101,7 @@ class PowerPageTest : public ::testing::Test {
     return sheet;
   }
 
-  TempDevice device;
+  TemporaryDevice device;
   std::shared_ptr<UIWindow> window;
 };
 
@@ -132,8 +138,7 @@ TEST_F(PowerPageTest, BuildsFiveButtonsInAPagingScrollView) {
     EXPECT_EQ(button->allControlEvents(), UIControlEventTouchDown);
     auto image = button->imageForState(UIControlStateNormal);
     ASSERT_TRUE(image);
-    EXPECT_EQ(image->filePath(),
-              TempDevice::themePath(std::string("Default/Power/") + kImages[tag]));
+    EXPECT_EQ(image->filePath(), themePath(std::string("Default/Power/") + kImages[tag]));
   }
 }
 
@@ -149,7 +154,7 @@ TEST_F(PowerPageTest, ImagesFollowTheCurrentTheme) {
                         {"..", "Default"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.theme);
-    device.setSetting(kKestrelgateCurrentTheme, c.theme);
+    ASSERT_TRUE(kg::shared::setSetting(kKestrelgateCurrentTheme, c.theme));
     auto page = makePage();
     auto image = page->rebootButton()->imageForState(UIControlStateNormal);
     if (!c.folder) {
@@ -157,13 +162,12 @@ TEST_F(PowerPageTest, ImagesFollowTheCurrentTheme) {
       continue;
     }
     ASSERT_TRUE(image);
-    EXPECT_EQ(image->filePath(),
-              TempDevice::themePath(std::string(c.folder) + "/Power/reboot.png"));
+    EXPECT_EQ(image->filePath(), themePath(std::string(c.folder) + "/Power/reboot.png"));
   }
 }
 
 TEST_F(PowerPageTest, LockAsksFirstAndDismissDoesNothing) {
-  device.setSetting(kKestrelgateConfirmationDialog, true);
+  ASSERT_TRUE(kg::shared::setSetting(kKestrelgateConfirmationDialog, true));
   auto page = makePage();
 
   // The sheet is up as soon as the button sees the finger down, before it
@@ -197,7 +201,7 @@ TEST_F(PowerPageTest, SheetNamesTheDeviceModel) {
   auto profile = kg::device::presetProfile("iPod4,1");
   ASSERT_TRUE(profile);
   ASSERT_TRUE(kg::device::writeProfile(*profile));
-  device.setSetting(kKestrelgateConfirmationDialog, true);
+  ASSERT_TRUE(kg::shared::setSetting(kKestrelgateConfirmationDialog, true));
   auto page = makePage();
   tap(*page->powerdownButton());
   auto sheet = shownSheet();
@@ -208,7 +212,7 @@ TEST_F(PowerPageTest, SheetNamesTheDeviceModel) {
 }
 
 TEST_F(PowerPageTest, ConfirmationOffActsAtOnce) {
-  device.setSetting(kKestrelgateConfirmationDialog, false);
+  ASSERT_TRUE(kg::shared::setSetting(kKestrelgateConfirmationDialog, false));
   auto page = makePage();
   tap(*page->powerdownButton());
   EXPECT_FALSE(shownSheet());
@@ -225,19 +229,19 @@ TEST_F(PowerPageTest, AbsentConfirmationSettingActsAtOnce) {
 
 TEST_F(PowerPageTest, ConfirmationSettingIsReadAtEachPress) {
   auto page = makePage();
-  device.setSetting(kKestrelgateConfirmationDialog, true);
+  ASSERT_TRUE(kg::shared::setSetting(kKestrelgateConfirmationDialog, true));
   tap(*page->rebootButton());
   auto sheet = shownSheet();
   ASSERT_TRUE(sheet);
   tap(*sheet->buttonAtIndex(1));
-  device.setSetting(kKestrelgateConfirmationDialog, false);
+  ASSERT_TRUE(kg::shared::setSetting(kKestrelgateConfirmationDialog, false));
   tap(*page->rebootButton());
   EXPECT_FALSE(shownSheet());
   EXPECT_EQ(calls, std::vector<std::string>{"reboot"});
 }
 
 TEST_F(PowerPageTest, SafeModeLeavesTheMarkerBeforeTheRestart) {
-  device.setSetting(kKestrelgateConfirmationDialog, true);
+  ASSERT_TRUE(kg::shared::setSetting(kKestrelgateConfirmationDialog, true));
   auto page = makePage();
   tap(*page->safemodeButton());
   auto sheet = shownSheet();
@@ -255,7 +259,7 @@ TEST_F(PowerPageTest, SafeModeLeavesTheMarkerBeforeTheRestart) {
 TEST_F(PowerPageTest, ButtonWithTagFiveDoesNothing) {
   for (bool confirmation : {false, true}) {
     SCOPED_TRACE(confirmation);
-    device.setSetting(kKestrelgateConfirmationDialog, confirmation);
+    ASSERT_TRUE(kg::shared::setSetting(kKestrelgateConfirmationDialog, confirmation));
     auto page = makePage();
     page->lockButton()->setTag(5);
     tap(*page->lockButton());
