@@ -64,9 +64,7 @@ class WidgetDevice {
     writeSettings();
   }
 
-  fs::path host(const std::string& devicePath) const {
-    return device.host(devicePath);
-  }
+  fs::path host(const std::string& devicePath) const { return device.host(devicePath); }
 
   void writeSettings() { plist::writeHostFile(host(kMainSettings), plist::Value(settings)); }
   void set(const char* key, plist::Value value) {
