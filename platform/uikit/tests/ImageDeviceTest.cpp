@@ -21,7 +21,7 @@ void writePNG(const std::filesystem::path& file, int width, int height) {
 
 class Images : public ::testing::Test {
  protected:
-  kg::test::TemporaryDevice device;
+  kg::testing::TemporaryDevice device;
   std::filesystem::path host(const std::string& devicePath) {
     return device.root() / devicePath.substr(1);
   }
@@ -100,7 +100,7 @@ TEST_F(Images, ImageNamedLooksInTheMainBundle) {
 }
 
 TEST(Device, AnswersFromTheProfile) {
-  kg::test::TemporaryDevice device;
+  kg::testing::TemporaryDevice device;
   auto current = UIDevice::currentDevice();
   EXPECT_EQ(current->model(), "iPhone");
   EXPECT_EQ(current->systemVersion(), "5.0.1");

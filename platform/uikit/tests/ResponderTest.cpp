@@ -78,7 +78,7 @@ class Responders : public ::testing::Test {
   void TearDown() override { UIApplication::setSharedApplication(nullptr); }
 
   Log log;
-  kg::test::TemporaryDevice device;
+  kg::testing::TemporaryDevice device;
   std::shared_ptr<Logging<UIApplication>> application;
   std::shared_ptr<UIWindow> window;
   std::shared_ptr<Controller> controller;
@@ -164,7 +164,7 @@ TEST_F(Responders, ViewLeavingTheWindowIsNoLongerFirstResponder) {
 }
 
 TEST(ViewController, LoadsItsViewOnceWhenFirstAsked) {
-  kg::test::TemporaryDevice device;
+  kg::testing::TemporaryDevice device;
   auto controller = kg::plainInit<Controller>();
   EXPECT_FALSE(controller->isViewLoaded());
   auto view = controller->view();

@@ -1,6 +1,6 @@
 #pragma once
-// Shared fixtures: a temporary device root and a window of the phone's size.
-#include <KGFoundation/DevicePath.h>
+// Shared fixtures: a window of the phone's size (the temporary device is KGTesting's).
+#include <KGTesting/TemporaryDevice.h>
 #include <KGUIKit/DrawingContext.h>
 #include <KGUIKit/Dump.h>
 #include <KGUIKit/Testing.h>
@@ -12,24 +12,6 @@
 #include <string>
 
 namespace kg::test {
-
-class TemporaryDevice {
- public:
-  TemporaryDevice() {
-    char pattern[] = "/tmp/kguikit-XXXXXX";
-    root_ = mkdtemp(pattern);
-    kg::device::setRoot(root_);
-    kg::device::makeDevice(root_);
-  }
-  ~TemporaryDevice() {
-    std::error_code error;
-    std::filesystem::remove_all(root_, error);
-  }
-  const std::filesystem::path& root() const { return root_; }
-
- private:
-  std::filesystem::path root_;
-};
 
 inline std::shared_ptr<UIWindow> makeWindow() {
   auto window = kg::initWithFrame<UIWindow>(CGRectMake(0, 0, 320, 480));
