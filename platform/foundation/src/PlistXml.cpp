@@ -8,6 +8,7 @@
 #include <ctime>
 #include <limits>
 #include <memory>
+#include <random>
 
 #include "Codec.h"
 #include "NumberText.h"
@@ -90,10 +91,58 @@ std::optional<Date> parseDate(std::string_view text) {
 
 enum class Scalar { Key, String, Integer, Real, Boolean, Date, Data };
 
+// One per process: every parser gets it, so none draws its own from the
+// system's random source, while documents still cannot be crafted against it.
+unsigned long processHashSalt() {
+  static const unsigned long salt = [] {
+    std::random_device random;
+    unsigned long value = (static_cast<unsigned long>(random()) << 32) ^ random();
+    return value ? value : 1;
+  }();
+  return salt;
+}
+
+// Making an expat parser costs more than reading a small list with it, so
+// each thread keeps one and resets it between documents.
+class ReusedParser {
+ public:
+  ~ReusedParser() {
+    if (parser_) XML_ParserFree(parser_);
+  }
+  // The thread's parser, reset, or a new one while the thread's is in use.
+  XML_Parser take() {
+    if (busy_ || (parser_ && !XML_ParserReset(parser_, nullptr))) return XML_ParserCreate(nullptr);
+    if (!parser_) parser_ = XML_ParserCreate(nullptr);
+    busy_ = parser_ != nullptr;
+    return parser_;
+  }
+  // A parser that has read a large document gives back its buffers.
+  void give(XML_Parser parser, bool large) {
+    if (parser != parser_) {
+      if (parser) XML_ParserFree(parser);
+      return;
+    }
+    busy_ = false;
+    if (large) {
+      XML_ParserFree(parser_);
+      parser_ = nullptr;
+    }
+  }
+
+ private:
+  XML_Parser parser_ = nullptr;
+  bool busy_ = false;
+};
+
+thread_local ReusedParser reusedParser;
+
+constexpr std::size_t kLargeDocument = 1 << 20;
+
 class XmlReader {
  public:
-  XmlReader() : parser_(XML_ParserCreate(nullptr)) {
+  XmlReader() : parser_(reusedParser.take()) {
     if (!parser_) return;
+    XML_SetHashSalt(parser_, processHashSalt());
     XML_SetUserData(parser_, this);
     XML_SetElementHandler(parser_, &XmlReader::onStart, &XmlReader::onEnd);
     XML_SetCharacterDataHandler(parser_, &XmlReader::onText);
@@ -103,14 +152,13 @@ class XmlReader {
     XML_SetSkippedEntityHandler(parser_, &XmlReader::onSkippedEntity);
     XML_SetParamEntityParsing(parser_, XML_PARAM_ENTITY_PARSING_NEVER);
   }
-  ~XmlReader() {
-    if (parser_) XML_ParserFree(parser_);
-  }
+  ~XmlReader() { reusedParser.give(parser_, readBytes_ > kLargeDocument); }
   XmlReader(const XmlReader&) = delete;
   XmlReader& operator=(const XmlReader&) = delete;
 
   std::optional<Value> read(std::span<const std::uint8_t> bytes) {
     if (!parser_) return std::nullopt;
+    readBytes_ = bytes.size();
     constexpr std::size_t kChunk = std::numeric_limits<int>::max() / 2;
     std::size_t offset = 0;
     do {
@@ -273,6 +321,7 @@ class XmlReader {
   }
 
   XML_Parser parser_;
+  std::size_t readBytes_ = 0;
   std::vector<Frame> stack_;
   std::optional<Value> root_;
   std::optional<Scalar> scalar_;
