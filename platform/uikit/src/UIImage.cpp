@@ -7,6 +7,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "DecodedImageCache.h"
+
 namespace {
 
 // The position where "@2x" goes (or is) in a path: before the extension of
@@ -64,7 +66,8 @@ std::shared_ptr<kg::ui::Bitmap> decodePNG(const std::filesystem::path& file) {
 std::shared_ptr<UIImage> loadImageFile(const std::string& devicePath) {
   auto host = kg::device::hostPath(devicePath);
   if (!host) return nullptr;
-  return UIImage::imageWithBitmap(decodePNG(*host), hasDoubleScaleName(devicePath) ? 2 : 1);
+  return UIImage::imageWithBitmap(kg::ui::sharedDecodedImage(*host, decodePNG),
+                                  hasDoubleScaleName(devicePath) ? 2 : 1);
 }
 
 }  // namespace

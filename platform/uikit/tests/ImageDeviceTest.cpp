@@ -59,6 +59,30 @@ TEST_F(Images, PrefersTheDoubleScaleVariantOnARetinaScreen) {
   EXPECT_EQ(image->filePath(), "/Library/Art/lock.png");
 }
 
+TEST_F(Images, ShareDecodedPixelsUntilTheFileChanges) {
+  const auto file = host("/Library/Art/shared.png");
+  writePNG(file, 60, 56);
+  auto first = UIImage::imageWithContentsOfFile("/Library/Art/shared.png");
+  auto second = UIImage::imageWithContentsOfFile("/Library/Art/shared.png");
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(&first->bitmap(), &second->bitmap());
+
+  // Replaced whole, as the theme browser and installers do, and rewritten in place.
+  writePNG(file.string() + ".new", 30, 28);
+  std::filesystem::rename(file.string() + ".new", file);
+  auto replaced = UIImage::imageWithContentsOfFile("/Library/Art/shared.png");
+  ASSERT_TRUE(replaced);
+  EXPECT_EQ(replaced->bitmap().width, 30);
+  writePNG(file, 10, 8);
+  auto rewritten = UIImage::imageWithContentsOfFile("/Library/Art/shared.png");
+  ASSERT_TRUE(rewritten);
+  EXPECT_EQ(rewritten->bitmap().width, 10);
+  EXPECT_EQ(first->bitmap().width, 60);
+
+  std::filesystem::remove(file);
+  EXPECT_EQ(UIImage::imageWithContentsOfFile("/Library/Art/shared.png"), nullptr);
+}
+
 TEST_F(Images, MissingOrUndecodableFilesGiveNothing) {
   EXPECT_EQ(UIImage::imageWithContentsOfFile("/Library/Art/none.png"), nullptr);
   EXPECT_EQ(UIImage::imageWithContentsOfFile(""), nullptr);
