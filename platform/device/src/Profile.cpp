@@ -2,6 +2,7 @@
 #include <KGDevice/Profile.h>
 #include <KGFoundation/DevicePath.h>
 #include <KGFoundation/PlistFile.h>
+#include <sys/stat.h>
 
 #include <functional>
 #include <map>
@@ -281,10 +282,19 @@ std::vector<std::string> presetModelIdentifiers() {
 namespace {
 std::mutex cacheMutex;
 std::map<std::string, Profile> cache;  // by device root
+
+// The root's path and folder: a root removed and made again at the same path
+// is another device.
+std::string deviceKey() {
+  std::string root = kg::device::root().string();
+  struct stat info;
+  if (::stat(root.c_str(), &info) != 0) return root;
+  return root + '\0' + std::to_string(info.st_dev) + ':' + std::to_string(info.st_ino);
+}
 }  // namespace
 
 Profile currentProfile() {
-  std::string root = kg::device::root().string();
+  std::string root = deviceKey();
   {
     std::lock_guard lock(cacheMutex);
     if (auto it = cache.find(root); it != cache.end()) return it->second;
@@ -297,7 +307,7 @@ Profile currentProfile() {
 
 void forgetProfile() {
   std::lock_guard lock(cacheMutex);
-  cache.erase(kg::device::root().string());
+  cache.erase(deviceKey());
 }
 
 bool writeProfile(const Profile& profile) {
