@@ -1,0 +1,140 @@
+#include <CoreTelephony/CTTelephonyNetworkInfo.h>
+#include <DeviceFormats.h>
+#include <Foundation/NSDate.h>
+#include <Foundation/NSLog.h>
+#include <KGBSD/BSD.h>
+#include <KGFoundation/PlistFile.h>
+#include <ModelTables.h>
+#include <Shared/Keys.h>
+#include <Shared/Paths.h>
+#include <SpringBoard/SBPlatformController.h>
+#include <SpringBoard/SBWiFiManager.h>
+#include <VitalsDevice/DeviceFunctions.h>
+#include <VitalsDevice/RvsStats.h>
+#include <VitalsDevice/UIDevice+Hardware.h>
+#include <sys/time.h>
+
+#include "InterfaceList.h"
+
+namespace kg::devinfo {
+
+namespace {
+
+template <class Manager, class ManagerClass>
+std::shared_ptr<Manager> sharedSpringBoardObject(const char* className) {
+  auto cls = std::dynamic_pointer_cast<ManagerClass>(NSClassFromString(className));
+  return cls ? cls->sharedInstance() : nullptr;
+}
+
+std::string storedVitalsText(const char* key, std::string_view fallback) {
+  return storedText(plist::readDictionary(kg::shared::kVitalsSettingsPath), key, fallback);
+}
+
+}  // namespace
+
+std::string getPlatform() {
+  return UIDevice_Hardware::getSysInfoByName("hw.machine");
+}
+
+std::string deviceInfo() {
+  return deviceInfoFor(getPlatform());
+}
+
+bool hasCellular() {
+  return hasCellularFor(getPlatform());
+}
+
+bool isiPhone4() {
+  return isiPhone4For(getPlatform());
+}
+
+std::int64_t getFreeMem() {
+  kg::bsd::vm_statistics_data_t stats{};
+  kg::bsd::mach_msg_type_number_t count = kg::bsd::HOST_VM_INFO_COUNT;
+  kg::bsd::vm_size_t pageSize = 0;
+  const auto host = kg::bsd::mach_host_self();
+  if (kg::bsd::host_page_size(host, &pageSize) != kg::bsd::KERN_SUCCESS ||
+      kg::bsd::host_statistics(host, kg::bsd::HOST_VM_INFO,
+                               reinterpret_cast<kg::bsd::host_info_t>(&stats),
+                               &count) != kg::bsd::KERN_SUCCESS) {
+    NSLog(kVMStatsUnavailable);
+    return -1;
+  }
+  return freeMemoryMebibytes(stats.free_count, stats.inactive_count, pageSize);
+}
+
+std::string getFreeSpace() {
+  return freeSpaceText(RvsStats::initWithFilePath("/var")->getAvailableDiskSpace(),
+                       RvsStats::initWithFilePath("/")->getAvailableDiskSpace());
+}
+
+std::optional<std::uint64_t> getDiskSize() {
+  return UIDevice_Hardware().totalDiskSpace();
+}
+
+std::string getUptime() {
+  int mib[2] = {kg::bsd::CTL_KERN, kg::bsd::KERN_BOOTTIME};
+  timeval boot{};
+  size_t size = sizeof boot;
+  std::optional<std::int64_t> bootSeconds;
+  if (kg::bsd::sysctl(mib, 2, &boot, &size, nullptr, 0) == 0 && boot.tv_sec != 0) {
+    bootSeconds = boot.tv_sec;
+  }
+  return uptimeText(bootSeconds, static_cast<std::int64_t>(NSDate::date().timeIntervalSince1970()));
+}
+
+std::string firmwareInfo() {
+  std::optional<std::string> build;
+  if (auto controller = sharedSpringBoardObject<SBPlatformController, SBPlatformControllerClass>(
+          "SBPlatformController")) {
+    build = controller->systemBuildVersion();
+  }
+  return firmwareText(UIDevice::currentDevice()->systemVersion(), build);
+}
+
+std::string getCarrier() {
+  std::optional<std::string> name;
+  const std::string model = UIDevice::currentDevice()->model();
+  if (model != "iPad" && model != "iPod touch") {
+    if (auto info = CTTelephonyNetworkInfo::create()) {
+      if (auto carrier = info->subscriberCellularProvider()) name = carrier->carrierName();
+    }
+  }
+  return carrierText(model, name);
+}
+
+std::string ipForInterface(const std::string& interfaceName) {
+  auto entries = readInterfaceList();
+  if (!entries) return kNotAvailable;
+  return lastIPv4Address(*entries, interfaceName);
+}
+
+std::string getWifiInfo() {
+  std::optional<std::string> network;
+  if (auto manager = sharedSpringBoardObject<SBWiFiManager, SBWiFiManagerClass>("SBWiFiManager")) {
+    network = manager->currentNetworkName();
+  }
+  return wifiInfoText(ipForInterface("en0"), network);
+}
+
+std::string getDataIP() {
+  return ipForInterface("pdp_ip0");
+}
+
+std::string getLocation() {
+  return storedVitalsText(kKestrelgateLcoation, "Unknown");
+}
+
+std::string getLocationSpeed() {
+  return storedVitalsText(kKestrelgateLcoationSpeed, "0 MPH");
+}
+
+std::string getLocationAltitude() {
+  return storedVitalsText(kKestrelgateLocationAltitude, "0 ft.");
+}
+
+std::string getLocationTimestamp() {
+  return storedVitalsText(kKestrelgateLocationTimeStamp, NSDate::date().description());
+}
+
+}  // namespace kg::devinfo

@@ -1,0 +1,42 @@
+#include "InterfaceList.h"
+
+#include <KGBSD/ifaddrs.h>
+#include <arpa/inet.h>
+
+namespace kg::devinfo {
+
+namespace {
+
+std::optional<std::string> addressText(const kg::bsd::sockaddr* address) {
+  if (!address) return {};
+  char text[INET6_ADDRSTRLEN] = {};
+  if (address->sa_family == AF_INET) {
+    const auto* in = reinterpret_cast<const kg::bsd::sockaddr_in*>(address);
+    inet_ntop(AF_INET, &in->sin_addr, text, sizeof text);
+  } else if (address->sa_family == AF_INET6) {
+    const auto* in6 = reinterpret_cast<const kg::bsd::sockaddr_in6*>(address);
+    inet_ntop(AF_INET6, &in6->sin6_addr, text, sizeof text);
+  } else {
+    return {};
+  }
+  return std::string(text);
+}
+
+}  // namespace
+
+std::optional<std::vector<InterfaceEntry>> readInterfaceList() {
+  kg::bsd::ifaddrs* list = nullptr;
+  if (kg::bsd::getifaddrs(&list) != 0) return {};
+  std::vector<InterfaceEntry> entries;
+  for (auto* entry = list; entry; entry = entry->ifa_next) {
+    if (!entry->ifa_addr) continue;
+    InterfaceEntry plain{entry->ifa_name ? entry->ifa_name : "", entry->ifa_addr->sa_family,
+                         addressText(entry->ifa_addr).value_or(""), addressText(entry->ifa_netmask),
+                         addressText(entry->ifa_dstaddr)};
+    entries.push_back(std::move(plain));
+  }
+  kg::bsd::freeifaddrs(list);
+  return entries;
+}
+
+}  // namespace kg::devinfo

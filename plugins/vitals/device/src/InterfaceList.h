@@ -1,0 +1,13 @@
+#pragma once
+// The platform's interface address list as plain entries, read afresh.
+#include <NetworkFormats.h>
+
+#include <optional>
+#include <vector>
+
+namespace kg::devinfo {
+
+// Nothing when the list cannot be read.
+std::optional<std::vector<InterfaceEntry>> readInterfaceList();
+
+}  // namespace kg::devinfo
