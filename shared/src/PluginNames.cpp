@@ -1,5 +1,8 @@
 #include <Shared/PluginNames.h>
 
+#include <algorithm>
+#include <climits>
+
 namespace kg::shared {
 
 std::string pluginNameFromEntry(std::string_view entry) {
@@ -20,7 +23,10 @@ bool isBundleEntry(std::string_view entry) {
 
 int pageNumberFor(const plist::Dictionary& orderTable, std::string_view name) {
   const auto* number = plist::valueForKey(orderTable, name);
-  return number ? static_cast<int>(number->intValue()) : 0;
+  if (!number) return 0;
+  // Saturated, so that a number beyond 32 bits stays out of range instead of
+  // wrapping onto a page or onto the hidden mark.
+  return static_cast<int>(std::clamp<std::int64_t>(number->intValue(), INT_MIN, INT_MAX));
 }
 
 }  // namespace kg::shared

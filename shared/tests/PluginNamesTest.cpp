@@ -2,6 +2,7 @@
 #include <Shared/PluginNames.h>
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 
 namespace {
@@ -44,12 +45,24 @@ TEST(PageNumbers, ReadLikeIntValueAndAbsentIsZero) {
       {"Hidden", plist::Value(std::int64_t{kg::shared::kHiddenPageNumber})},
       {"Text", plist::Value(std::string("4"))},
       {"Nested", plist::Value(plist::Dictionary{})},
+      {"Above32Bits", plist::Value(std::int64_t{4294967297})},
+      {"HiddenAbove32Bits", plist::Value(std::int64_t{4294967395})},
+      {"FarNegative", plist::Value(std::int64_t{-4294967295})},
   };
   const struct {
     const char* name;
     int page;
-  } cases[] = {{"A", 0},      {"B", 3},       {"Hidden", 99}, {"Text", 4},
-               {"Nested", 0}, {"Missing", 0}, {"b", 0}};
+  } cases[] = {{"A", 0},
+               {"B", 3},
+               {"Hidden", 99},
+               {"Text", 4},
+               {"Nested", 0},
+               {"Missing", 0},
+               {"b", 0},
+               // Beyond 32 bits a number stays out of range, never wrapping to a page or to 99.
+               {"Above32Bits", INT_MAX},
+               {"HiddenAbove32Bits", INT_MAX},
+               {"FarNegative", INT_MIN}};
   for (const auto& c : cases) EXPECT_EQ(kg::shared::pageNumberFor(table, c.name), c.page) << c.name;
 }
 

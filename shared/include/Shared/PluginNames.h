@@ -17,7 +17,8 @@ inline constexpr const char* kDSStoreEntry = ".DS_Store";
 std::string pluginNameFromEntry(std::string_view entry);
 // True when the entry's path extension is exactly "bundle".
 bool isBundleEntry(std::string_view entry);
-// The page number the order table gives the name, read as intValue; 0 when absent.
+// The page number the order table gives the name, read as intValue and held
+// within int; 0 when absent.
 int pageNumberFor(const plist::Dictionary& orderTable, std::string_view name);
 
 }  // namespace kg::shared
