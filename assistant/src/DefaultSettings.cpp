@@ -1,6 +1,7 @@
 #include "DefaultSettings.h"
 
 #include <Foundation/NSFileManager.h>
+#include <Foundation/NSLog.h>
 #include <KGFoundation/PlistFile.h>
 #include <Shared/Defaults.h>
 #include <Shared/Keys.h>
@@ -8,11 +9,34 @@
 #include <Shared/Settings.h>
 #include <sys/stat.h>
 
+#include <string>
+
 namespace kg::assistant {
 
 namespace {
 
 constexpr std::int64_t kCreatedFilePermissions = S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH;
+
+// A main settings file that is there but holds no readable dictionary would
+// keep the widget off for good: it is kept beside under a name that says so,
+// and the defaults are written as for a missing file.
+void moveAsideUnreadableMainSettings() {
+  auto& fileManager = NSFileManager::defaultManager();
+  const std::string path = shared::kMainSettingsPath;
+  auto attributes = fileManager.attributesOfItemAtPath(path, nullptr);
+  if (attributes.empty()) return;
+  auto file = plist::readFile(path);
+  if (file && file->asDictionary()) return;
+  for (int attempt = 1; attempt <= 100; ++attempt) {
+    std::string aside = path + ".unreadable" + (attempt > 1 ? "-" + std::to_string(attempt) : "");
+    if (!fileManager.attributesOfItemAtPath(aside, nullptr).empty()) continue;
+    if (fileManager.moveItemAtPath(path, aside, nullptr)) {
+      NSLog("The settings file %@ cannot be read; kept it as %@ and wrote the defaults", path,
+            aside);
+    }
+    return;
+  }
+}
 
 }  // namespace
 
@@ -29,6 +53,7 @@ plist::Dictionary createdFileAttributes() {
 void createMissingSettingsFiles() {
   auto& fileManager = NSFileManager::defaultManager();
   const auto attributes = createdFileAttributes();
+  moveAsideUnreadableMainSettings();
   if (!fileManager.fileExistsAtPath(shared::kCameraBundleListPath)) {
     fileManager.createFileAtPath(shared::kCameraBundleListPath, {}, attributes);
     shared::writeCameraBundleList(shared::defaultCameraBundleList());

@@ -8,7 +8,9 @@ namespace kg::assistant {
 plist::Dictionary createdFileAttributes();
 
 // Creates the camera bundle list and the main settings file (in binary form)
-// with their defaults when they are missing; existing files are kept.
+// with their defaults when they are missing; existing files are kept, except
+// that a main settings file that cannot be read is first moved aside to
+// "<name>.unreadable" (then "-2", "-3", ...), with a log line.
 void createMissingSettingsFiles();
 
 // Copies the settings app's bundle version into kProVersion and writes the main

@@ -1,14 +1,18 @@
 #pragma once
+#include <filesystem>
+#include <optional>
 #include <string_view>
 
 namespace kg::assistant {
 
-// True when the device path lies strictly inside the support folder once ".."
-// and symbolic links (the last component's too) are resolved.
-bool isInsidePluginArea(std::string_view devicePath);
+// The host path of the item a device path names when it is a direct entry of
+// the Plugins folder once ".." and the links of its folders are resolved; the
+// last component itself is not followed.
+std::optional<std::filesystem::path> pluginsFolderEntry(std::string_view devicePath);
 
 // Answers the delete notification: removes the item that kTempDeleteDirectoryPath
-// names, if it lies inside the plugin area, and logs why when it cannot.
+// names, if it is a direct entry of the Plugins folder (a link there is removed
+// itself, not its target), and logs why when it cannot.
 void deletePlugin();
 
 }  // namespace kg::assistant

@@ -49,8 +49,15 @@ void registerPlugins() {
   std::vector<std::string> knownNames;
   for (const auto& [name, number] : shared::readOrderTable()) knownNames.push_back(name);
 
-  // Only the counts are compared, so a swap of one plugin for another goes unnoticed.
-  if (presentNames.size() <= knownNames.size()) {
+  auto isKnown = [&](const std::string& name) {
+    return std::find(knownNames.begin(), knownNames.end(), name) != knownNames.end();
+  };
+  // Beyond the counts, any present name the order table lacks is new: a
+  // plugin swapped for another is registered too.
+  bool anyUnknown = std::any_of(presentNames.begin(), presentNames.end(), [&](const auto& name) {
+    return !isKnown(name) && name != shared::kDSStoreEntry;
+  });
+  if (presentNames.size() <= knownNames.size() && !anyUnknown) {
     NSLog("No new plugins.");
     return;
   }
@@ -58,12 +65,25 @@ void registerPlugins() {
   const auto enabled = shared::readEnabledList();
   auto orderTable = shared::readOrderTable();
   auto disabled = shared::readDisabledList();
+  auto indexIn = [](const plist::Array& list, const std::string& name) -> std::ptrdiff_t {
+    auto it = std::find(list.begin(), list.end(), plist::Value(name));
+    return it == list.end() ? -1 : it - list.begin();
+  };
   // The first new plugin gets the number of the last enabled page.
   auto nextNumber = static_cast<std::int64_t>(enabled.size()) - 1;
   for (const auto& name : presentNames) {
-    if (std::find(knownNames.begin(), knownNames.end(), name) != knownNames.end()) {
+    if (isKnown(name)) {
       NSLog("%@ Plugin already loaded.", name);
     } else if (name == shared::kDSStoreEntry) {
+      ++nextNumber;
+    } else if (auto page = indexIn(enabled, name); page >= 0) {
+      // An enabled plugin the order table lost (an unreadable table) stays
+      // enabled, on its own page.
+      orderTable.insert_or_assign(name, plist::Value(static_cast<std::int64_t>(page)));
+      shared::writeOrderTable(orderTable);
+    } else if (indexIn(disabled, name) >= 0) {
+      orderTable.insert_or_assign(name, plist::Value(nextNumber));
+      shared::writeOrderTable(orderTable);
       ++nextNumber;
     } else {
       // Written as each plugin is found, so an interrupted run leaves both lists consistent.

@@ -84,6 +84,48 @@ TEST_F(DefaultSettings, MissingPrefsVersionLeavesTheOldOne) {
   EXPECT_EQ(kg::shared::readMainSettings(), settings);
 }
 
+TEST_F(DefaultSettings, AnUnreadableMainSettingsFileIsKeptAsideAndReplacedByDefaults) {
+  const std::string mainPath = kg::shared::kMainSettingsPath;
+  auto readable = kg::shared::defaultMainSettings();
+  readable.insert_or_assign(kKestrelgateEnableWidget, plist::Value(false));
+  const auto readableXml = plist::serialize(plist::Value(readable), plist::Format::XML);
+  const struct {
+    const char* what;
+    std::string contents;
+    bool movedAside;
+  } cases[] = {
+      {"garbage", "garbage", true},
+      {"empty", "", true},
+      {"an array", "<plist><array><string>A</string></array></plist>", true},
+      {"a readable dictionary", std::string(readableXml.begin(), readableXml.end()), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(host(mainPath + ".unreadable"));
+    device_.clearLog();
+    std::ofstream(host(mainPath), std::ios::trunc) << c.contents;
+    kg::assistant::createMissingSettingsFiles();
+    std::ifstream aside(host(mainPath + ".unreadable"));
+    if (c.movedAside) {
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), c.contents);
+      EXPECT_EQ(kg::shared::readMainSettings(), kg::shared::defaultMainSettings());
+      ASSERT_EQ(logTexts().size(), 1u);
+      EXPECT_EQ(logTexts()[0], "The settings file " + mainPath + " cannot be read; kept it as " +
+                                   mainPath + ".unreadable and wrote the defaults");
+    } else {
+      EXPECT_FALSE(aside.is_open());
+      EXPECT_EQ(kg::shared::readMainSettings(), readable);
+      EXPECT_TRUE(logTexts().empty());
+    }
+  }
+  // An earlier copy is never overwritten.
+  std::ofstream(host(mainPath + ".unreadable")) << "first";
+  std::ofstream(host(mainPath), std::ios::trunc) << "second";
+  kg::assistant::createMissingSettingsFiles();
+  std::ifstream second(host(mainPath + ".unreadable-2"));
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(second), {}), "second");
+}
+
 TEST_F(DefaultSettings, UnreadableSettingsFileIsNotOverwritten) {
   installPrefsVersion("2.1");
   std::ofstream(host(kg::shared::kMainSettingsPath)) << "garbage";

@@ -36,7 +36,7 @@ class Deletion : public kg::testing::TemporaryDeviceTest {
     const auto log = logTexts();
     ASSERT_EQ(log.size(), 3u);
     EXPECT_EQ(log[0].rfind("Remove Plugin: " + path + " \u2014 Error: ", 0), 0u) << log[0];
-    EXPECT_NE(log[0].find("outside the plugin area"), std::string::npos) << log[0];
+    EXPECT_NE(log[0].find("not an entry of the plugin folder"), std::string::npos) << log[0];
     EXPECT_EQ(log[1].rfind("File type ", 0), 0u);
     EXPECT_EQ(log[2].rfind("POSIX Permissions ", 0), 0u);
   }
@@ -89,13 +89,49 @@ TEST_F(Deletion, TheSupportFolderItselfIsNotRemoved) {
   expectRefused(std::string(kg::shared::kSupportFolder) + "/Plugins/..", host(plugin_));
 }
 
-TEST_F(Deletion, SymlinkEscapingTheSupportFolderIsNotFollowed) {
+TEST_F(Deletion, ALinkThatLeavesThePluginsFolderIsRemovedButNotItsTarget) {
   const auto link = kg::shared::bundlePathForPlugin("Escape");
   fs::create_directory_symlink(host("/private/var/mobile/Library/Notes"), host(link));
-  expectRefused(link, host(userData_));
-  EXPECT_TRUE(fs::is_symlink(host(link)));
   device_.clearLog();
   expectRefused(link + "/notes.db", host(userData_));
+  device_.clearLog();
+  requestDeletion(link);
+  EXPECT_TRUE(logTexts().empty());
+  EXPECT_FALSE(fs::exists(fs::symlink_status(host(link))));
+  EXPECT_TRUE(fs::exists(host(userData_)));
+}
+
+TEST_F(Deletion, OnlyADirectEntryOfThePluginsFolderIsRemoved) {
+  const std::string plugins = kg::shared::pluginsFolder();
+  fs::create_directories(host(plugins) / "Nested.bundle" / "Inner.bundle");
+  fs::create_directory_symlink(host(plugins), host(plugins) / "Loop.bundle");
+  const struct {
+    std::string path;
+    bool removed;
+  } cases[] = {
+      {plugins, false},
+      {plugins.substr(0, plugins.size() - 1), false},
+      {plugins + ".", false},
+      {plugins + "Old.bundle/..", false},
+      {plugins + "Nested.bundle/Inner.bundle", false},
+      {plugins + "Loop.bundle/Old.bundle", true},
+      {plugins + "Loop.bundle", true},
+      {plugins + "Nested.bundle/", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    const bool nestedThere = fs::exists(host(plugins) / "Nested.bundle");
+    requestDeletion(c.path);
+    EXPECT_TRUE(fs::is_directory(host(plugins)));
+    EXPECT_EQ(logTexts().empty(), c.removed);
+    device_.clearLog();
+    if (!c.removed && nestedThere) {
+      EXPECT_TRUE(fs::exists(host(plugins) / "Nested.bundle"));
+    }
+  }
+  EXPECT_FALSE(fs::exists(host(plugin_)));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(host(plugins) / "Loop.bundle")));
+  EXPECT_FALSE(fs::exists(host(plugins) / "Nested.bundle"));
 }
 
 TEST_F(Deletion, SymlinkInsideTheSupportFolderIsRemoved) {

@@ -186,7 +186,7 @@ TEST_F(AssistantOnDevice, DeletionOutsideTheSupportFolderIsRefused) {
   const auto lines = assistantLog();
   ASSERT_GE(lines.size(), 3u);
   EXPECT_TRUE(lines[lines.size() - 3].starts_with("Remove Plugin: " + outside));
-  EXPECT_NE(lines[lines.size() - 3].find("outside the plugin area"), std::string::npos);
+  EXPECT_NE(lines[lines.size() - 3].find("not an entry of the plugin folder"), std::string::npos);
   EXPECT_EQ(lines[lines.size() - 2], "File type NSFileTypeRegular");
 }
 

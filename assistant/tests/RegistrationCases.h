@@ -1,6 +1,8 @@
 #pragma once
 // The registration cases, run on the functions directly and on a simulated device.
 #include <KGFoundation/Plist.h>
+#include <KGFoundation/PlistFile.h>
+#include <Shared/Paths.h>
 #include <Shared/Settings.h>
 
 #include <cstdint>
@@ -37,6 +39,9 @@ struct RegistrationCase {
   Numbers expectedOrderTable;
   Names expectedDisabled;
   Names expectedLog;
+  Names disabled = {};
+  // The order table file holds no property list.
+  bool unreadableOrderTable = false;
 };
 
 inline const RegistrationCase kRegistrationCases[] = {
@@ -74,14 +79,41 @@ inline const RegistrationCase kRegistrationCases[] = {
      {{"A", 0}, {"notes.txt", 0}},
      {"notes.txt"},
      {"A Plugin already loaded.", "Adding Disabled: notes.txt"}},
-    {"equal counts register nothing even with other names",
+    {"equal counts with the same names register nothing",
      Names{"A", "B"},
      {{"A", 0}, {"B", 1}},
-     {"A.bundle", "C.bundle"},
+     {"A.bundle", "B.bundle"},
      {"A", "B"},
      {{"A", 0}, {"B", 1}},
      {},
      {"No new plugins."}},
+    {"a plugin swapped for another is registered though the counts are equal",
+     Names{"A", "B"},
+     {{"A", 0}, {"B", 1}},
+     {"A.bundle", "C.bundle"},
+     {"A", "B"},
+     {{"A", 0}, {"B", 1}, {"C", 1}},
+     {"C"},
+     {"A Plugin already loaded.", "Adding Disabled: C"}},
+    {"an unreadable order table leaves enabled plugins enabled on their pages",
+     Names{"A", "B"},
+     {},
+     {"A.bundle", "B.bundle", "C.bundle"},
+     {"A", "B"},
+     {{"A", 0}, {"B", 1}, {"C", 1}},
+     {"C"},
+     {"Adding Disabled: C"},
+     {},
+     true},
+    {"a disabled plugin the order table lacks is not listed twice",
+     Names{"A"},
+     {{"A", 0}},
+     {"A.bundle", "B.bundle", "C.bundle"},
+     {"A"},
+     {{"A", 0}, {"B", 0}, {"C", 1}},
+     {"B", "C"},
+     {"A Plugin already loaded.", "Adding Disabled: C"},
+     {"B"}},
     {"missing Plugins folder gives empty lists",
      std::nullopt,
      {},
@@ -99,8 +131,12 @@ inline void PrintTo(const RegistrationCase& c, std::ostream* out) {
 // Writes the plugin lists that the case starts from, if any.
 inline bool writeStartingLists(const RegistrationCase& c) {
   if (!c.enabled) return true;
-  return shared::writeEnabledList(arrayOf(*c.enabled)) &&
-         shared::writeOrderTable(tableOf(c.orderTable)) && shared::writeDisabledList({});
+  bool table = c.unreadableOrderTable
+                   ? kg::writeFileAtomically(shared::kOrderTablePath,
+                                             std::vector<std::uint8_t>{'n', 'o', 'n', 'e'})
+                   : shared::writeOrderTable(tableOf(c.orderTable));
+  return table && shared::writeEnabledList(arrayOf(*c.enabled)) &&
+         shared::writeDisabledList(arrayOf(c.disabled));
 }
 
 }  // namespace kg::testing
