@@ -97,3 +97,44 @@ function(kg_install_programs)
     install(PROGRAMS $<TARGET_FILE:${target}> DESTINATION ${KG_INSTALL_DIR}/bin)
   endforeach()
 endfunction()
+
+# kg_phone_package(PACKAGE id NAME "Title" DEPENDS "..." SECTION s
+#                  [DESCRIPTION "..."] [AUTHOR "..."] [THEME "/device/theme/folder"]
+#                  PATHS "/device/path" ... [AFTER target ...])
+# A phone-style ".deb" of payload files under their device paths, built into
+# phone-packages/ with every build once the AFTER targets have made its files.
+# Installed beside the simulator for `kgsim install`.
+function(kg_phone_package)
+  cmake_parse_arguments(P "" "PACKAGE;NAME;DEPENDS;SECTION;DESCRIPTION;AUTHOR;THEME"
+                        "PATHS;AFTER" ${ARGN})
+  set(output "${CMAKE_BINARY_DIR}/phone-packages/${P_PACKAGE}_${PROJECT_VERSION}_iphoneos-arm.deb")
+  set(spec "${CMAKE_BINARY_DIR}/phone-packages/specs/${P_PACKAGE}.cmake")
+  set(text "")
+  foreach(field PAYLOAD STAGING OUTPUT PATHS PACKAGE NAME VERSION DEPENDS DESCRIPTION AUTHOR
+                SECTION THEME)
+    set(value "")
+    if(field STREQUAL "PAYLOAD")
+      set(value "${KG_PAYLOAD_DIR}")
+    elseif(field STREQUAL "STAGING")
+      set(value "${CMAKE_BINARY_DIR}/phone-packages/staging/${P_PACKAGE}")
+    elseif(field STREQUAL "OUTPUT")
+      set(value "${output}")
+    elseif(field STREQUAL "VERSION")
+      set(value "${PROJECT_VERSION}")
+    else()
+      set(value "${P_${field}}")
+    endif()
+    string(REPLACE "\\" "\\\\" value "${value}")
+    string(REPLACE "\"" "\\\"" value "${value}")
+    string(APPEND text "set(${field} \"${value}\")\n")
+  endforeach()
+  file(GENERATE OUTPUT "${spec}" CONTENT "${text}")
+  add_custom_target(phone-package-${P_PACKAGE} ALL
+    COMMAND ${CMAKE_COMMAND} -DSPEC=${spec} -P ${PROJECT_SOURCE_DIR}/cmake/KGPhonePackage.cmake
+    COMMENT "Packaging ${P_PACKAGE}"
+    VERBATIM)
+  if(P_AFTER)
+    add_dependencies(phone-package-${P_PACKAGE} ${P_AFTER})
+  endif()
+  install(FILES "${output}" DESTINATION ${KG_INSTALL_DIR}/packages)
+endfunction()

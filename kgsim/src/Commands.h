@@ -19,6 +19,10 @@ int stateCommand(Context& context, const Args& args);
 int logCommand(Context& context, const Args& args);
 int plistCommand(Context& context, const Args& args);
 int installCommand(Context& context, const Args& args);
+// install of a ".deb" file; of a folder it is installCommand.
+int installAnyCommand(Context& context, const Args& args);
+int packagesCommand(Context& context, const Args& args);
+int removeCommand(Context& context, const Args& args);
 int postCommand(Context& context, const Args& args);
 int appsCommand(Context& context, const Args& args);
 // The verbs that SpringBoard or what is on screen handle.

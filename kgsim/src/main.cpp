@@ -14,11 +14,17 @@ namespace {
 using Handler = int (*)(kgsim::Context&, const kgsim::Args&);
 const std::map<std::string, Handler, std::less<>>& ownVerbs() {
   static const std::map<std::string, Handler, std::less<>> verbs{
-      {"init", kgsim::initCommand},         {"boot", kgsim::bootCommand},
-      {"shutdown", kgsim::shutdownCommand}, {"state", kgsim::stateCommand},
-      {"log", kgsim::logCommand},           {"plist", kgsim::plistCommand},
-      {"install", kgsim::installCommand},   {"post", kgsim::postCommand},
+      {"init", kgsim::initCommand},
+      {"boot", kgsim::bootCommand},
+      {"shutdown", kgsim::shutdownCommand},
+      {"state", kgsim::stateCommand},
+      {"log", kgsim::logCommand},
+      {"plist", kgsim::plistCommand},
+      {"install", kgsim::installAnyCommand},
+      {"post", kgsim::postCommand},
       {"apps", kgsim::appsCommand},
+      {"packages", kgsim::packagesCommand},
+      {"remove", kgsim::removeCommand},
   };
   return verbs;
 }

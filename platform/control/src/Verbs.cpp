@@ -43,7 +43,10 @@ constexpr std::array kVerbs = {
     Verb{"plist", "get FILE KEY | set FILE KEY TYPE VALUE | delete FILE KEY",
          "read or change a key of a device property list (TYPE: string, integer, real, bool)",
          Handler::Kgsim},
-    Verb{"install", "BUNDLE", "copy a plugin bundle into the Plugins folder", Handler::Kgsim},
+    Verb{"install", "BUNDLE | PACKAGE.deb",
+         "copy a plugin bundle into the Plugins folder, or install a package", Handler::Kgsim},
+    Verb{"packages", "", "list the installed packages", Handler::Kgsim},
+    Verb{"remove", "PACKAGE", "remove an installed package and exactly its files", Handler::Kgsim},
     // Between the device's processes.
     Verb{"ping", "", "answer at once", Handler::Device},
     Verb{"lifecycle", "background | foreground | terminate", "move a program between its states",

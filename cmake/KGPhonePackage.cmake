@@ -1,0 +1,70 @@
+# Builds one phone-style ".deb" from files of the payload tree, with dpkg-deb.
+# Run as `cmake -DSPEC=file -P KGPhonePackage.cmake`; the spec file sets
+# PAYLOAD, STAGING, OUTPUT, PATHS (device paths) and the control fields
+# PACKAGE, NAME, VERSION, DEPENDS, DESCRIPTION, AUTHOR, SECTION; with THEME set,
+# AUTHOR and DESCRIPTION come from that theme's theme.plist when it has them.
+include(${SPEC})
+
+set(inputs "")
+foreach(path IN LISTS PATHS)
+  set(source "${PAYLOAD}${path}")
+  if(NOT EXISTS "${source}")
+    message(FATAL_ERROR "The package ${PACKAGE} needs ${path}, which the build did not make.")
+  endif()
+  if(IS_DIRECTORY "${source}")
+    file(GLOB_RECURSE found LIST_DIRECTORIES false "${source}/*")
+    list(APPEND inputs ${found})
+  else()
+    list(APPEND inputs "${source}")
+  endif()
+endforeach()
+
+# Nothing newer than the package: it stands.
+if(EXISTS "${OUTPUT}")
+  set(stale FALSE)
+  foreach(input IN LISTS inputs SPEC)
+    if("${input}" IS_NEWER_THAN "${OUTPUT}")
+      set(stale TRUE)
+      break()
+    endif()
+  endforeach()
+  if(NOT stale)
+    return()
+  endif()
+endif()
+
+function(theme_value key out)
+  file(READ "${PAYLOAD}${THEME}/theme.plist" plist)
+  if(plist MATCHES "<key>${key}</key>[ \t\r\n]*<string>([^<]*)</string>")
+    set(${out} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+  endif()
+endfunction()
+if(THEME)
+  theme_value(Author AUTHOR)
+  theme_value(Description DESCRIPTION)
+endif()
+
+file(REMOVE_RECURSE "${STAGING}")
+foreach(path IN LISTS PATHS)
+  get_filename_component(parent "${STAGING}${path}" DIRECTORY)
+  file(MAKE_DIRECTORY "${parent}")
+  file(COPY "${PAYLOAD}${path}" DESTINATION "${parent}")
+endforeach()
+file(WRITE "${STAGING}/DEBIAN/control"
+  "Package: ${PACKAGE}\n"
+  "Name: ${NAME}\n"
+  "Version: ${VERSION}\n"
+  "Architecture: iphoneos-arm\n"
+  "Depends: ${DEPENDS}\n"
+  "Description: ${DESCRIPTION}\n"
+  "Maintainer: ${AUTHOR}\n"
+  "Author: ${AUTHOR}\n"
+  "Section: ${SECTION}\n")
+get_filename_component(output_dir "${OUTPUT}" DIRECTORY)
+file(MAKE_DIRECTORY "${output_dir}")
+execute_process(
+  COMMAND dpkg-deb --root-owner-group -Zgzip --build "${STAGING}" "${OUTPUT}"
+  RESULT_VARIABLE result OUTPUT_QUIET ERROR_VARIABLE errors)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "dpkg-deb could not build ${PACKAGE}: ${errors}")
+endif()

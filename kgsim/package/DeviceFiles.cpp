@@ -1,0 +1,55 @@
+#include "DeviceFiles.h"
+
+#include <KGFoundation/DevicePath.h>
+#include <KGFoundation/SafeFile.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "PackageError.h"
+
+namespace kgsim::package {
+
+namespace fs = std::filesystem;
+
+fs::path resolveUnder(const fs::path& root, std::string_view devicePath) {
+  auto path = kg::device::hostPath(root, devicePath);
+  if (!path) throw PackageError(std::string(devicePath) + " leads out of the device root");
+  return *path;
+}
+
+std::optional<std::string> readDeviceFile(const fs::path& root, std::string_view devicePath) {
+  kg::device::UniqueFd fd(kg::device::openFile(root, devicePath, O_RDONLY | O_NOFOLLOW));
+  if (!fd) {
+    if (errno == ENOENT) return std::nullopt;
+    throw PackageError("cannot read " + std::string(devicePath) + ": " + kg::device::reason(errno));
+  }
+  std::string bytes;
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      throw PackageError("cannot read " + std::string(devicePath) + ": " +
+                         kg::device::reason(errno));
+    }
+    if (n == 0) return bytes;
+    bytes.append(buffer, static_cast<size_t>(n));
+  }
+}
+
+void writeDeviceFile(const fs::path& root, std::string_view devicePath, std::string_view bytes,
+                     mode_t mode) {
+  std::string folder(devicePath.substr(0, devicePath.rfind('/')));
+  auto parent = kg::device::makeFolders(root, folder.empty() ? "/" : folder)
+                    ? kg::device::openParent(root, devicePath)
+                    : std::nullopt;
+  if (!parent || !kg::device::replaceAtomically(parent->folder.get(), parent->name, bytes.data(),
+                                                bytes.size(), mode)) {
+    throw PackageError("cannot write " + std::string(devicePath) + ": " +
+                       kg::device::reason(errno));
+  }
+}
+
+}  // namespace kgsim::package

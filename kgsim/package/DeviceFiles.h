@@ -1,0 +1,26 @@
+#pragma once
+// The few file operations the package tools need under a device root. Every
+// device path is resolved inside the root; a path that would leave it fails.
+#include <sys/types.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kgsim::package {
+
+// The host path of a device path under `root`; throws PackageError when the
+// path leads out of the root.
+std::filesystem::path resolveUnder(const std::filesystem::path& root, std::string_view devicePath);
+
+// The whole file, or nothing when there is none. Throws PackageError.
+std::optional<std::string> readDeviceFile(const std::filesystem::path& root,
+                                          std::string_view devicePath);
+
+// Replaces the file whole (a new file beside it, renamed over it), making its
+// folders first. Throws PackageError.
+void writeDeviceFile(const std::filesystem::path& root, std::string_view devicePath,
+                     std::string_view bytes, mode_t mode = 0644);
+
+}  // namespace kgsim::package

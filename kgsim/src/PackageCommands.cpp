@@ -1,0 +1,86 @@
+// kgsim install PACKAGE.deb, packages, remove NAME: the device's packages.
+#include <algorithm>
+#include <iostream>
+
+#include "../package/DebPackage.h"
+#include "../package/PackageDatabase.h"
+#include "../package/PackageError.h"
+#include "../package/PackageInstaller.h"
+#include "Commands.h"
+
+namespace kgsim {
+namespace {
+
+namespace fs = std::filesystem;
+namespace pkg = kgsim::package;
+
+int installPackageCommand(Context& context, const std::string& file) {
+  pkg::DebPackage package;
+  try {
+    package = pkg::readDebPackageFile(file);
+  } catch (const pkg::PackageError& error) {
+    throw Failure(file + " cannot be installed: " + error.what() + ".");
+  }
+  try {
+    auto result = pkg::installPackage(context.root, package);
+    std::string done = result.earlierVersion.empty()              ? "Installed "
+                       : result.earlierVersion == package.version ? "Reinstalled "
+                                                                  : "Upgraded ";
+    std::cout << done << package.name << " " << package.version;
+    if (!result.earlierVersion.empty() && result.earlierVersion != package.version)
+      std::cout << " (was " << result.earlierVersion << ")";
+    std::cout << ": " << result.placed << " files\n";
+  } catch (const pkg::PackageError& error) {
+    throw Failure(package.name + " " + package.version +
+                  " is refused and the device is unchanged: " + error.what() + ".");
+  }
+  return 0;
+}
+
+}  // namespace
+
+int installAnyCommand(Context& context, const Args& args) {
+  std::error_code ec;
+  if (args.size() == 1 && fs::is_regular_file(args[0], ec)) {
+    requireMade(context);
+    return installPackageCommand(context, args[0]);
+  }
+  return installCommand(context, args);
+}
+
+int packagesCommand(Context& context, const Args& args) {
+  if (!args.empty()) throw Failure("`kgsim packages` takes no arguments.");
+  requireMade(context);
+  pkg::PackageDatabase database;
+  try {
+    database = pkg::PackageDatabase::load(context.root);
+  } catch (const pkg::PackageError& error) {
+    throw Failure(error.what() + std::string("."));
+  }
+  if (database.packages().empty()) {
+    std::cout << "No packages are installed.\n";
+    return 0;
+  }
+  size_t width = 0;
+  for (const auto& [name, package] : database.packages()) width = std::max(width, name.size());
+  for (const auto& [name, package] : database.packages()) {
+    std::cout << name << std::string(width + 2 - name.size(), ' ')
+              << package.status.get("Version").value_or("") << "  "
+              << package.status.get("Name").value_or("") << "\n";
+  }
+  return 0;
+}
+
+int removeCommand(Context& context, const Args& args) {
+  if (args.size() != 1) throw Failure("Use `kgsim remove PACKAGE` with one package name.");
+  requireMade(context);
+  try {
+    size_t removed = pkg::removePackage(context.root, args[0]);
+    std::cout << "Removed " << args[0] << ": " << removed << " files\n";
+  } catch (const pkg::PackageError& error) {
+    throw Failure(error.what() + std::string("."));
+  }
+  return 0;
+}
+
+}  // namespace kgsim

@@ -1,0 +1,200 @@
+// Installing packages into a device root and removing them: exactly their
+// files go in and come out, and a refused package changes nothing.
+#include <KGTesting/TemporaryDevice.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "../package/DebPackage.h"
+#include "../package/PackageDatabase.h"
+#include "../package/PackageError.h"
+#include "../package/PackageInstaller.h"
+#include "DebWriter.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace kgsim::package;
+using kgsim::testing::controlFor;
+using kgsim::testing::debPackage;
+using kgsim::testing::TarItem;
+
+// Everything under a root: each path with its kind, mode and bytes or target.
+std::map<std::string, std::string> contents(const fs::path& root) {
+  std::map<std::string, std::string> all;
+  for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator();
+       ++it) {
+    struct stat st {};
+    ::lstat(it->path().c_str(), &st);
+    std::string kind = std::to_string(st.st_mode) + " ";
+    if (it->is_symlink()) {
+      kind += "-> " + fs::read_symlink(it->path()).string();
+    } else if (it->is_regular_file()) {
+      std::ifstream in(it->path(), std::ios::binary);
+      std::ostringstream s;
+      s << in.rdbuf();
+      kind += s.str();
+    }
+    all[fs::relative(it->path(), root).string()] = kind;
+  }
+  return all;
+}
+
+class PackageInstall : public kg::testing::TemporaryDeviceTest {
+ protected:
+  InstallResult install(const std::string& deb) {
+    return installPackage(device_.root(), readDebPackage(deb));
+  }
+  std::string read(const std::string& devicePath) {
+    std::ifstream in(host(devicePath), std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+};
+
+const std::string kThemes = "./Library/Application Support/Kestrelgate Pro/Themes/";
+
+std::string themePackage(const std::string& version, bool withPreview) {
+  std::vector<TarItem> items = {
+      {"./", '5'},
+      {"./Library/", '5', "", "", 0755},
+      {"./Library/Application Support/", '5', "", "", 0755},
+      {"./Library/Application Support/Kestrelgate Pro/", '5', "", "", 0755},
+      {kThemes, '5', "", "", 0755},
+      {kThemes + "Glass/", '5', "", "", 0755},
+      {kThemes + "Glass/Power/", '5', "", "", 0755},
+      {kThemes + "Glass/theme.plist", '0', "<plist/>", "", 0644},
+      {kThemes + "Glass/Power/lock.png", '0', "lock " + version, "", 0600},
+  };
+  if (withPreview) items.push_back({kThemes + "Glass/preview.png", '0', "preview"});
+  return debPackage(controlFor("com.example.glass", version), items);
+}
+
+TEST_F(PackageInstall, PlacesExactlyItsFilesAndRemovesThemAgain) {
+  device_.writeFile("/Library/Application Support/Kestrelgate Pro/Themes/Default/theme.plist");
+  auto before = contents(device_.root());
+  PackageDatabase empty = PackageDatabase::load(device_.root());
+  EXPECT_TRUE(empty.packages().empty());
+
+  InstallResult result = install(themePackage("1.0", true));
+  EXPECT_EQ(result.placed, 3u);
+  EXPECT_EQ(read("/Library/Application Support/Kestrelgate Pro/Themes/Glass/Power/lock.png"),
+            "lock 1.0");
+  EXPECT_EQ(fs::status(host("/Library/Application Support/Kestrelgate Pro/Themes/Glass/Power/"
+                            "lock.png"))
+                .permissions(),
+            fs::perms::owner_read | fs::perms::owner_write);
+  PackageDatabase database = PackageDatabase::load(device_.root());
+  const InstalledPackage* glass = database.find("com.example.glass");
+  ASSERT_NE(glass, nullptr);
+  EXPECT_EQ(glass->status.get("Status"), "install ok installed");
+  EXPECT_EQ(glass->status.get("Version"), "1.0");
+  EXPECT_NE(read("/private/var/lib/dpkg/status").find("Package: com.example.glass\n"),
+            std::string::npos);
+
+  // An upgrade drops what the new version no longer has.
+  result = install(themePackage("2.0", false));
+  EXPECT_EQ(result.earlierVersion, "1.0");
+  EXPECT_EQ(result.removedOld, 1u);
+  EXPECT_FALSE(
+      fs::exists(host("/Library/Application Support/Kestrelgate Pro/Themes/Glass/preview.png")));
+  EXPECT_EQ(read("/Library/Application Support/Kestrelgate Pro/Themes/Glass/Power/lock.png"),
+            "lock 2.0");
+
+  EXPECT_EQ(removePackage(device_.root(), "com.example.glass"), 2u);
+  auto after = contents(device_.root());
+  // What is left of the database is its empty status file and folder.
+  for (const char* database : {"private/var/lib", "private/var/lib/dpkg",
+                               "private/var/lib/dpkg/info", "private/var/lib/dpkg/status"}) {
+    EXPECT_EQ(after.erase(database), 1u) << database;
+  }
+  EXPECT_EQ(after, before);
+  EXPECT_THROW(removePackage(device_.root(), "com.example.glass"), PackageError);
+}
+
+TEST_F(PackageInstall, AbsoluteLinkTargetsStayOnTheDevice) {
+  install(debPackage(controlFor("com.example.links"),
+                     {{"./Library/", '5'},
+                      {"./Library/Real/", '5'},
+                      {"./Library/Real/file", '0', "real"},
+                      {"./Library/Absolute", '2', "", "/Library/Real/file"},
+                      {"./Library/Relative", '2', "", "Real/file"}}));
+  EXPECT_EQ(fs::read_symlink(host("/Library/Absolute")), "../Library/Real/file");
+  EXPECT_EQ(read("/Library/Absolute"), "real");
+  EXPECT_EQ(read("/Library/Relative"), "real");
+}
+
+TEST_F(PackageInstall, RefusesBadPackagesAndChangesNothing) {
+  // The device: one installed package, and a link that leads out of the root.
+  install(debPackage(
+      controlFor("com.example.owner"),
+      {{"./Library/", '5'}, {"./Library/Owned/", '5'}, {"./Library/Owned/file", '0', "mine"}}));
+  fs::path outside =
+      device_.root().parent_path() / (device_.root().filename().string() + "-outside");
+  fs::create_directories(outside);
+  fs::create_symlink(outside, host("/Library/Out"));
+  std::string good = debPackage(controlFor("com.example.good"), {{"./Library/Good", '0', "x"}});
+  const auto before = contents(device_.root());
+
+  const struct {
+    const char* what;
+    std::string deb;
+    const char* reason;
+  } cases[] = {
+      {"absolute member", debPackage(controlFor("a.bad"), {{"/Library/Evil", '0', "x"}}),
+       "member /Library/Evil has an absolute path"},
+      {"member with ..", debPackage(controlFor("a.bad"), {{"./Library/../../evil", '0', "x"}}),
+       "holds \"..\""},
+      {"through a link of the device",
+       debPackage(controlFor("a.bad"), {{"./Library/Out/evil", '0', "x"}}),
+       "leads through a symbolic link out of the device root"},
+      {"through its own link",
+       debPackage(controlFor("a.bad"),
+                  {{"./Library/Up", '2', "", "."}, {"./Library/Up/evil", '0', "x"}}),
+       "leads through the package's own symbolic link /Library/Up"},
+      {"its own link placed after",
+       debPackage(controlFor("a.bad"),
+                  {{"./Library/Later/evil", '0', "x"}, {"./Library/Later", '2', "", "."}}),
+       "leads through the package's own symbolic link /Library/Later"},
+      {"link out of the root",
+       debPackage(controlFor("a.bad"), {{"./Library/Escape", '2', "", "../../.."}}),
+       "outside the device root"},
+      {"another package's file",
+       debPackage(controlFor("a.bad"),
+                  {{"./Library/Good", '0', "x"}, {"./Library/Owned/file", '0', "x"}}),
+       "member /Library/Owned/file belongs to the installed package com.example.owner"},
+      {"hard link",
+       debPackage(controlFor("a.bad"), {{"./Library/Hard", '1', "", "Library/Owned/file"}}),
+       "hard link"},
+      {"the package database",
+       debPackage(controlFor("a.bad"), {{"./private/var/lib/dpkg/status", '0', "Package: x\n"}}),
+       "package database"},
+      {"file over a folder", debPackage(controlFor("a.bad"), {{"./Library/Owned", '0', "x"}}),
+       "a folder on the device"},
+      {"truncated", good.substr(0, good.size() - 40), "truncated"},
+      {"not an archive", "just some text\n", "not an ar archive"},
+      {"no Package", debPackage("Version: 1.0\n", {{"./Library/Good", '0', "x"}}),
+       "no Package field"},
+      {"no Version", debPackage("Package: a.bad\n", {{"./Library/Good", '0', "x"}}),
+       "no Version field"},
+  };
+  for (const auto& c : cases) {
+    try {
+      install(c.deb);
+      ADD_FAILURE() << c.what << ": installed";
+    } catch (const PackageError& error) {
+      EXPECT_NE(std::string(error.what()).find(c.reason), std::string::npos)
+          << c.what << ": " << error.what();
+    }
+    EXPECT_EQ(contents(device_.root()), before) << c.what << " changed the device";
+  }
+  EXPECT_TRUE(fs::is_empty(outside));
+  fs::remove_all(outside);
+}
+
+}  // namespace
