@@ -1,5 +1,6 @@
 #pragma once
 #include <KGControl/Verbs.h>
+#include <KGDevice/State.h>
 
 #include <string>
 #include <vector>
@@ -29,5 +30,15 @@ int appsCommand(Context& context, const Args& args);
 int deviceCommand(Context& context, const kg::control::Verb& verb, const Args& args);
 
 double parseNumber(const std::string& text, const std::string& what);
+
+// Radios, location and tilt (DeviceFields.cpp).
+int radioCommand(Context& context, const Args& args);
+int locationCommand(Context& context, const Args& args);
+int tiltCommand(Context& context, const Args& args);
+// What `state` shows of the device's identity, live measurements, pending
+// radio changes, location and tilt: JSON members (no surrounding braces),
+// or lines of text.
+std::string deviceFieldsJson(const kg::device::Profile& profile, const kg::device::State& state);
+std::string deviceFieldsText(const kg::device::Profile& profile, const kg::device::State& state);
 
 }  // namespace kgsim

@@ -298,7 +298,8 @@ int stateCommand(Context& context, const Args& args) {
       << ", \"bluetoothPowered\": " << (s.bluetoothPowered ? "true" : "false")
       << ", \"locationServices\": " << (s.locationServices ? "true" : "false")
       << ", \"wifiEnabled\": " << (s.wifiEnabled ? "true" : "false")
-      << ", \"torchLit\": " << (s.torchLit ? "true" : "false") << "}\n}\n";
+      << ", \"torchLit\": " << (s.torchLit ? "true" : "false") << "},\n"
+      << deviceFieldsJson(p, s) << "}\n";
     std::cout << o.str();
     return 0;
   }
@@ -327,7 +328,8 @@ int stateCommand(Context& context, const Args& args) {
             << "Bluetooth: " << onOff(s.bluetoothPowered) << "\n"
             << "Location services: " << onOff(s.locationServices) << "\n"
             << "WiFi: " << onOff(s.wifiEnabled) << "\n"
-            << "Torch: " << onOff(s.torchLit) << "\n";
+            << "Torch: " << onOff(s.torchLit) << "\n"
+            << deviceFieldsText(p, s);
   return 0;
 }
 

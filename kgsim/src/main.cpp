@@ -25,6 +25,9 @@ const std::map<std::string, Handler, std::less<>>& ownVerbs() {
       {"apps", kgsim::appsCommand},
       {"packages", kgsim::packagesCommand},
       {"remove", kgsim::removeCommand},
+      {"radio", kgsim::radioCommand},
+      {"location", kgsim::locationCommand},
+      {"tilt", kgsim::tiltCommand},
   };
   return verbs;
 }

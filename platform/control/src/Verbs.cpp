@@ -47,6 +47,16 @@ constexpr std::array kVerbs = {
          "copy a plugin bundle into the Plugins folder, or install a package", Handler::Kgsim},
     Verb{"packages", "", "list the installed packages", Handler::Kgsim},
     Verb{"remove", "PACKAGE", "remove an installed package and exactly its files", Handler::Kgsim},
+    Verb{"radio", "wifi|data|bluetooth|location|airplane on|off",
+         "flip a radio as the Settings switch does; it completes after the model's delay",
+         Handler::Kgsim},
+    Verb{"location", "LAT LON [ALTITUDE SPEED] | error CODE",
+         "move the device (metres, metres a second), or make location fail with a CoreLocation "
+         "code",
+         Handler::Kgsim},
+    Verb{"tilt", "X Y Z | off",
+         "what the accelerometer measures, in g (off: the gravity of the orientation)",
+         Handler::Kgsim},
     // Between the device's processes.
     Verb{"ping", "", "answer at once", Handler::Device},
     Verb{"lifecycle", "background | foreground | terminate", "move a program between its states",

@@ -3,6 +3,7 @@
 #include <Foundation/NSRunLoop.h>
 #include <KGDevice/RadioOwner.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,7 +30,39 @@ bool processGone(int pid) {
 struct RadioOwner::Impl : std::enable_shared_from_this<Impl> {
   std::int64_t lastScheduled = 0;
   double lastDue = 0;
-  std::shared_ptr<NSTimer> torchTimer;
+  // The torch holder's end is watched through a process descriptor, which
+  // the run loop serves in real time whatever the clock.
+  int watchedHolder = 0;
+  int holderFd = -1;
+  int holderSource = 0;
+
+  ~Impl() { unwatch(); }
+
+  void unwatch() {
+    if (holderSource) NSRunLoop::mainRunLoop().removeFileDescriptor(holderSource);
+    if (holderFd >= 0) ::close(holderFd);
+    holderSource = 0;
+    holderFd = -1;
+    watchedHolder = 0;
+  }
+
+  void watchTorchHolder() {
+    checkTorch();
+    int holder = currentState().torchHolderPid;
+    if (holder == watchedHolder) return;
+    unwatch();
+    if (holder == 0) return;
+    holderFd = static_cast<int>(::syscall(SYS_pidfd_open, holder, 0));
+    if (holderFd < 0) return;
+    watchedHolder = holder;
+    std::weak_ptr<Impl> weak = weak_from_this();
+    holderSource = NSRunLoop::mainRunLoop().addFileDescriptor(holderFd, [weak] {
+      if (auto self = weak.lock()) {
+        self->unwatch();
+        self->watchTorchHolder();
+      }
+    });
+  }
 
   void take() {
     State s = currentState();
@@ -83,15 +116,19 @@ RadioOwner::RadioOwner() : impl_(std::make_shared<Impl>()) {
         static_cast<Impl*>(observer)->take();
       },
       kRadioRequestNotification, nullptr, CFNotificationSuspensionBehaviorDeliverImmediately);
+  CFNotificationCenterAddObserver(
+      CFNotificationCenterGetDarwinNotifyCenter(), impl_.get(),
+      [](CFNotificationCenterRef, void* observer, const char*, const void*, const void*) {
+        static_cast<Impl*>(observer)->watchTorchHolder();
+      },
+      kTorchChangedNotification, nullptr, CFNotificationSuspensionBehaviorDeliverImmediately);
   updateState([](State& s) { s.radioOwnerPid = ::getpid(); });
   impl_->take();
-  impl_->torchTimer =
-      NSTimer::scheduledTimerWithTimeInterval(1.0, true, [](NSTimer&) { Impl::checkTorch(); });
+  impl_->watchTorchHolder();
 }
 
 RadioOwner::~RadioOwner() {
   CFNotificationCenterRemoveEveryObserver(CFNotificationCenterGetDarwinNotifyCenter(), impl_.get());
-  if (impl_->torchTimer) impl_->torchTimer->invalidate();
 }
 
 void RadioOwner::takeRequests() {
@@ -99,7 +136,7 @@ void RadioOwner::takeRequests() {
 }
 
 void RadioOwner::checkTorchHolder() {
-  Impl::checkTorch();
+  impl_->watchTorchHolder();
 }
 
 }  // namespace kg::device

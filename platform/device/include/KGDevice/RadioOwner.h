@@ -24,7 +24,8 @@ class RadioOwner {
   // Schedules every pending request not yet scheduled; requests wake it
   // through kRadioRequestNotification, so callers rarely need this.
   void takeRequests();
-  // Puts the torch out when its holder has gone; done every second.
+  // Puts the torch out when the process holding it has gone; the owner
+  // watches the holder for its end, so callers rarely need this.
   void checkTorchHolder();
 
  private:

@@ -22,6 +22,8 @@ inline constexpr const char* kRadioChangedNotification = "com.kestrelgate.device
 inline constexpr const char* kLocationChangedNotification =
     "com.kestrelgate.device.location-changed";
 inline constexpr const char* kTiltChangedNotification = "com.kestrelgate.device.tilt-changed";
+// Posted by a process whose capture session lights or puts out the torch.
+inline constexpr const char* kTorchChangedNotification = "com.kestrelgate.device.torch-changed";
 
 enum class Radio { AirplaneMode, CellularData, Bluetooth, LocationServices, WiFi };
 
@@ -100,6 +102,15 @@ bool radioEnabled(Radio radio);
 bool setRadioEnabled(Radio radio, bool on);
 // The fix the device reports now.
 LocationFix currentLocation(const Profile& profile, const State& state);
+// Sets the device's location (clearing any error), or an error with a
+// CoreLocation code, and tells the started location managers; false when
+// the state cannot be written.
+bool setLocation(const LocationFix& fix);
+bool setLocationError(int code);
+// What the accelerometer gives: a set vector, or (clearTilt) the gravity of
+// the device's orientation again.
+bool setTilt(double x, double y, double z);
+bool clearTilt();
 // Applies a completed change to a state, with airplane mode's effect on the
 // other radios.
 void applyRadio(State& state, Radio radio, bool on);

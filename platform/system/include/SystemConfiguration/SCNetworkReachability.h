@@ -5,7 +5,6 @@
 // the cellular network (kSCNetworkReachabilityFlagsIsWWAN) while only cellular
 // data is on, and not at all otherwise. A name is not resolved. A scheduled
 // target's callback runs on its run loop whenever its flags change.
-#include <CFNetwork/CFStream.h>
 #include <CoreFoundation/CFRunLoop.h>
 #include <CoreFoundation/CFType.h>
 #include <KGBSD/socket.h>

@@ -1,0 +1,299 @@
+// The device's identity, live measurements, pending radio changes, location
+// and tilt in `kgsim state`, and the verbs that change radios, location and
+// tilt.
+#include <KGBSD/BSD.h>
+#include <KGDevice/Profile.h>
+#include <KGDevice/State.h>
+#include <arpa/inet.h>
+
+#include <cmath>
+#include <iomanip>
+#include <iostream>
+#include <sstream>
+
+#include "Commands.h"
+
+namespace kgsim {
+namespace {
+
+using kg::device::Profile;
+using kg::device::State;
+
+std::string quoted(const std::string& s) {
+  std::string out = "\"";
+  for (unsigned char c : s) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", c);
+      out += buf;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "\"";
+}
+
+const char* boolean(bool b) {
+  return b ? "true" : "false";
+}
+
+struct Interface {
+  std::string name;
+  std::vector<std::string> addresses;
+  std::uint32_t receivedBytes = 0, sentBytes = 0;
+};
+
+struct Live {
+  bool memoryKnown = false;
+  std::uint64_t freeBytes = 0, inactiveBytes = 0, pageSize = 0;
+  int loads = 0;
+  double load[3] = {0, 0, 0};
+  bool diskKnown = false;
+  std::uint64_t diskBytes = 0, diskFreeBytes = 0;
+  std::vector<Interface> interfaces;
+};
+
+Live measure() {
+  Live live;
+  kg::bsd::vm_statistics vm{};
+  kg::bsd::mach_msg_type_number_t count = kg::bsd::HOST_VM_INFO_COUNT;
+  kg::bsd::vm_size_t page = 0;
+  auto host = kg::bsd::mach_host_self();
+  if (kg::bsd::host_page_size(host, &page) == kg::bsd::KERN_SUCCESS &&
+      kg::bsd::host_statistics(host, kg::bsd::HOST_VM_INFO,
+                               reinterpret_cast<kg::bsd::host_info_t>(&vm),
+                               &count) == kg::bsd::KERN_SUCCESS) {
+    live.memoryKnown = true;
+    live.pageSize = page;
+    live.freeBytes = std::uint64_t{vm.free_count} * page;
+    live.inactiveBytes = std::uint64_t{vm.inactive_count} * page;
+  }
+  live.loads = std::max(0, kg::bsd::getloadavg(live.load, 3));
+  struct kg::bsd::statfs fs {};
+  if (kg::bsd::statfs("/", &fs) == 0) {
+    live.diskKnown = true;
+    live.diskBytes = fs.f_blocks * fs.f_bsize;
+    live.diskFreeBytes = fs.f_bavail * fs.f_bsize;
+  }
+  kg::bsd::ifaddrs* list = nullptr;
+  if (kg::bsd::getifaddrs(&list) == 0) {
+    for (auto* a = list; a; a = a->ifa_next) {
+      if (!a->ifa_addr) continue;
+      if (a->ifa_addr->sa_family == kg::bsd::AF_LINK) {
+        Interface i;
+        i.name = a->ifa_name;
+        auto* data = static_cast<kg::bsd::if_data*>(a->ifa_data);
+        i.receivedBytes = data->ifi_ibytes;
+        i.sentBytes = data->ifi_obytes;
+        live.interfaces.push_back(i);
+      } else if (a->ifa_addr->sa_family == AF_INET && !live.interfaces.empty()) {
+        char dotted[INET_ADDRSTRLEN];
+        auto* in = reinterpret_cast<kg::bsd::sockaddr_in*>(a->ifa_addr);
+        ::inet_ntop(AF_INET, &in->sin_addr, dotted, sizeof dotted);
+        live.interfaces.back().addresses.push_back(dotted);
+      }
+    }
+    kg::bsd::freeifaddrs(list);
+  }
+  return live;
+}
+
+std::string number(double value) {
+  std::ostringstream o;
+  o << std::setprecision(10) << value;
+  return o.str();
+}
+
+}  // namespace
+
+std::string deviceFieldsJson(const Profile& p, const State& s) {
+  Live live = measure();
+  std::ostringstream o;
+  o << "  \"identity\": {\"hostName\": " << quoted(p.hostName)
+    << ", \"wifiAddress\": " << quoted(p.wifiAddress)
+    << ", \"backlightLevel\": " << p.backlightLevel
+    << ", \"carrierName\": " << quoted(p.carrierName)
+    << ", \"mobileCountryCode\": " << quoted(p.mobileCountryCode)
+    << ", \"mobileNetworkCode\": " << quoted(p.mobileNetworkCode)
+    << ", \"cpuFrequency\": " << p.cpuFrequency << ", \"busFrequency\": " << p.busFrequency
+    << ", \"physicalMemory\": " << p.physicalMemory << ", \"userMemory\": " << p.userMemory
+    << ", \"hasCamera\": " << boolean(p.hasCamera)
+    << ", \"hasFrontCamera\": " << boolean(p.hasFrontCamera) << ", \"capabilities\": {";
+  bool first = true;
+  for (const auto& [key, value] : p.capabilities) {
+    o << (first ? "" : ", ") << quoted(key) << ": ";
+    if (value.isString()) {
+      o << quoted(*value.asString());
+    } else {
+      o << boolean(value.boolValue());
+    }
+    first = false;
+  }
+  o << "}},\n  \"live\": {";
+  if (live.memoryKnown) {
+    o << "\"freeMemory\": " << live.freeBytes << ", \"inactiveMemory\": " << live.inactiveBytes
+      << ", \"pageSize\": " << live.pageSize << ", ";
+  }
+  o << "\"loadAverages\": [";
+  for (int i = 0; i < live.loads; ++i) o << (i ? ", " : "") << number(live.load[i]);
+  o << "]";
+  if (live.diskKnown) {
+    o << ", \"diskSize\": " << live.diskBytes << ", \"diskFree\": " << live.diskFreeBytes;
+  }
+  o << ", \"interfaces\": [";
+  for (size_t i = 0; i < live.interfaces.size(); ++i) {
+    const auto& in = live.interfaces[i];
+    o << (i ? ", " : "") << "{\"name\": " << quoted(in.name) << ", \"addresses\": [";
+    for (size_t j = 0; j < in.addresses.size(); ++j)
+      o << (j ? ", " : "") << quoted(in.addresses[j]);
+    o << "], \"receivedBytes\": " << in.receivedBytes << ", \"sentBytes\": " << in.sentBytes << "}";
+  }
+  o << "]},\n  \"pendingRadioChanges\": [";
+  for (size_t i = 0; i < s.pendingRadioChanges.size(); ++i) {
+    const auto& c = s.pendingRadioChanges[i];
+    o << (i ? ", " : "") << "{\"radio\": " << quoted(kg::device::radioKey(c.radio))
+      << ", \"on\": " << boolean(c.on) << ", \"requestedBy\": " << c.requestedBy << "}";
+  }
+  auto fix = kg::device::currentLocation(p, s);
+  o << "],\n  \"location\": {\"latitude\": " << number(fix.latitude)
+    << ", \"longitude\": " << number(fix.longitude) << ", \"altitude\": " << number(fix.altitude)
+    << ", \"speed\": " << number(fix.speed) << ", \"error\": " << s.locationError
+    << ", \"default\": " << boolean(!s.locationSet) << "},\n  \"tilt\": ";
+  if (s.tiltSet) {
+    o << "[" << number(s.tiltX) << ", " << number(s.tiltY) << ", " << number(s.tiltZ) << "]";
+  } else {
+    o << "null";
+  }
+  o << ",\n  \"torchHolderPid\": " << s.torchHolderPid
+    << ",\n  \"radioOwnerPid\": " << s.radioOwnerPid << "\n";
+  return o.str();
+}
+
+std::string deviceFieldsText(const Profile& p, const State& s) {
+  Live live = measure();
+  std::ostringstream o;
+  o << "Host name: " << p.hostName << "\n"
+    << "WiFi address: " << p.wifiAddress << "\n"
+    << "Serial number: " << p.serialNumber << "\n"
+    << "IMEI: " << (p.imei.empty() ? "none" : p.imei) << "\n"
+    << "Carrier: "
+    << (p.carrierName.empty()
+            ? "none"
+            : p.carrierName + " (" + p.mobileCountryCode + " " + p.mobileNetworkCode + ")")
+    << "\n"
+    << "Marketing name: "
+    << plist::stringForKey(p.capabilities, "marketing-name").value_or("unknown") << "\n"
+    << "Backlight level: " << p.backlightLevel << "\n";
+  if (live.memoryKnown) {
+    o << "Free memory: " << (live.freeBytes >> 20) << " MiB (inactive "
+      << (live.inactiveBytes >> 20) << " MiB)\n";
+  }
+  if (live.loads == 3) {
+    o << std::fixed << std::setprecision(2) << "Load averages: " << live.load[0] << ", "
+      << live.load[1] << ", " << live.load[2] << "\n"
+      << std::defaultfloat;
+  }
+  if (live.diskKnown) {
+    o << "Disk: " << (live.diskFreeBytes >> 20) << " MiB free of " << (live.diskBytes >> 20)
+      << " MiB\n";
+  }
+  for (const auto& in : live.interfaces) {
+    o << "Interface " << in.name << ":";
+    for (const auto& a : in.addresses) o << " " << a;
+    o << " received " << in.receivedBytes << " bytes, sent " << in.sentBytes << " bytes\n";
+  }
+  o << "Pending radio changes:";
+  if (s.pendingRadioChanges.empty()) o << " none";
+  for (const auto& c : s.pendingRadioChanges) {
+    o << " " << kg::device::radioKey(c.radio) << " " << (c.on ? "on" : "off");
+  }
+  auto fix = kg::device::currentLocation(p, s);
+  o << "\nLocation: " << number(fix.latitude) << ", " << number(fix.longitude) << " (altitude "
+    << number(fix.altitude) << " m, speed " << number(fix.speed) << " m/s"
+    << (s.locationSet ? "" : ", the model's default") << ")\n";
+  if (s.locationError >= 0) o << "Location error: " << s.locationError << "\n";
+  o << "Tilt: ";
+  if (s.tiltSet) {
+    o << number(s.tiltX) << " " << number(s.tiltY) << " " << number(s.tiltZ) << "\n";
+  } else {
+    o << "gravity of the orientation\n";
+  }
+  return o.str();
+}
+
+int radioCommand(Context& context, const Args& args) {
+  kg::device::Radio radio;
+  if (args.size() != 2 || !kg::device::radioFromKey(args[0], radio) ||
+      (args[1] != "on" && args[1] != "off")) {
+    throw Failure(
+        "`kgsim radio` takes wifi, data, bluetooth, location or airplane, then on or off.");
+  }
+  requireMade(context);
+  bool on = args[1] == "on";
+  auto profile = kg::device::currentProfile();
+  if (radio == kg::device::Radio::CellularData && !profile.hasCellular) {
+    throw Failure("The " + profile.modelIdentifier + " has no cellular radio.");
+  }
+  if (!kg::device::setRadioEnabled(radio, on)) {
+    throw Failure("The device's state cannot be written.");
+  }
+  std::cout << "Asked to turn " << kg::device::radioName(radio) << " " << args[1]
+            << "; it completes " << number(kg::device::radioDelay(profile, radio))
+            << " s after the radio owner takes it"
+            << (runningLaunchd(context) ? "" : " (the device is off: once it is booted)") << ".\n";
+  return 0;
+}
+
+int locationCommand(Context& context, const Args& args) {
+  if (args.size() == 2 && args[0] == "error") {
+    int code = static_cast<int>(parseNumber(args[1], "The error code"));
+    if (code < 0) throw Failure("The error code must be 0 or more.");
+    requireMade(context);
+    if (!kg::device::setLocationError(code)) throw Failure("The device's state cannot be written.");
+    std::cout << "Location fails with CoreLocation error " << code << ".\n";
+    return 0;
+  }
+  if (args.size() != 2 && args.size() != 4) {
+    throw Failure("`kgsim location` takes LAT LON [ALTITUDE SPEED], or error CODE.");
+  }
+  kg::device::LocationFix fix;
+  fix.latitude = parseNumber(args[0], "The latitude");
+  fix.longitude = parseNumber(args[1], "The longitude");
+  if (std::fabs(fix.latitude) > 90 || std::fabs(fix.longitude) > 180) {
+    throw Failure("The latitude must lie within ±90 and the longitude within ±180 degrees.");
+  }
+  if (args.size() == 4) {
+    fix.altitude = parseNumber(args[2], "The altitude");
+    fix.speed = parseNumber(args[3], "The speed");
+  }
+  requireMade(context);
+  auto profile = kg::device::currentProfile();
+  fix.horizontalAccuracy = fix.verticalAccuracy = profile.locationAccuracy;
+  fix.timestamp = static_cast<double>(std::time(nullptr));
+  if (!kg::device::setLocation(fix)) throw Failure("The device's state cannot be written.");
+  std::cout << "The device is at " << number(fix.latitude) << ", " << number(fix.longitude)
+            << ".\n";
+  return 0;
+}
+
+int tiltCommand(Context& context, const Args& args) {
+  if (args.size() == 1 && args[0] == "off") {
+    requireMade(context);
+    if (!kg::device::clearTilt()) throw Failure("The device's state cannot be written.");
+    std::cout << "The accelerometer measures the gravity of the orientation again.\n";
+    return 0;
+  }
+  if (args.size() != 3) throw Failure("`kgsim tilt` takes X Y Z (in g), or off.");
+  double x = parseNumber(args[0], "X"), y = parseNumber(args[1], "Y"),
+         z = parseNumber(args[2], "Z");
+  requireMade(context);
+  if (!kg::device::setTilt(x, y, z)) throw Failure("The device's state cannot be written.");
+  std::cout << "The accelerometer measures " << number(x) << " " << number(y) << " " << number(z)
+            << ".\n";
+  return 0;
+}
+
+}  // namespace kgsim
