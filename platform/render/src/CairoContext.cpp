@@ -4,8 +4,101 @@
 
 namespace kg::render {
 
-RGBA CairoContext::rgba(const UIColor& color) {
-  return {color.red(), color.green(), color.blue(), color.alpha()};
+namespace {
+
+RGBA rgbaOf(const kg::ui::RGBA& c) {
+  return {c.r, c.g, c.b, c.a};
+}
+
+TextAlign textAlign(UITextAlignment alignment) {
+  switch (alignment) {
+    case UITextAlignmentCenter:
+      return TextAlign::Center;
+    case UITextAlignmentRight:
+      return TextAlign::Right;
+    default:
+      return TextAlign::Left;
+  }
+}
+
+LineBreak lineBreak(UILineBreakMode mode) {
+  switch (mode) {
+    case UILineBreakModeWordWrap:
+      return LineBreak::WordWrap;
+    case UILineBreakModeCharacterWrap:
+      return LineBreak::CharWrap;
+    case UILineBreakModeClip:
+      return LineBreak::Clip;
+    case UILineBreakModeHeadTruncation:
+      return LineBreak::TruncateHead;
+    case UILineBreakModeMiddleTruncation:
+      return LineBreak::TruncateMiddle;
+    default:
+      return LineBreak::TruncateTail;
+  }
+}
+
+TextStyle textStyle(const kg::ui::TextStyle& s) {
+  TextStyle style;
+  style.pointSize = s.pointSize;
+  style.bold = s.bold;
+  style.color = rgbaOf(s.color);
+  style.align = textAlign(s.alignment);
+  style.numberOfLines = s.numberOfLines;
+  style.lineBreak = lineBreak(s.lineBreakMode);
+  style.shadowColor = rgbaOf(s.shadowColor);
+  style.shadowDx = s.shadowOffset.width;
+  style.shadowDy = s.shadowOffset.height;
+  return style;
+}
+
+cairo_line_cap_t cairoCap(CGLineCap cap) {
+  switch (cap) {
+    case kCGLineCapRound:
+      return CAIRO_LINE_CAP_ROUND;
+    case kCGLineCapSquare:
+      return CAIRO_LINE_CAP_SQUARE;
+    default:
+      return CAIRO_LINE_CAP_BUTT;
+  }
+}
+
+cairo_line_join_t cairoJoin(CGLineJoin join) {
+  switch (join) {
+    case kCGLineJoinRound:
+      return CAIRO_LINE_JOIN_ROUND;
+    case kCGLineJoinBevel:
+      return CAIRO_LINE_JOIN_BEVEL;
+    default:
+      return CAIRO_LINE_JOIN_MITER;
+  }
+}
+
+}  // namespace
+
+CairoContext::~CairoContext() {
+  while (!saved_.empty()) restoreGState();
+}
+
+void CairoContext::saveGState() {
+  saved_.push_back(state_);
+  cairo_save(cr_);
+}
+
+void CairoContext::restoreGState() {
+  if (saved_.empty()) return;
+  state_ = saved_.back();
+  saved_.pop_back();
+  cairo_restore(cr_);
+}
+
+void CairoContext::setFillColor(const UIColor& color) {
+  state_.fill = {color.red(), color.green(), color.blue(), color.alpha()};
+  state_.fillPattern = color.patternImage();
+}
+
+void CairoContext::setStrokeColor(const UIColor& color) {
+  state_.stroke = {color.red(), color.green(), color.blue(), color.alpha()};
 }
 
 void CairoContext::tracePath(const UIBezierPath& path) {
@@ -26,20 +119,31 @@ void CairoContext::tracePath(const UIBezierPath& path) {
                         e.rect.size.height);
         break;
       case UIBezierPath::Element::RoundedRect:
-        roundedRectPath(cr_,
-                        {e.rect.origin.x, e.rect.origin.y, e.rect.size.width, e.rect.size.height},
-                        e.cornerRadius);
+        roundedRectPath(cr_, box(e.rect), e.cornerRadius);
+        break;
+      case UIBezierPath::Element::Arc:
+        if (e.clockwise) {
+          cairo_arc(cr_, e.point.x, e.point.y, e.cornerRadius, e.startAngle, e.endAngle);
+        } else {
+          cairo_arc_negative(cr_, e.point.x, e.point.y, e.cornerRadius, e.startAngle, e.endAngle);
+        }
         break;
     }
   }
 }
 
+void CairoContext::clipToPath(const UIBezierPath& path) {
+  tracePath(path);
+  cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
+  cairo_clip(cr_);
+}
+
 void CairoContext::fillPath(const UIBezierPath& path) {
   tracePath(path);
   cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
-  if (fillPattern_) {
+  if (state_.fillPattern) {
     // A pattern repeats from the top-left corner of what it fills.
-    ImageSurface tiles(*fillPattern_);
+    ImageSurface tiles(*state_.fillPattern);
     double x0, y0, x1, y1;
     cairo_path_extents(cr_, &x0, &y0, &x1, &y1);
     cairo_save(cr_);
@@ -48,15 +152,53 @@ void CairoContext::fillPath(const UIBezierPath& path) {
     cairo_restore(cr_);
     return;
   }
-  setSource(cr_, fill_);
+  setSource(cr_, state_.fill);
   cairo_fill(cr_);
 }
 
 void CairoContext::strokePath(const UIBezierPath& path) {
   tracePath(path);
-  setSource(cr_, stroke_);
-  cairo_set_line_width(cr_, lineWidth_);
+  setSource(cr_, state_.stroke);
+  cairo_set_line_width(cr_, state_.lineWidth);
+  cairo_set_line_cap(cr_, cairoCap(state_.cap));
+  cairo_set_line_join(cr_, cairoJoin(state_.join));
   cairo_stroke(cr_);
+}
+
+void CairoContext::fillPathWithLinearGradient(const UIBezierPath& path, const CGPoint& start,
+                                              const CGPoint& end, const kg::ui::RGBA& a,
+                                              const kg::ui::RGBA& b) {
+  tracePath(path);
+  cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
+  cairo_pattern_t* pattern = cairo_pattern_create_linear(start.x, start.y, end.x, end.y);
+  cairo_pattern_add_color_stop_rgba(pattern, 0, a.r, a.g, a.b, a.a);
+  cairo_pattern_add_color_stop_rgba(pattern, 1, b.r, b.g, b.b, b.a);
+  cairo_set_source(cr_, pattern);
+  cairo_fill(cr_);
+  cairo_pattern_destroy(pattern);
+}
+
+void CairoContext::drawImage(const UIImage& image, const CGRect& rect, double alpha) {
+  kg::render::drawImage(cr_, image, rect, alpha);
+}
+
+void CairoContext::drawText(const std::string& text, const kg::ui::TextStyle& style,
+                            const CGRect& rect) {
+  kg::render::drawText(cr_, text, textStyle(style), box(rect));
+}
+
+double CairoContext::textHeight(const std::string& text, const kg::ui::TextStyle& style,
+                                double width) {
+  return kg::render::textHeight(cr_, text, textStyle(style), width);
+}
+
+void CairoContext::dimScreen(double alpha) {
+  cairo_save(cr_);
+  cairo_identity_matrix(cr_);
+  cairo_reset_clip(cr_);
+  cairo_set_source_rgba(cr_, 0, 0, 0, alpha);
+  cairo_paint(cr_);
+  cairo_restore(cr_);
 }
 
 }  // namespace kg::render

@@ -260,36 +260,4 @@ double textHeight(cairo_t* cr, const std::string& text, const TextStyle& style, 
   return linesHeight(l.layout, visibleLines(l.layout, style));
 }
 
-void drawPageDots(cairo_t* cr, const Box& box, int count, int current, const RGBA& dot,
-                  const RGBA& currentDot) {
-  if (count <= 0) return;
-  const double diameter = 7, pitch = 16;
-  const double total = diameter + pitch * (count - 1);
-  const double x0 = box.x + (box.width - total) / 2 + diameter / 2;
-  const double cy = box.y + box.height / 2;
-  for (int i = 0; i < count; ++i) {
-    cairo_arc(cr, x0 + i * pitch, cy, diameter / 2, 0, 2 * M_PI);
-    setSource(cr, i == current ? currentDot : dot);
-    cairo_fill(cr);
-  }
-}
-
-void drawSpinner(cairo_t* cr, const Box& box, const RGBA& color) {
-  const double cx = box.x + box.width / 2, cy = box.y + box.height / 2;
-  const double outer = std::min(box.width, box.height) / 2;
-  const double inner = outer * 0.48;
-  cairo_save(cr);
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  cairo_set_line_width(cr, std::max(outer * 0.2, 1.0));
-  for (int i = 0; i < 12; ++i) {
-    const double angle = -M_PI / 2 + i * M_PI / 6;
-    const double strength = 1.0 - i / 12.0 * 0.85;
-    cairo_move_to(cr, cx + inner * std::cos(angle), cy + inner * std::sin(angle));
-    cairo_line_to(cr, cx + outer * 0.92 * std::cos(angle), cy + outer * 0.92 * std::sin(angle));
-    setSource(cr, {color.r, color.g, color.b, color.a * strength});
-    cairo_stroke(cr);
-  }
-  cairo_restore(cr);
-}
-
 }  // namespace kg::render

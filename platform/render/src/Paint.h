@@ -1,5 +1,5 @@
 #pragma once
-// Cairo and Pango drawing pieces that the view renderer composes. Everything
+// Cairo and Pango drawing pieces behind the drawing context. Everything
 // is in points; the caller has already scaled the context to pixels.
 #include <cairo.h>
 
@@ -60,11 +60,5 @@ struct TextStyle {
 void drawText(cairo_t* cr, const std::string& text, const TextStyle& style, const Box& box);
 // The height the text needs in `width` (for stacking sheet rows).
 double textHeight(cairo_t* cr, const std::string& text, const TextStyle& style, double width);
-
-// Page dots centred in the box, the current one bright.
-void drawPageDots(cairo_t* cr, const Box& box, int count, int current, const RGBA& dot,
-                  const RGBA& currentDot);
-// Twelve spokes of fading strength around the box's centre.
-void drawSpinner(cairo_t* cr, const Box& box, const RGBA& color);
 
 }  // namespace kg::render

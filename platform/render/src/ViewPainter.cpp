@@ -3,9 +3,7 @@
 #include <UIKit/UIScrollView.h>
 
 #include "CairoContext.h"
-#include "ContentPainting.h"
 #include "Images.h"
-#include "SheetPainting.h"
 
 namespace kg::render {
 
@@ -42,7 +40,6 @@ void ViewPainter::drawView(const UIView& view) {
   // Subviews of a view that does not clip may lie outside it, so only a
   // clipping view can be skipped by its frame alone.
   if (clipsContent(view) && outsideClip(cr_, view.frame())) return;
-  if (isModalPanel(view)) dimScreen(cr_);
   cairo_save(cr_);
   cairo_translate(cr_, view.frame().origin.x, view.frame().origin.y);
   drawBody(view);
@@ -60,33 +57,26 @@ void ViewPainter::drawBody(const UIView& view) {
     roundedRectPath(cr_, own, radius);
     cairo_clip(cr_);
   }
-  const bool panel = isModalPanel(view);
-  if (const auto& background = view.backgroundColor(); background && !panel) {
+  if (const auto& background = view.backgroundColor(); background && view.drawsBackgroundColor()) {
     roundedRectPath(cr_, own, radius);
     fillWithColor(cr_, *background, own);
   }
 
-  cairo_save(cr_);
-  if (panel) {
-    drawModalPanel(cr_, view);
-  } else {
-    drawOwnContent(cr_, view);
-  }
-  cairo_restore(cr_);
-
+  // Not clipped to the bounds unless the view clips: a label's text may
+  // reach a point past them.
   const CGPoint origin = view.bounds().origin;
   cairo_save(cr_);
   cairo_translate(cr_, -origin.x, -origin.y);
   {
-    cairo_save(cr_);
-    cairo_rectangle(cr_, origin.x, origin.y, size.width, size.height);
-    cairo_clip(cr_);
     CairoContext context(cr_);
     const_cast<UIView&>(view).drawRect(context, view.bounds());
-    cairo_restore(cr_);
   }
+  cairo_restore(cr_);
+
+  cairo_save(cr_);
+  cairo_translate(cr_, -origin.x, -origin.y);
   for (const auto& subview : view.subviews()) {
-    if (!panel || !drawnByPanel(view, *subview)) drawView(*subview);
+    if (!view.drawsSubview(*subview)) drawView(*subview);
   }
   cairo_restore(cr_);
 

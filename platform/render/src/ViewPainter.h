@@ -1,6 +1,6 @@
 #pragma once
-// Walks a view tree and draws each visible view: background, own content,
-// drawRect, subviews, border, with alpha, rounded corners and clipping.
+// Walks a view tree and draws each visible view: background, drawRect,
+// subviews, border, with alpha, rounded corners and clipping.
 #include <UIKit/UIView.h>
 #include <cairo.h>
 

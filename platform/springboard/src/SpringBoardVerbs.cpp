@@ -9,7 +9,6 @@
 #include <KGUIKit/Testing.h>
 
 #include "Lifecycle.h"
-#include "ViewText.h"
 #if KG_HAVE_RENDER
 #include <KGRender/Renderer.h>
 #endif
@@ -100,7 +99,7 @@ void registerSpringBoardVerbs(kg::control::ControlServer& server, WidgetHost& ho
     const auto& window = host.window();
     window->layoutIfNeeded();
     if (a.empty()) return ok(kg::ui::dumpJSON(*window) + "\n");
-    if (a.size() == 1 && a[0] == "--text") return ok(describeVisibleContent(*window));
+    if (a.size() == 1 && a[0] == "--text") return ok(kg::ui::dumpText(*window));
     return error("Use `dump` or `dump --text`.");
   });
   server.registerVerb("snapshot", [&host](const Words& a) {

@@ -164,4 +164,57 @@ std::string dumpJSON(const UIView& view) {
   return out + "\n";
 }
 
+namespace {
+
+std::string windowRect(const CGRect& r) {
+  char buf[128];
+  std::snprintf(buf, sizeof buf, "(%g, %g, %g, %g)", r.origin.x, r.origin.y, r.size.width,
+                r.size.height);
+  return buf;
+}
+
+bool intersects(const CGRect& a, const CGRect& b) {
+  return a.origin.x < b.origin.x + b.size.width && b.origin.x < a.origin.x + a.size.width &&
+         a.origin.y < b.origin.y + b.size.height && b.origin.y < a.origin.y + a.size.height;
+}
+
+void describe(const UIView& view, CGPoint origin, const CGRect& screen, std::string& out) {
+  if (view.isHidden()) return;
+  const CGRect frame = view.frame();
+  const CGRect inWindow{{origin.x + frame.origin.x, origin.y + frame.origin.y}, frame.size};
+  const std::optional<TextLine> line = view.dumpText();
+  if (line) {
+    out += line->text;
+    if (line->placed) {
+      out += " at " + windowRect(inWindow) + (intersects(inWindow, screen) ? "" : " (off screen)");
+    }
+    out += "\n";
+    if (line->coversSubviews) return;
+  }
+  const CGPoint inner{inWindow.origin.x - view.bounds().origin.x,
+                      inWindow.origin.y - view.bounds().origin.y};
+  for (const auto& subview : view.subviews()) describe(*subview, inner, screen, out);
+}
+
+}  // namespace
+
+std::string dumpText(const UIView& window) {
+  std::string out;
+  const CGRect screen = window.bounds();
+  for (const auto& subview : window.subviews()) describe(*subview, {0, 0}, screen, out);
+  return out;
+}
+
+std::string quotedText(const std::string& text) {
+  std::string out = "\"";
+  for (char c : text) out += c == '\n' ? std::string("\\n") : std::string(1, c);
+  return out + "\"";
+}
+
+std::string joinedTitles(const std::vector<std::string>& titles) {
+  std::string out;
+  for (const auto& title : titles) out += (out.empty() ? "" : " | ") + title;
+  return out;
+}
+
 }  // namespace kg::ui

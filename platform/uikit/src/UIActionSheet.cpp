@@ -1,8 +1,11 @@
+#include <KGUIKit/DrawingContext.h>
 #include <KGUIKit/Dump.h>
 #include <UIKit/UIActionSheet.h>
 #include <UIKit/UIButton.h>
 #include <UIKit/UILabel.h>
 #include <UIKit/UIWindow.h>
+
+#include "ButtonPanel.h"
 
 namespace {
 constexpr double kMargin = 10;
@@ -171,4 +174,55 @@ void UIActionSheet::dumpFields(kg::ui::DumpFields& fields) const {
   fields.add("cancelButtonIndex", cancelButtonIndex_);
   fields.add("destructiveButtonIndex", destructiveButtonIndex_);
   fields.add("visible", visible_);
+}
+
+void UIActionSheet::drawRect(kg::ui::DrawingContext& context, const CGRect& rect) {
+  using kg::ui::RGBA;
+  if (superview()) context.dimScreen(0.4);
+  const auto panel = UIBezierPath::bezierPathWithRect(rect);
+  switch (style_) {
+    case UIActionSheetStyleBlackTranslucent:
+      context.setFillColor(RGBA{0, 0, 0, 0.8});
+      context.fillPath(panel);
+      break;
+    case UIActionSheetStyleBlackOpaque:
+      context.setFillColor(RGBA{0, 0, 0, 1});
+      context.fillPath(panel);
+      break;
+    default:
+      kg::ui::fillVerticalGradient(context, panel, rect, {0.42, 0.48, 0.58, 0.92},
+                                   {0.2, 0.25, 0.34, 0.92});
+      break;
+  }
+  context.setFillColor(RGBA{1, 1, 1, 0.3});
+  context.fillRect(CGRectMake(rect.origin.x, rect.origin.y, rect.size.width, 1));
+
+  if (!title_.empty()) {
+    const UILabel* label = kg::ui::labelShowing(*this, title_);
+    const CGRect area = label ? label->frame()
+                              : CGRectMake(10, 0, rect.size.width - 20,
+                                           kg::ui::firstButtonTop(buttons_, rect.size.height));
+    kg::ui::drawFittedText(
+        context, title_, kg::ui::panelTextStyle(14, false, {1, 1, 1, 0.92}, {0, 0, 0, 0.6}), area);
+  }
+  for (int i = 0; i < numberOfButtons(); ++i) {
+    const auto& button = buttons_[static_cast<std::size_t>(i)];
+    if (button->isHidden()) continue;
+    const auto role = i == destructiveButtonIndex_ ? kg::ui::PanelButtonRole::Destructive
+                      : i == cancelButtonIndex_    ? kg::ui::PanelButtonRole::Cancel
+                                                   : kg::ui::PanelButtonRole::Other;
+    kg::ui::drawSheetButton(context, button->frame(), buttonTitles_[static_cast<std::size_t>(i)],
+                            role);
+  }
+}
+
+bool UIActionSheet::drawsSubview(const UIView& subview) const {
+  auto* label = dynamic_cast<const UILabel*>(&subview);
+  return (label && label->text() == title_) || kg::ui::isPanelButton(buttons_, subview);
+}
+
+std::optional<kg::ui::TextLine> UIActionSheet::dumpText() const {
+  return kg::ui::TextLine{
+      "sheet " + kg::ui::quotedText(title_) + ": " + kg::ui::joinedTitles(buttonTitles_), false,
+      true};
 }

@@ -1,3 +1,4 @@
+#include <KGUIKit/DrawingContext.h>
 #include <KGUIKit/Dump.h>
 #include <UIKit/UIAlertView.h>
 #include <UIKit/UIButton.h>
@@ -7,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+
+#include "ButtonPanel.h"
 
 namespace {
 constexpr double kWidth = 284;
@@ -198,4 +201,68 @@ void UIAlertView::dumpFields(kg::ui::DumpFields& fields) const {
   fields.add("buttonTitles", buttonTitles_);
   fields.add("cancelButtonIndex", cancelButtonIndex_);
   fields.add("visible", visible_);
+}
+
+void UIAlertView::drawRect(kg::ui::DrawingContext& context, const CGRect& rect) {
+  using kg::ui::RGBA;
+  if (superview()) context.dimScreen(0.4);
+  const double w = rect.size.width, h = rect.size.height;
+  const double radius = 10;
+  const auto panel = UIBezierPath::bezierPathWithRoundedRect(rect, radius);
+  context.setFillColor(RGBA{0, 0, 0, 0.4});
+  context.fillPath(UIBezierPath::bezierPathWithRoundedRect(
+      CGRectMake(rect.origin.x, rect.origin.y + 2, w, h), radius));
+  kg::ui::fillVerticalGradient(context, panel, rect, {0.16, 0.24, 0.5, 0.9},
+                               {0.03, 0.08, 0.28, 0.9});
+  context.setStrokeColor(RGBA{1, 1, 1, 0.9});
+  context.setLineWidth(2);
+  context.strokePath(
+      UIBezierPath::bezierPathWithRoundedRect(CGRectMake(1, 1, w - 2, h - 2), radius - 1));
+  // The curved sheen across the top.
+  context.saveGState();
+  context.clipToPath(panel);
+  context.translateCTM(w / 2, -w * 0.9);
+  context.scaleCTM(1.1, 1);
+  UIBezierPath sheen;
+  sheen.addArcWithCenter({0, 0}, w * 0.9 + 30, 0, 2 * M_PI, true);
+  context.setFillColor(RGBA{1, 1, 1, 0.12});
+  context.fillPath(sheen);
+  context.restoreGState();
+
+  const double textBottom = kg::ui::firstButtonTop(buttons_, h);
+  const UILabel* titleLabel = kg::ui::labelShowing(*this, title_);
+  const UILabel* messageLabel = kg::ui::labelShowing(*this, message_);
+  const auto title = kg::ui::panelTextStyle(17, true, {1, 1, 1, 1}, {0, 0, 0, 0.6});
+  const auto message = kg::ui::panelTextStyle(15, false, {1, 1, 1, 1}, {0, 0, 0, 0.6});
+  if (!title_.empty()) {
+    const CGRect area = titleLabel
+                            ? titleLabel->frame()
+                            : CGRectMake(12, 14, w - 24, context.textHeight(title_, title, w - 24));
+    kg::ui::drawFittedText(context, title_, title, area);
+  }
+  if (!message_.empty()) {
+    const double top = titleLabel ? CGRectGetMaxY(titleLabel->frame()) + 4 : 40;
+    const CGRect area = messageLabel
+                            ? messageLabel->frame()
+                            : CGRectMake(12, top, w - 24, std::max(textBottom - top - 8, 0.0));
+    kg::ui::drawFittedText(context, message_, message, area);
+  }
+  for (int i = 0; i < numberOfButtons(); ++i) {
+    const auto& button = buttons_[static_cast<std::size_t>(i)];
+    if (button->isHidden()) continue;
+    kg::ui::drawAlertButton(context, button->frame(), buttonTitles_[static_cast<std::size_t>(i)],
+                            i == cancelButtonIndex_);
+  }
+}
+
+bool UIAlertView::drawsSubview(const UIView& subview) const {
+  auto* label = dynamic_cast<const UILabel*>(&subview);
+  if (label && (label->text() == title_ || label->text() == message_)) return true;
+  return kg::ui::isPanelButton(buttons_, subview);
+}
+
+std::optional<kg::ui::TextLine> UIAlertView::dumpText() const {
+  return kg::ui::TextLine{
+      "alert " + kg::ui::quotedText(title_) + ": " + kg::ui::joinedTitles(buttonTitles_), false,
+      true};
 }

@@ -21,6 +21,11 @@ void UIBezierPath::addLineToPoint(const CGPoint& point) {
   elements_.push_back({Element::LineTo, point, {}, 0});
 }
 
+void UIBezierPath::addArcWithCenter(const CGPoint& center, double radius, double startAngle,
+                                    double endAngle, bool clockwise) {
+  elements_.push_back({Element::Arc, center, {}, radius, startAngle, endAngle, clockwise});
+}
+
 void UIBezierPath::closePath() {
   elements_.push_back({Element::Close, {}, {}, 0});
 }

@@ -1,7 +1,11 @@
+#include <KGUIKit/DrawingContext.h>
 #include <KGUIKit/Dump.h>
 #include <UIKit/UIButton.h>
 
 #include <algorithm>
+#include <cmath>
+
+#include "ImagePlacement.h"
 
 std::shared_ptr<UIButton> UIButton::buttonWithType(UIButtonType type) {
   auto button = kg::plainInit<UIButton>();
@@ -145,4 +149,106 @@ void UIButton::dumpFields(kg::ui::DumpFields& fields) const {
   fields.add("title", currentTitle());
   fields.add("image", currentImage().get());
   fields.add("backgroundImage", currentBackgroundImage().get());
+}
+
+// The small round buttons: a disclosure chevron, an "i" or a plus sign in a
+// circle centred in the button.
+void UIButton::drawRoundGlyph(kg::ui::DrawingContext& context, const CGRect& bounds) const {
+  const double cx = CGRectGetMidX(bounds), cy = CGRectGetMidY(bounds);
+  const double r = std::min({bounds.size.width, bounds.size.height, 22.0}) / 2 - 1;
+  if (r <= 0) return;
+  const bool light = buttonType_ == UIButtonTypeInfoLight;
+  const kg::ui::RGBA disc = buttonType_ == UIButtonTypeInfoDark ? kg::ui::RGBA{0.3, 0.3, 0.32, 1}
+                            : light                             ? kg::ui::RGBA{1, 1, 1, 1}
+                                                                : kg::ui::RGBA{0.14, 0.45, 0.9, 1};
+  const kg::ui::RGBA mark = light ? kg::ui::RGBA{0.3, 0.3, 0.32, 1} : kg::ui::RGBA{1, 1, 1, 1};
+  UIBezierPath circle;
+  circle.addArcWithCenter({cx, cy}, r, 0, 2 * M_PI, true);
+  context.setFillColor(disc);
+  context.fillPath(circle);
+  context.setStrokeColor(kg::ui::RGBA{1, 1, 1, 1});
+  context.setLineWidth(1.5);
+  context.strokePath(circle);
+  context.setFillColor(mark);
+  context.setStrokeColor(mark);
+  context.setLineWidth(r * 0.28);
+  context.setLineCap(kCGLineCapRound);
+  context.setLineJoin(kCGLineJoinRound);
+  UIBezierPath glyph;
+  if (buttonType_ == UIButtonTypeDetailDisclosure) {
+    glyph.moveToPoint({cx - r * 0.2, cy - r * 0.45});
+    glyph.addLineToPoint({cx + r * 0.25, cy});
+    glyph.addLineToPoint({cx - r * 0.2, cy + r * 0.45});
+  } else if (buttonType_ == UIButtonTypeContactAdd) {
+    glyph.moveToPoint({cx - r * 0.5, cy});
+    glyph.addLineToPoint({cx + r * 0.5, cy});
+    glyph.moveToPoint({cx, cy - r * 0.5});
+    glyph.addLineToPoint({cx, cy + r * 0.5});
+  } else {
+    UIBezierPath dot;
+    dot.addArcWithCenter({cx, cy - r * 0.48}, r * 0.14, 0, 2 * M_PI, true);
+    context.fillPath(dot);
+    glyph.moveToPoint({cx, cy - r * 0.1});
+    glyph.addLineToPoint({cx, cy + r * 0.5});
+  }
+  context.strokePath(glyph);
+}
+
+void UIButton::drawRect(kg::ui::DrawingContext& context, const CGRect& rect) {
+  if (buttonType_ >= UIButtonTypeDetailDisclosure && buttonType_ <= UIButtonTypeContactAdd) {
+    drawRoundGlyph(context, rect);
+  }
+  if (buttonType_ == UIButtonTypeRoundedRect) {
+    const auto face = UIBezierPath::bezierPathWithRoundedRect(
+        CGRectMake(rect.origin.x + 0.5, rect.origin.y + 0.5, rect.size.width - 1,
+                   rect.size.height - 1),
+        9);
+    context.setFillColor(kg::ui::RGBA{1, 1, 1, 1});
+    context.fillPath(face);
+    context.setStrokeColor(kg::ui::RGBA{0.55, 0.58, 0.63, 1});
+    context.setLineWidth(1);
+    context.strokePath(face);
+  }
+  // A disabled button without pictures of its own shows its normal ones dimmed.
+  const bool dim =
+      !isEnabled() && imageForState(UIControlStateDisabled) == imageForState(UIControlStateNormal);
+  const double alpha = dim ? 0.45 : 1;
+  if (auto background = currentBackgroundImage()) {
+    context.drawImage(*background, backgroundRectForBounds(rect), alpha);
+  }
+  const CGRect content = contentRectForBounds(rect);
+  if (auto image = currentImage()) {
+    // The picture, shrunk to fit and never enlarged, centred in the content.
+    const CGRect area = UIEdgeInsetsInsetRect(content, imageEdgeInsets_);
+    CGSize size = image->size();
+    if (size.width > area.size.width || size.height > area.size.height) {
+      size = kg::ui::placeImage(size, area, UIViewContentModeScaleAspectFit).size;
+    }
+    const CGRect centred{{area.origin.x + (area.size.width - size.width) / 2,
+                          area.origin.y + (area.size.height - size.height) / 2},
+                         size};
+    context.drawImage(*image, image->isResizable() ? area : centred, alpha);
+    return;
+  }
+  const std::string title = currentTitle();
+  if (title.empty()) return;
+  kg::ui::TextStyle style = titleLabel_->textStyle();
+  if (auto color = currentTitleColor()) {
+    style.color = kg::ui::rgbaOf(*color);
+  } else {
+    style.color = buttonType_ == UIButtonTypeRoundedRect ? kg::ui::RGBA{0.2, 0.31, 0.52, 1}
+                                                         : kg::ui::RGBA{1, 1, 1, 1};
+  }
+  if (dim) style.color.a *= 0.45;
+  style.alignment = UITextAlignmentCenter;
+  style.numberOfLines = 1;
+  context.drawText(title, style, UIEdgeInsetsInsetRect(content, titleEdgeInsets_));
+}
+
+std::optional<kg::ui::TextLine> UIButton::dumpText() const {
+  std::string text = "button";
+  if (!currentTitle().empty()) text += " " + kg::ui::quotedText(currentTitle());
+  if (auto image = currentImage()) text += " image " + image->filePath();
+  if (!isEnabled()) text += " (disabled)";
+  return kg::ui::TextLine{text};
 }

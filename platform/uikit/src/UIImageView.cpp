@@ -1,5 +1,8 @@
+#include <KGUIKit/DrawingContext.h>
 #include <KGUIKit/Dump.h>
 #include <UIKit/UIImageView.h>
+
+#include "ImagePlacement.h"
 
 bool UIImageView::initWithFrame(const CGRect& frame) {
   if (!UIView::initWithFrame(frame)) return false;
@@ -16,6 +19,21 @@ bool UIImageView::initWithImage(std::shared_ptr<UIImage> image) {
 
 CGSize UIImageView::sizeThatFits(const CGSize& /*size*/) const {
   return image_ ? image_->size() : CGSizeZero;
+}
+
+void UIImageView::drawRect(kg::ui::DrawingContext& context, const CGRect& rect) {
+  if (!image_) return;
+  if (contentMode_ == UIViewContentModeScaleAspectFill) {
+    context.clipToPath(UIBezierPath::bezierPathWithRect(rect));
+  }
+  context.drawImage(*image_, image_->isResizable()
+                                 ? rect
+                                 : kg::ui::placeImage(image_->size(), rect, contentMode_));
+}
+
+std::optional<kg::ui::TextLine> UIImageView::dumpText() const {
+  if (!image_) return std::nullopt;
+  return kg::ui::TextLine{"image " + image_->filePath()};
 }
 
 void UIImageView::dumpFields(kg::ui::DumpFields& fields) const {

@@ -1,7 +1,9 @@
+#include <KGUIKit/DrawingContext.h>
 #include <KGUIKit/Dump.h>
 #include <UIKit/UIPageControl.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 constexpr double kDotSize = 7;
@@ -34,6 +36,23 @@ void UIPageControl::touchEndedInside(const UITouch& touch) {
   int old = currentPage_;
   setCurrentPage(point.x >= bounds().size.width / 2 ? old + 1 : old - 1);
   if (currentPage_ != old) sendActionsForControlEvents(UIControlEventValueChanged);
+}
+
+void UIPageControl::drawRect(kg::ui::DrawingContext& context, const CGRect& /*rect*/) {
+  if (numberOfPages_ <= 0 || (hidesForSinglePage_ && numberOfPages_ == 1)) return;
+  for (int i = 0; i < numberOfPages_; ++i) {
+    const CGRect dot = rectForDotAtIndex(i);
+    UIBezierPath path;
+    path.addArcWithCenter({CGRectGetMidX(dot), CGRectGetMidY(dot)}, dot.size.width / 2, 0, 2 * M_PI,
+                          true);
+    context.setFillColor(i == currentPage_ ? kg::ui::RGBA{1, 1, 1, 1} : kg::ui::RGBA{1, 1, 1, 0.3});
+    context.fillPath(path);
+  }
+}
+
+std::optional<kg::ui::TextLine> UIPageControl::dumpText() const {
+  return kg::ui::TextLine{"page dots " + std::to_string(currentPage_ + 1) + " of " +
+                          std::to_string(numberOfPages_)};
 }
 
 void UIPageControl::dumpFields(kg::ui::DumpFields& fields) const {

@@ -75,4 +75,13 @@ std::string inlineObject(const DumpFields& fields);
 // The view and its subtree, indented by two spaces per level.
 std::string dumpJSON(const UIView& view);
 
+// What a person sees in a window, one thing a line: each visible view's
+// dumpText, placed in window points; hidden subtrees are left out, and
+// things scrolled out of the window are marked "(off screen)".
+std::string dumpText(const UIView& window);
+// For dumpText lines: the text in double quotes, line breaks as "\n".
+std::string quotedText(const std::string& text);
+// Titles joined by " | ".
+std::string joinedTitles(const std::vector<std::string>& titles);
+
 }  // namespace kg::ui

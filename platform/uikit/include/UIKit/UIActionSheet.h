@@ -84,7 +84,15 @@ class UIActionSheet : public UIView {
   void dismissWithClickedButtonIndex(int buttonIndex, bool animated);
 
   void layoutSubviews() override;
+  // Over the dimmed screen: the panel in its style, the title, then the
+  // buttons, the destructive one red and the cancel one dark.
+  void drawRect(kg::ui::DrawingContext& context, const CGRect& rect) override;
+  bool drawsBackgroundColor() const override { return false; }
+  // The title label and the buttons.
+  bool drawsSubview(const UIView& subview) const override;
   void dumpFields(kg::ui::DumpFields& fields) const override;
+  // The title and the button titles; the buttons get no lines of their own.
+  std::optional<kg::ui::TextLine> dumpText() const override;
 
  private:
   void buttonPressed(const id& sender);

@@ -23,6 +23,8 @@ class UIActivityIndicatorView : public UIView {
   bool hidesWhenStopped() const { return hidesWhenStopped_; }
   void setHidesWhenStopped(bool hides);
 
+  // Twelve spokes of fading strength around the centre.
+  void drawRect(kg::ui::DrawingContext& context, const CGRect& rect) override;
   void dumpFields(kg::ui::DumpFields& fields) const override;
 
  private:

@@ -71,7 +71,15 @@ class UIAlertView : public UIView {
   // 284 points wide: title, message (21 points per line, long lines wrapped
   // by an estimate), then the buttons, side by side when there are two.
   void layoutSubviews() override;
+  // Over the dimmed screen: a rounded blue panel with a white rim and a
+  // sheen, the title and message, then the buttons.
+  void drawRect(kg::ui::DrawingContext& context, const CGRect& rect) override;
+  bool drawsBackgroundColor() const override { return false; }
+  // The title and message labels and the buttons.
+  bool drawsSubview(const UIView& subview) const override;
   void dumpFields(kg::ui::DumpFields& fields) const override;
+  // The title and the button titles; the buttons get no lines of their own.
+  std::optional<kg::ui::TextLine> dumpText() const override;
 
  private:
   void buttonPressed(const id& sender);

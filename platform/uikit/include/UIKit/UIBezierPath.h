@@ -1,5 +1,5 @@
 #pragma once
-// A path of lines, rectangles and rounded rectangles that a view's drawRect
+// A path of lines, arcs, rectangles and rounded rectangles that a view's drawRect
 // fills or strokes through its drawing context.
 #include <UIKit/UIGeometry.h>
 
@@ -12,11 +12,14 @@ class DrawingContext;
 class UIBezierPath {
  public:
   struct Element {
-    enum Kind { MoveTo, LineTo, Close, Rect, RoundedRect };
+    enum Kind { MoveTo, LineTo, Close, Rect, RoundedRect, Arc };
     Kind kind;
-    CGPoint point;        // MoveTo, LineTo
+    CGPoint point;        // MoveTo, LineTo; the centre of an Arc
     CGRect rect;          // Rect, RoundedRect
-    double cornerRadius;  // RoundedRect
+    double cornerRadius;  // RoundedRect; the radius of an Arc
+    // Arc: angles in radians from the x axis towards the y axis (down).
+    double startAngle = 0, endAngle = 0;
+    bool clockwise = true;
   };
 
   static UIBezierPath bezierPathWithRect(const CGRect& rect);
@@ -24,6 +27,9 @@ class UIBezierPath {
 
   void moveToPoint(const CGPoint& point);
   void addLineToPoint(const CGPoint& point);
+  // Joined to the current point by a line, if there is one.
+  void addArcWithCenter(const CGPoint& center, double radius, double startAngle, double endAngle,
+                        bool clockwise);
   void closePath();
   void appendPath(const UIBezierPath& path);
 

@@ -66,12 +66,15 @@ class UIButton : public UIControl {
   CGRect titleRectForContentRect(const CGRect& contentRect) const;
 
   CGSize sizeThatFits(const CGSize& size) const override;
+  void drawRect(kg::ui::DrawingContext& context, const CGRect& rect) override;
   void dumpFields(kg::ui::DumpFields& fields) const override;
+  std::optional<kg::ui::TextLine> dumpText() const override;
 
  private:
   template <class V>
   static V lookup(const std::map<UIControlState, V>& values, UIControlState state);
   CGSize imageSizeIn(const CGRect& contentRect) const;
+  void drawRoundGlyph(kg::ui::DrawingContext& context, const CGRect& bounds) const;
   CGSize titleSize() const;
 
   UIButtonType buttonType_ = UIButtonTypeCustom;

@@ -28,7 +28,9 @@ class UIImageView : public UIView {
 
   // The image's size.
   CGSize sizeThatFits(const CGSize& size) const override;
+  void drawRect(kg::ui::DrawingContext& context, const CGRect& rect) override;
   void dumpFields(kg::ui::DumpFields& fields) const override;
+  std::optional<kg::ui::TextLine> dumpText() const override;
 
  private:
   std::shared_ptr<UIImage> image_;

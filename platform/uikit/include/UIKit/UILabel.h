@@ -1,6 +1,5 @@
 #pragma once
-// A view that shows text. The renderer draws it; the label only keeps what
-// it shows and how.
+// A view that shows text.
 #include <UIKit/UIFont.h>
 #include <UIKit/UIView.h>
 
@@ -47,7 +46,12 @@ class UILabel : public UIView {
   UILineBreakMode lineBreakMode() const { return lineBreakMode_; }
   void setLineBreakMode(UILineBreakMode mode) { lineBreakMode_ = mode; }
 
+  // Its font, colours, alignment, lines and shadow as one text style.
+  kg::ui::TextStyle textStyle() const;
+
+  void drawRect(kg::ui::DrawingContext& context, const CGRect& rect) override;
   void dumpFields(kg::ui::DumpFields& fields) const override;
+  std::optional<kg::ui::TextLine> dumpText() const override;
 
  private:
   std::string text_;

@@ -19,10 +19,13 @@ class UIPageControl : public UIControl {
 
   // The dots are 7 points wide, 16 points apart from centre to centre.
   CGSize sizeForNumberOfPages(int pages) const;
-  // Where the renderer draws dot `index`, in the control's coordinates.
+  // Where dot `index` is drawn, in the control's coordinates.
   CGRect rectForDotAtIndex(int index) const;
 
+  // The current page's dot bright, the others faint, all white.
+  void drawRect(kg::ui::DrawingContext& context, const CGRect& rect) override;
   void dumpFields(kg::ui::DumpFields& fields) const override;
+  std::optional<kg::ui::TextLine> dumpText() const override;
 
  protected:
   void touchEndedInside(const UITouch& touch) override;

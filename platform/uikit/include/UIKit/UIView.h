@@ -16,6 +16,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -24,6 +25,17 @@ class UIWindow;
 namespace kg::ui {
 class DrawingContext;
 class DumpFields;
+struct TextStyle;
+
+// What `kgsim dump --text` says of one view, e.g. "label \"Hello\"".
+struct TextLine {
+  std::string text;
+  // Followed by " at (x, y, width, height)" in window points.
+  bool placed = true;
+  // The text already tells what the subviews show, so they are not
+  // described apart.
+  bool coversSubviews = false;
+};
 }  // namespace kg::ui
 
 class UIView : public UIResponder {
@@ -105,8 +117,15 @@ class UIView : public UIResponder {
   void sizeToFit();
 
   // Drawing: the renderer calls drawRect with the view's bounds after it has
-  // drawn the background colour and before the subviews.
+  // drawn the background colour and before the subviews; each class draws
+  // its own content there.
   virtual void drawRect(kg::ui::DrawingContext& /*context*/, const CGRect& /*rect*/) {}
+  // False for a view whose drawRect paints its own backdrop in place of the
+  // background colour.
+  virtual bool drawsBackgroundColor() const { return true; }
+  // True for a subview that this view's drawRect already shows; the
+  // renderer leaves it out.
+  virtual bool drawsSubview(const UIView& /*subview*/) const { return false; }
   // Every render draws the whole tree, so there is nothing to mark.
   void setNeedsDisplay() {}
 
@@ -139,6 +158,9 @@ class UIView : public UIResponder {
   // The dump's fields of this class; subclasses add theirs after calling
   // their superclass's.
   virtual void dumpFields(kg::ui::DumpFields& fields) const;
+  // The line `dump --text` shows for this view; nothing for a view that
+  // shows nothing of its own (its visible subviews are still described).
+  virtual std::optional<kg::ui::TextLine> dumpText() const { return std::nullopt; }
 
  protected:
   // Called when the frame or bounds size changed.

@@ -1,0 +1,128 @@
+#include "ButtonPanel.h"
+
+#include <algorithm>
+
+namespace kg::ui {
+
+double firstButtonTop(const PanelButtons& buttons, double panelHeight) {
+  double top = panelHeight;
+  for (const auto& button : buttons) top = std::min(top, button->frame().origin.y);
+  return top;
+}
+
+bool isPanelButton(const PanelButtons& buttons, const UIView& view) {
+  return std::any_of(buttons.begin(), buttons.end(),
+                     [&](const auto& button) { return button.get() == &view; });
+}
+
+TextStyle panelTextStyle(double size, bool bold, const RGBA& color, const RGBA& shadow) {
+  TextStyle style;
+  style.pointSize = size;
+  style.bold = bold;
+  style.color = color;
+  style.alignment = UITextAlignmentCenter;
+  style.numberOfLines = 0;
+  style.lineBreakMode = UILineBreakModeWordWrap;
+  style.shadowColor = shadow;
+  style.shadowOffset = {0, -1};
+  return style;
+}
+
+void drawFittedText(DrawingContext& context, const std::string& text, TextStyle style,
+                    const CGRect& area) {
+  constexpr double kSmallest = 11;
+  while (style.pointSize > kSmallest &&
+         context.textHeight(text, style, area.size.width) > area.size.height + 1) {
+    style.pointSize -= 0.5;
+  }
+  context.drawText(text, style, area);
+}
+
+const UILabel* labelShowing(const UIView& panel, const std::string& text) {
+  if (text.empty()) return nullptr;
+  for (const auto& subview : panel.subviews()) {
+    auto* label = dynamic_cast<const UILabel*>(subview.get());
+    if (label && label->text() == text) return label;
+  }
+  return nullptr;
+}
+
+void fillVerticalGradient(DrawingContext& context, const UIBezierPath& path, const CGRect& area,
+                          const RGBA& top, const RGBA& bottom) {
+  context.fillPathWithLinearGradient(path, {0, area.origin.y},
+                                     {0, area.origin.y + area.size.height}, top, bottom);
+}
+
+namespace {
+
+CGRect inset(const CGRect& r, double by) {
+  return CGRectMake(r.origin.x + by, r.origin.y + by, r.size.width - 2 * by,
+                    r.size.height - 2 * by);
+}
+
+void gloss(DrawingContext& context, const CGRect& r, double radius, double strength) {
+  context.setFillColor(RGBA{1, 1, 1, strength});
+  context.fillPath(UIBezierPath::bezierPathWithRoundedRect(
+      CGRectMake(r.origin.x + 1, r.origin.y + 1, r.size.width - 2, r.size.height / 2 - 1),
+      radius - 1));
+}
+
+void outline(DrawingContext& context, const CGRect& r, double radius, const RGBA& color) {
+  context.setStrokeColor(color);
+  context.setLineWidth(1);
+  context.strokePath(UIBezierPath::bezierPathWithRoundedRect(inset(r, 0.5), radius - 0.5));
+}
+
+void drawButtonTitle(DrawingContext& context, const std::string& title, double size,
+                     const RGBA& color, const RGBA& shadow, const CGRect& r, double side) {
+  TextStyle style = panelTextStyle(size, true, color, shadow);
+  style.numberOfLines = 1;
+  style.lineBreakMode = UILineBreakModeMiddleTruncation;
+  context.drawText(
+      title, style,
+      CGRectMake(r.origin.x + side, r.origin.y, r.size.width - 2 * side, r.size.height));
+}
+
+}  // namespace
+
+void drawSheetButton(DrawingContext& context, const CGRect& r, const std::string& title,
+                     PanelButtonRole role) {
+  const double radius = 8;
+  context.setFillColor(RGBA{1, 1, 1, 0.15});
+  context.fillPath(UIBezierPath::bezierPathWithRoundedRect(
+      CGRectMake(r.origin.x, r.origin.y + 1, r.size.width, r.size.height), radius));
+  RGBA top, bottom, text{1, 1, 1, 1}, shadow{0, 0, 0, 0.6};
+  switch (role) {
+    case PanelButtonRole::Destructive:
+      top = {0.93, 0.38, 0.36, 1};
+      bottom = {0.74, 0.06, 0.06, 1};
+      break;
+    case PanelButtonRole::Cancel:
+      top = {0.36, 0.37, 0.4, 1};
+      bottom = {0.1, 0.1, 0.12, 1};
+      break;
+    case PanelButtonRole::Other:
+      top = {0.99, 0.99, 0.99, 1};
+      bottom = {0.8, 0.81, 0.83, 1};
+      text = {0.1, 0.1, 0.12, 1};
+      shadow = {1, 1, 1, 0.8};
+      break;
+  }
+  fillVerticalGradient(context, UIBezierPath::bezierPathWithRoundedRect(r, radius), r, top, bottom);
+  outline(context, r, radius, {0, 0, 0, 0.75});
+  gloss(context, r, radius, role == PanelButtonRole::Other ? 0.35 : 0.16);
+  drawButtonTitle(context, title, 19, text, shadow, r, 8);
+}
+
+void drawAlertButton(DrawingContext& context, const CGRect& r, const std::string& title,
+                     bool cancel) {
+  const double radius = 6;
+  fillVerticalGradient(context, UIBezierPath::bezierPathWithRoundedRect(r, radius), r,
+                       cancel ? RGBA{0.55, 0.6, 0.72, 0.75} : RGBA{0.68, 0.73, 0.84, 0.75},
+                       cancel ? RGBA{0.28, 0.33, 0.48, 0.75} : RGBA{0.36, 0.42, 0.58, 0.75});
+  outline(context, r, radius, {0.05, 0.08, 0.2, 0.8});
+  gloss(context, r, radius, 0.22);
+  drawButtonTitle(context, title, 17, {1, 1, 1, 1}, {0, 0, 0, 0.6}, r, 6);
+}
+
+}  // namespace kg::ui
