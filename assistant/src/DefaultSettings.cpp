@@ -71,7 +71,7 @@ void recordPrefsVersion() {
   if (!settings) return;
   const auto info = plist::readDictionary(shared::kPrefsInfoPlistPath);
   if (auto version = plist::stringForKey(info, shared::kPrefsVersionKey)) {
-    settings->insert_or_assign(kProVersion, plist::Value(std::move(*version)));
+    settings->insert_or_assign(kg::shared::kProVersion, plist::Value(std::move(*version)));
   }
   shared::writeMainSettings(*settings);
 }

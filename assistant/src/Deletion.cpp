@@ -61,7 +61,7 @@ std::optional<std::filesystem::path> pluginsFolderEntry(std::string_view deviceP
 }
 
 void deletePlugin() {
-  const auto path = shared::settingString(kTempDeleteDirectoryPath);
+  const auto path = shared::settingString(kg::shared::kTempDeleteDirectoryPath);
   if (!path) return;
   NSError error;
   const auto entry = pluginsFolderEntry(*path);

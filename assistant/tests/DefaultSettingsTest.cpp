@@ -48,7 +48,7 @@ TEST_F(DefaultSettings, FreshDeviceGetsDefaultsInBinaryThenXmlWithVersion) {
 
   kg::assistant::recordPrefsVersion();
   auto expected = kg::shared::defaultMainSettings();
-  expected.insert_or_assign(kProVersion, plist::Value("2.1"));
+  expected.insert_or_assign(kg::shared::kProVersion, plist::Value("2.1"));
   EXPECT_EQ(kg::shared::readMainSettings(), expected);
   EXPECT_EQ(mainSettingsFormat(), plist::Format::XML);
 }
@@ -56,8 +56,8 @@ TEST_F(DefaultSettings, FreshDeviceGetsDefaultsInBinaryThenXmlWithVersion) {
 TEST_F(DefaultSettings, ExistingSettingsSurviveAndOnlyTheVersionChanges) {
   installPrefsVersion("3.0");
   auto settings = kg::shared::defaultMainSettings();
-  settings.insert_or_assign(kKestrelgateEnableWidget, plist::Value(false));
-  settings.insert_or_assign(kProVersion, plist::Value("2.0"));
+  settings.insert_or_assign(kg::shared::kKestrelgateEnableWidget, plist::Value(false));
+  settings.insert_or_assign(kg::shared::kProVersion, plist::Value("2.0"));
   ASSERT_TRUE(kg::shared::writeMainSettings(settings));
   const plist::Array cameras{plist::Value(plist::Dictionary{{"Bundle", "x.y"}, {"App", "Y"}})};
   ASSERT_TRUE(kg::shared::writeCameraBundleList(cameras));
@@ -65,17 +65,17 @@ TEST_F(DefaultSettings, ExistingSettingsSurviveAndOnlyTheVersionChanges) {
   kg::assistant::createMissingSettingsFiles();
   kg::assistant::recordPrefsVersion();
 
-  settings.insert_or_assign(kProVersion, plist::Value("3.0"));
+  settings.insert_or_assign(kg::shared::kProVersion, plist::Value("3.0"));
   EXPECT_EQ(kg::shared::readMainSettings(), settings);
   EXPECT_EQ(kg::shared::readCameraBundleList(), cameras);
 }
 
 TEST_F(DefaultSettings, MissingPrefsVersionLeavesTheOldOne) {
   auto settings = kg::shared::defaultMainSettings();
-  settings.insert_or_assign(kProVersion, plist::Value("2.0"));
+  settings.insert_or_assign(kg::shared::kProVersion, plist::Value("2.0"));
   ASSERT_TRUE(kg::shared::writeMainSettings(settings));
   kg::assistant::recordPrefsVersion();
-  EXPECT_EQ(kg::shared::settingString(kProVersion), "2.0");
+  EXPECT_EQ(kg::shared::settingString(kg::shared::kProVersion), "2.0");
 
   fs::create_directories(host("/Applications/KestrelgatePrefs.app"));
   ASSERT_TRUE(plist::writeFile(kg::shared::kPrefsInfoPlistPath,
@@ -87,7 +87,7 @@ TEST_F(DefaultSettings, MissingPrefsVersionLeavesTheOldOne) {
 TEST_F(DefaultSettings, AnUnreadableMainSettingsFileIsKeptAsideAndReplacedByDefaults) {
   const std::string mainPath = kg::shared::kMainSettingsPath;
   auto readable = kg::shared::defaultMainSettings();
-  readable.insert_or_assign(kKestrelgateEnableWidget, plist::Value(false));
+  readable.insert_or_assign(kg::shared::kKestrelgateEnableWidget, plist::Value(false));
   const auto readableXml = plist::serialize(plist::Value(readable), plist::Format::XML);
   const struct {
     const char* what;

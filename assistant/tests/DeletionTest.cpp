@@ -26,7 +26,7 @@ class Deletion : public kg::testing::TemporaryDeviceTest {
   }
 
   void requestDeletion(const std::string& path) {
-    ASSERT_TRUE(kg::shared::setSetting(kTempDeleteDirectoryPath, plist::Value(path)));
+    ASSERT_TRUE(kg::shared::setSetting(kg::shared::kTempDeleteDirectoryPath, plist::Value(path)));
     kg::assistant::deletePlugin();
   }
 
@@ -50,7 +50,7 @@ TEST_F(Deletion, RemovesAPluginFolderWithEverythingInIt) {
   EXPECT_FALSE(fs::exists(host(plugin_)));
   EXPECT_TRUE(fs::exists(host(kg::shared::pluginsFolder())));
   EXPECT_TRUE(logTexts().empty());
-  EXPECT_EQ(kg::shared::settingString(kTempDeleteDirectoryPath), plugin_);
+  EXPECT_EQ(kg::shared::settingString(kg::shared::kTempDeleteDirectoryPath), plugin_);
 }
 
 TEST_F(Deletion, MissingItemLogsTheThreeLines) {

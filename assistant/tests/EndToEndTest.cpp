@@ -95,19 +95,19 @@ TEST_F(AssistantOnDevice, FreshBootWritesTheDefaults) {
     plist::Value value;
     const char* text;
   } expected[] = {
-      {kKestrelgateEnableWidget, plist::Value(true), "true"},
-      {kKestrelgateUseBackground, plist::Value(true), "true"},
-      {kKestrelgateConfirmationDialog, plist::Value(true), "true"},
-      {kKestrelgateRememberLastActivePage, plist::Value(false), "false"},
-      {kKestrelgateLaunchCount, plist::Value(0), "0"},
-      {kKestrelgateViewAnnouncements, plist::Value(0), "0"},
-      {kKestrelgateCameraMode, plist::Value(0), "0"},
-      {kKestrelgateCameraApp, plist::Value("Camera (Default)"), "Camera (Default)"},
-      {kKestrelgateCameraBundle, plist::Value("com.apple.camera"), "com.apple.camera"},
-      {kKestrelgateLcoation, plist::Value("30°15′N 97°45′W"), "30°15′N 97°45′W"},
-      {kKestrelgateCurrentTheme, plist::Value("Default"), "Default"},
-      {kKestrelgateLcoationSpeed, plist::Value("0 MPH"), "0 MPH"},
-      {kProVersion, plist::Value("1.0"), "1.0"},
+      {kg::shared::kKestrelgateEnableWidget, plist::Value(true), "true"},
+      {kg::shared::kKestrelgateUseBackground, plist::Value(true), "true"},
+      {kg::shared::kKestrelgateConfirmationDialog, plist::Value(true), "true"},
+      {kg::shared::kKestrelgateRememberLastActivePage, plist::Value(false), "false"},
+      {kg::shared::kKestrelgateLaunchCount, plist::Value(0), "0"},
+      {kg::shared::kKestrelgateViewAnnouncements, plist::Value(0), "0"},
+      {kg::shared::kKestrelgateCameraMode, plist::Value(0), "0"},
+      {kg::shared::kKestrelgateCameraApp, plist::Value("Camera (Default)"), "Camera (Default)"},
+      {kg::shared::kKestrelgateCameraBundle, plist::Value("com.apple.camera"), "com.apple.camera"},
+      {kg::shared::kKestrelgateLcoation, plist::Value("30°15′N 97°45′W"), "30°15′N 97°45′W"},
+      {kg::shared::kKestrelgateCurrentTheme, plist::Value("Default"), "Default"},
+      {kg::shared::kKestrelgateLcoationSpeed, plist::Value("0 MPH"), "0 MPH"},
+      {kg::shared::kProVersion, plist::Value("1.0"), "1.0"},
   };
   const auto settings = kg::shared::readMainSettings();
   for (const auto& [key, value, text] : expected) {
@@ -117,7 +117,8 @@ TEST_F(AssistantOnDevice, FreshBootWritesTheDefaults) {
   }
   EXPECT_EQ(settings.size(), 13u);
   for (const char* key :
-       {kKestrelgateBounceEffect, kKestrelgateShowPageDotIndicators, kKestrelgateShowLoadingHUD}) {
+       {kg::shared::kKestrelgateBounceEffect, kg::shared::kKestrelgateShowPageDotIndicators,
+        kg::shared::kKestrelgateShowLoadingHUD}) {
     EXPECT_NE(device_.kgsim({"plist", "get", kMain, key}).status, 0) << key;
     EXPECT_FALSE(kg::shared::settingBool(key)) << key;
   }
@@ -132,16 +133,16 @@ TEST_F(AssistantOnDevice, FreshBootWritesTheDefaults) {
 
 TEST_F(AssistantOnDevice, SettingsSurviveARebootWithOnlyTheVersionRefreshed) {
   ASSERT_NO_FATAL_FAILURE(bootFresh());
-  kgsim({"plist", "set", kMain, kKestrelgateEnableWidget, "bool", "false"});
-  kgsim({"plist", "set", kMain, kProVersion, "string", "0.1"});
+  kgsim({"plist", "set", kMain, kg::shared::kKestrelgateEnableWidget, "bool", "false"});
+  kgsim({"plist", "set", kMain, kg::shared::kProVersion, "string", "0.1"});
   auto before = kg::shared::readMainSettings();
   kgsim({"shutdown"});
   ASSERT_NO_FATAL_FAILURE(boot());
   ASSERT_TRUE(device_.waitFor(kg::testing::logLine("No new plugins.", 2)));
 
-  EXPECT_EQ(setting(kKestrelgateEnableWidget), "false");
-  EXPECT_EQ(setting(kProVersion), "1.0");
-  before.insert_or_assign(kProVersion, plist::Value("1.0"));
+  EXPECT_EQ(setting(kg::shared::kKestrelgateEnableWidget), "false");
+  EXPECT_EQ(setting(kg::shared::kProVersion), "1.0");
+  before.insert_or_assign(kg::shared::kProVersion, plist::Value("1.0"));
   EXPECT_EQ(kg::shared::readMainSettings(), before);
 }
 
@@ -162,7 +163,7 @@ TEST_F(AssistantOnDevice, InstalledBundleIsRegisteredDisabledAndCanBeDeleted) {
   EXPECT_EQ(plist::integerForKey(kg::shared::readOrderTable(), "Extra"),
             static_cast<std::int64_t>(enabledBefore.size()) - 1);
 
-  kgsim({"plist", "set", kMain, kTempDeleteDirectoryPath, "string", bundlePath});
+  kgsim({"plist", "set", kMain, kg::shared::kTempDeleteDirectoryPath, "string", bundlePath});
   kgsim({"post", kg::shared::kDeletePluginNotification});
   EXPECT_FALSE(fs::exists(host(bundlePath)));
 
@@ -180,7 +181,7 @@ TEST_F(AssistantOnDevice, InstalledBundleIsRegisteredDisabledAndCanBeDeleted) {
 TEST_F(AssistantOnDevice, DeletionOutsideTheSupportFolderIsRefused) {
   ASSERT_NO_FATAL_FAILURE(bootFresh());
   const std::string outside = kg::shared::kCameraBundleListPath;
-  kgsim({"plist", "set", kMain, kTempDeleteDirectoryPath, "string", outside});
+  kgsim({"plist", "set", kMain, kg::shared::kTempDeleteDirectoryPath, "string", outside});
   kgsim({"post", kg::shared::kDeletePluginNotification});
   EXPECT_TRUE(fs::exists(host(outside)));
   const auto lines = assistantLog();

@@ -47,7 +47,7 @@ TEST_F(LoadedAssistant, SetsUpThenAnswersRegistrationAndDeletion) {
   };
   ASSERT_TRUE(loop.runUntil([&] { return logged("No new plugins."); }, kWaitSeconds));
   auto expected = kg::shared::defaultMainSettings();
-  expected.insert_or_assign(kProVersion, plist::Value("9.9"));
+  expected.insert_or_assign(kg::shared::kProVersion, plist::Value("9.9"));
   EXPECT_EQ(kg::shared::readMainSettings(), expected);
   EXPECT_EQ(kg::shared::readCameraBundleList(), kg::shared::defaultCameraBundleList());
   EXPECT_EQ(kg::shared::readOrderTable().size(), 2u);
@@ -59,7 +59,7 @@ TEST_F(LoadedAssistant, SetsUpThenAnswersRegistrationAndDeletion) {
   EXPECT_EQ(kg::shared::readDisabledList(), plist::Array{plist::Value("C")});
   EXPECT_EQ(kg::shared::readEnabledList().size(), 2u);
 
-  ASSERT_TRUE(kg::shared::setSetting(kTempDeleteDirectoryPath,
+  ASSERT_TRUE(kg::shared::setSetting(kg::shared::kTempDeleteDirectoryPath,
                                      plist::Value(kg::shared::bundlePathForPlugin("C"))));
   notify_post(kg::shared::kDeletePluginNotification);
   ASSERT_TRUE(loop.runUntil([&] { return !fs::exists(plugins / "C.bundle"); }, kWaitSeconds));

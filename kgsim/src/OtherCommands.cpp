@@ -2,6 +2,7 @@
 #include <KGDevice/Applications.h>
 #include <KGFoundation/PlistFile.h>
 #include <KGFoundation/SafeFile.h>
+#include <Shared/Paths.h>
 #include <stdio.h>
 #include <unistd.h>
 
@@ -18,8 +19,6 @@ namespace kgsim {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr const char* kPluginsFolder = "/Library/Application Support/Kestrelgate Pro/Plugins/";
 
 std::string printable(const plist::Value& value) {
   if (auto b = value.asBoolean()) return *b ? "true\n" : "false\n";
@@ -169,7 +168,7 @@ int installCommand(Context& context, const Args& args) {
     throw Failure(args[0] + " has no Info.plist, so it is no bundle.");
   std::string name = bundle.filename().string();
   if (!name.ends_with(".bundle")) name += ".bundle";
-  std::string devicePath = std::string(kPluginsFolder) + name;
+  std::string devicePath = kg::shared::pluginsFolder() + name;
   installFolder(context, bundle, devicePath);
   std::cout << devicePath << "\n";
   return 0;

@@ -13,19 +13,19 @@ using SettingsFiles = kg::testing::TemporaryDeviceTest;
 
 TEST_F(SettingsFiles, MissingOrUnparsableFileReadsAsEmpty) {
   EXPECT_TRUE(kg::shared::readMainSettings().empty());
-  EXPECT_FALSE(kg::shared::settingBool(kKestrelgateEnableWidget));
+  EXPECT_FALSE(kg::shared::settingBool(kg::shared::kKestrelgateEnableWidget));
   std::ofstream(host(kg::shared::kMainSettingsPath)) << "not a property list";
   EXPECT_TRUE(kg::shared::readMainSettings().empty());
-  EXPECT_EQ(kg::shared::settingInteger(kKestrelgateLaunchCount), 0);
-  EXPECT_FALSE(kg::shared::settingString(kKestrelgateCurrentTheme));
+  EXPECT_EQ(kg::shared::settingInteger(kg::shared::kKestrelgateLaunchCount), 0);
+  EXPECT_FALSE(kg::shared::settingString(kg::shared::kKestrelgateCurrentTheme));
 }
 
 TEST_F(SettingsFiles, SetSettingKeepsTheOtherKeysAndWritesXml) {
   ASSERT_TRUE(kg::shared::writeMainSettings(kg::shared::defaultMainSettings()));
-  ASSERT_TRUE(kg::shared::setSetting(kKestrelgateLastActivePage, plist::Value(3)));
-  EXPECT_EQ(kg::shared::settingInteger(kKestrelgateLastActivePage), 3);
-  EXPECT_TRUE(kg::shared::settingBool(kKestrelgateEnableWidget));
-  EXPECT_EQ(kg::shared::settingString(kKestrelgateLcoation), "30°15′N 97°45′W");
+  ASSERT_TRUE(kg::shared::setSetting(kg::shared::kKestrelgateLastActivePage, plist::Value(3)));
+  EXPECT_EQ(kg::shared::settingInteger(kg::shared::kKestrelgateLastActivePage), 3);
+  EXPECT_TRUE(kg::shared::settingBool(kg::shared::kKestrelgateEnableWidget));
+  EXPECT_EQ(kg::shared::settingString(kg::shared::kKestrelgateLcoation), "30°15′N 97°45′W");
   plist::Format format = plist::Format::Binary;
   auto bytes = kg::readFileBytes(kg::shared::kMainSettingsPath);
   ASSERT_TRUE(bytes);
@@ -35,8 +35,9 @@ TEST_F(SettingsFiles, SetSettingKeepsTheOtherKeysAndWritesXml) {
 
 TEST_F(SettingsFiles, UnsetKeysReadFalse) {
   ASSERT_TRUE(kg::shared::writeMainSettings(kg::shared::defaultMainSettings()));
-  for (const char* key : {kKestrelgateBounceEffect, kKestrelgateShowPageDotIndicators,
-                          kKestrelgateShowLoadingHUD, kKestrelgateRememberLastActivePage}) {
+  for (const char* key :
+       {kg::shared::kKestrelgateBounceEffect, kg::shared::kKestrelgateShowPageDotIndicators,
+        kg::shared::kKestrelgateShowLoadingHUD, kg::shared::kKestrelgateRememberLastActivePage}) {
     EXPECT_FALSE(kg::shared::settingBool(key)) << key;
   }
   EXPECT_EQ(kg::shared::defaultMainSettings().size(), 12u);

@@ -30,7 +30,7 @@ bool& buildOnceFlag() {
 
 namespace {
 bool widgetEnabled() {
-  return settingBool(kKestrelgateEnableWidget);
+  return settingBool(kg::shared::kKestrelgateEnableWidget);
 }
 }  // namespace
 
@@ -88,8 +88,9 @@ void KestrelgatePro::scrollViewDidScroll(const std::shared_ptr<UIScrollView>& sc
 }
 
 void KestrelgatePro::checkUserLastPageSettings() {
-  if (!settingBool(kKestrelgateRememberLastActivePage)) return;
-  scrollToPage(static_cast<double>(kg::shared::settingInteger(kKestrelgateLastActivePage)));
+  if (!settingBool(kg::shared::kKestrelgateRememberLastActivePage)) return;
+  scrollToPage(
+      static_cast<double>(kg::shared::settingInteger(kg::shared::kKestrelgateLastActivePage)));
 }
 
 void KestrelgatePro::viewDidAppear() {
@@ -115,8 +116,8 @@ void KestrelgatePro::viewWillDisappear() {
   const auto name = enabled[currentPage].stringValue();
   if (!name) return;
   auto settings = kg::shared::readMainSettings();
-  settings.insert_or_assign(kKestrelgateLastActivePageName, *name);
-  settings.insert_or_assign(kKestrelgateLastActivePage, currentPage);
+  settings.insert_or_assign(kg::shared::kKestrelgateLastActivePageName, *name);
+  settings.insert_or_assign(kg::shared::kKestrelgateLastActivePage, currentPage);
   kg::shared::writeMainSettings(settings);
 }
 
@@ -138,7 +139,7 @@ void KestrelgatePro::willAnimateRotationToInterfaceOrientation(int orientation) 
 void KestrelgatePro::viewWillAppear() {
   if (!widgetEnabled() || kg::widget::buildOnceFlag()) return;
   createNewLoadingScreenWithTitle(kg::widget::kLoadingTitle, kg::widget::kLoadingMessage, false);
-  if (settingBool(kKestrelgateLocationServices)) {
+  if (settingBool(kg::shared::kKestrelgateLocationServices)) {
     notify_post(kg::shared::kUpdateLocationNotification);
   }
 }
@@ -146,7 +147,7 @@ void KestrelgatePro::viewWillAppear() {
 void KestrelgatePro::createNewLoadingScreenWithTitle(const std::string& title,
                                                      const std::string& andMessage,
                                                      bool forceEnable) {
-  if (!settingBool(kKestrelgateShowLoadingHUD) && !forceEnable) return;
+  if (!settingBool(kg::shared::kKestrelgateShowLoadingHUD) && !forceEnable) return;
   // A newer screen replaces one still shown; each removal only takes away its own.
   killLoadingScreen();
   const auto rootSize = _view ? _view->bounds().size : CGSizeZero;

@@ -18,15 +18,15 @@ std::vector<std::string> readEnabledNames() {
 }
 
 bool SharedWidgetFiles::useBackground() {
-  return kg::shared::settingBool(kKestrelgateUseBackground);
+  return kg::shared::settingBool(kg::shared::kKestrelgateUseBackground);
 }
 
 bool SharedWidgetFiles::bounceEffect() {
-  return kg::shared::settingBool(kKestrelgateBounceEffect);
+  return kg::shared::settingBool(kg::shared::kKestrelgateBounceEffect);
 }
 
 bool SharedWidgetFiles::showPageDots() {
-  return kg::shared::settingBool(kKestrelgateShowPageDotIndicators);
+  return kg::shared::settingBool(kg::shared::kKestrelgateShowPageDotIndicators);
 }
 
 std::vector<std::string> SharedWidgetFiles::enabledList() {
@@ -40,11 +40,7 @@ std::function<int(const std::string&)> SharedWidgetFiles::orderTable() {
 }
 
 std::vector<std::string> SharedWidgetFiles::pluginsFolderEntries() {
-  return NSFileManager::defaultManager().contentsOfDirectoryAtPath(pluginsFolder());
-}
-
-std::string SharedWidgetFiles::pluginsFolder() {
-  return NSStringWithFormat(kg::shared::kPluginsFolderFormat, kg::shared::kSupportFolder);
+  return NSFileManager::defaultManager().contentsOfDirectoryAtPath(kg::shared::pluginsFolder());
 }
 
 }  // namespace kg::widget

@@ -15,7 +15,6 @@ class SharedWidgetFiles : public WidgetFiles {
   std::vector<std::string> enabledList() override;
   std::function<int(const std::string&)> orderTable() override;
   std::vector<std::string> pluginsFolderEntries() override;
-  std::string pluginsFolder() override;
 };
 
 // The enabled list's elements in order; an element that is not a string counts

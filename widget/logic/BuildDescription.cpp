@@ -1,5 +1,8 @@
 #include "BuildDescription.h"
 
+#include <Shared/Paths.h>
+#include <Shared/PluginNames.h>
+
 #include "PageRules.h"
 #include "WidgetLayout.h"
 
@@ -13,10 +16,6 @@ bool namesAFolderEntry(const std::string& name) {
   return !name.empty() && name.find('/') == std::string::npos;
 }
 }  // namespace
-
-std::string pluginBundlePath(const std::string& pluginsFolder, const std::string& name) {
-  return pluginsFolder + name + ".bundle";
-}
 
 ViewTreeDescription describeWidgetView(WidgetFiles& files) {
   ViewTreeDescription tree;
@@ -40,12 +39,12 @@ ViewTreeDescription describeWidgetView(WidgetFiles& files) {
     tree.message = MessageLabelDescription{kNoPluginsEnabledText};
     return tree;
   }
-  const auto folder = files.pluginsFolder();
   for (const auto& name : enabled) {
     if (!namesAFolderEntry(name)) continue;
     const int pageNumber = pageNumberFor(name);
-    if (pageNumber == kRemovedPageNumber) continue;
-    tree.pages.push_back({name, pluginBundlePath(folder, name), pageNumber, pageFrame(pageNumber)});
+    if (pageNumber == kg::shared::kHiddenPageNumber) continue;
+    tree.pages.push_back(
+        {name, kg::shared::bundlePathForPlugin(name), pageNumber, pageFrame(pageNumber)});
   }
   tree.completesBuild = true;
   return tree;

@@ -20,14 +20,7 @@ class WidgetFiles {
   virtual std::function<int(const std::string&)> orderTable() = 0;
   // Entry names of the Plugins folder; empty when it is missing.
   virtual std::vector<std::string> pluginsFolderEntries() = 0;
-  // The Plugins folder path, with its trailing "/".
-  virtual std::string pluginsFolder() = 0;
 };
-
-inline constexpr int kRemovedPageNumber = 99;
-
-// The bundle path of a plugin name: "%@%@.bundle".
-std::string pluginBundlePath(const std::string& pluginsFolder, const std::string& name);
 
 // The view tree of an enabled widget, in the narrow arrangement.
 ViewTreeDescription describeWidgetView(WidgetFiles& files);

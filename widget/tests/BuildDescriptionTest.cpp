@@ -30,9 +30,6 @@ struct FakeFiles : WidgetFiles {
     };
   }
   std::vector<std::string> pluginsFolderEntries() override { return entries; }
-  std::string pluginsFolder() override {
-    return "/Library/Application Support/Kestrelgate Pro/Plugins/";
-  }
 };
 
 const std::string kPlugins = "/Library/Application Support/Kestrelgate Pro/Plugins/";

@@ -47,7 +47,7 @@ class WidgetControllerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     device.useModel("iPhone3,1");
-    settings = {{kKestrelgateEnableWidget, true}};
+    settings = {{kg::shared::kKestrelgateEnableWidget, true}};
     device.writeSettings(settings);
     device.enablePlugins(WidgetTestDevice::testPageNames(3));
     kg::widget::buildOnceFlag() = false;
@@ -82,17 +82,17 @@ TEST_F(WidgetControllerTest, IsFoundByNameAsAWidgetController) {
 
 TEST_F(WidgetControllerTest, DisabledOrMissingSettingsShowNothing) {
   for (const auto& disabled :
-       {plist::Dictionary{}, plist::Dictionary{{kKestrelgateEnableWidget, false}}}) {
+       {plist::Dictionary{}, plist::Dictionary{{kg::shared::kKestrelgateEnableWidget, false}}}) {
     device.writeSettings(disabled);
     EXPECT_EQ(controller->view(), nullptr);
     EXPECT_EQ(controller->viewHeight(), 0);
   }
-  set(kKestrelgateEnableWidget, true);
+  set(kg::shared::kKestrelgateEnableWidget, true);
   EXPECT_EQ(controller->viewHeight(), 100);
 }
 
 TEST_F(WidgetControllerTest, BuildsTheStripWithEachPageAtItsNumber) {
-  set(kKestrelgateUseBackground, true);
+  set(kg::shared::kKestrelgateUseBackground, true);
   device.enablePlugins({"TestPageA", "TestPageB"});
   auto root = controller->view();
   ASSERT_TRUE(root);
@@ -126,8 +126,8 @@ TEST_F(WidgetControllerTest, BuildsTheStripWithEachPageAtItsNumber) {
 }
 
 TEST_F(WidgetControllerTest, OptionsTurnOnBounceAndDots) {
-  set(kKestrelgateBounceEffect, true);
-  set(kKestrelgateShowPageDotIndicators, true);
+  set(kg::shared::kKestrelgateBounceEffect, true);
+  set(kg::shared::kKestrelgateShowPageDotIndicators, true);
   controller->view();
   EXPECT_TRUE(controller->_scroll()->bounces());
   EXPECT_FALSE(controller->page()->isHidden());
@@ -238,19 +238,19 @@ TEST_F(WidgetControllerTest, StripFollowsTheDots) {
 }
 
 TEST_F(WidgetControllerTest, RememberedPageIsRestoredOnlyWhenAskedFor) {
-  set(kKestrelgateLastActivePage, 2);
+  set(kg::shared::kKestrelgateLastActivePage, 2);
   open();
   EXPECT_EQ(controller->_scroll()->contentOffset().x, 0) << "option off";
   controller->viewWillDisappear();
 
-  set(kKestrelgateRememberLastActivePage, true);
-  set(kKestrelgateLastActivePage, 2);
+  set(kg::shared::kKestrelgateRememberLastActivePage, true);
+  set(kg::shared::kKestrelgateLastActivePage, 2);
   open();
   EXPECT_EQ(controller->_scroll()->contentOffset().x, 640);
   EXPECT_EQ(controller->page()->currentPage(), 2);
   controller->viewWillDisappear();
 
-  set(kKestrelgateLastActivePage, 7);
+  set(kg::shared::kKestrelgateLastActivePage, 7);
   open();
   EXPECT_EQ(controller->_scroll()->contentOffset().x, 640) << "as far as the strip goes";
 }
@@ -265,9 +265,9 @@ TEST_F(WidgetControllerTest, DisappearingSavesThePageAndDropsTheView) {
   ASSERT_TRUE(bytes);
   EXPECT_EQ(std::string(bytes->begin(), bytes->end()).rfind("<?xml", 0), 0u);
   auto saved = kg::shared::readMainSettings();
-  EXPECT_EQ(plist::integerForKey(saved, kKestrelgateLastActivePage), 1);
-  EXPECT_EQ(plist::stringForKey(saved, kKestrelgateLastActivePageName), "TestPageB");
-  EXPECT_TRUE(plist::boolForKey(saved, kKestrelgateEnableWidget)) << "other keys kept";
+  EXPECT_EQ(plist::integerForKey(saved, kg::shared::kKestrelgateLastActivePage), 1);
+  EXPECT_EQ(plist::stringForKey(saved, kg::shared::kKestrelgateLastActivePageName), "TestPageB");
+  EXPECT_TRUE(plist::boolForKey(saved, kg::shared::kKestrelgateEnableWidget)) << "other keys kept";
 
   auto second = open();
   EXPECT_NE(second, first);
@@ -275,15 +275,15 @@ TEST_F(WidgetControllerTest, DisappearingSavesThePageAndDropsTheView) {
 }
 
 TEST_F(WidgetControllerTest, PageTheListNoLongerNamesLeavesTheKeys) {
-  set(kKestrelgateLastActivePage, 0);
-  set(kKestrelgateLastActivePageName, "TestPageA");
+  set(kg::shared::kKestrelgateLastActivePage, 0);
+  set(kg::shared::kKestrelgateLastActivePageName, "TestPageA");
   open();
   controller->_scroll()->setContentOffset(CGPointMake(640, 0));
   device.enablePlugins({"TestPageA"});
   controller->viewWillDisappear();
   auto saved = kg::shared::readMainSettings();
-  EXPECT_EQ(plist::integerForKey(saved, kKestrelgateLastActivePage), 0);
-  EXPECT_EQ(plist::stringForKey(saved, kKestrelgateLastActivePageName), "TestPageA");
+  EXPECT_EQ(plist::integerForKey(saved, kg::shared::kKestrelgateLastActivePage), 0);
+  EXPECT_EQ(plist::stringForKey(saved, kg::shared::kKestrelgateLastActivePageName), "TestPageA");
   EXPECT_NE(controller->view(), nullptr);
 }
 
@@ -293,27 +293,28 @@ TEST_F(WidgetControllerTest, ClosingWithoutAStripKeepsTheRememberedPage) {
   controller->viewWillDisappear();
   settings = kg::shared::readMainSettings();
   // Opened while disabled, so nothing was built; enabled again before closing.
-  set(kKestrelgateEnableWidget, false);
+  set(kg::shared::kKestrelgateEnableWidget, false);
   EXPECT_EQ(open(), nullptr);
-  set(kKestrelgateEnableWidget, true);
+  set(kg::shared::kKestrelgateEnableWidget, true);
   controller->viewWillDisappear();
   auto saved = kg::shared::readMainSettings();
-  EXPECT_EQ(plist::integerForKey(saved, kKestrelgateLastActivePage), 1);
-  EXPECT_EQ(plist::stringForKey(saved, kKestrelgateLastActivePageName), "TestPageB");
+  EXPECT_EQ(plist::integerForKey(saved, kg::shared::kKestrelgateLastActivePage), 1);
+  EXPECT_EQ(plist::stringForKey(saved, kg::shared::kKestrelgateLastActivePageName), "TestPageB");
 }
 
 TEST_F(WidgetControllerTest, DisabledWidgetIgnoresAppearanceEvents) {
   auto root = open();
-  set(kKestrelgateEnableWidget, false);
+  set(kg::shared::kKestrelgateEnableWidget, false);
   controller->_scroll()->setContentOffset(CGPointMake(320, 0));
   controller->viewWillDisappear();
-  EXPECT_FALSE(plist::valueForKey(kg::shared::readMainSettings(), kKestrelgateLastActivePage));
-  set(kKestrelgateEnableWidget, true);
+  EXPECT_FALSE(
+      plist::valueForKey(kg::shared::readMainSettings(), kg::shared::kKestrelgateLastActivePage));
+  set(kg::shared::kKestrelgateEnableWidget, true);
   EXPECT_EQ(controller->view(), root) << "the built view stays held";
 }
 
 TEST_F(WidgetControllerTest, RotationSwitchesLayouts) {
-  set(kKestrelgateUseBackground, true);
+  set(kg::shared::kKestrelgateUseBackground, true);
   open();
   controller->_scroll()->setContentOffset(CGPointMake(320, 0));
   const struct {
@@ -346,7 +347,7 @@ class LoadingScreenTest : public WidgetControllerTest {
  protected:
   void SetUp() override {
     WidgetControllerTest::SetUp();
-    set(kKestrelgateShowLoadingHUD, true);
+    set(kg::shared::kKestrelgateShowLoadingHUD, true);
     locationRequests = 0;
     CFNotificationCenterAddObserver(CFNotificationCenterGetDarwinNotifyCenter(), this,
                                     countLocationRequest,
@@ -418,7 +419,7 @@ TEST_F(LoadingScreenTest, ShownAgainWhileNoPluginIsEnabled) {
 }
 
 TEST_F(LoadingScreenTest, OnlyWhenTheOptionIsOnOrForced) {
-  set(kKestrelgateShowLoadingHUD, false);
+  set(kg::shared::kKestrelgateShowLoadingHUD, false);
   auto root = open();
   EXPECT_EQ(controller->loadingScreen(), nullptr);
   controller->createNewLoadingScreenWithTitle("Title", "Message", true);
@@ -457,7 +458,7 @@ TEST_F(LoadingScreenTest, LocationIsRequestedOnlyBeforeTheFirstCompleteBuild) {
   EXPECT_EQ(locationRequests, 0) << "option off";
 
   kg::widget::buildOnceFlag() = false;
-  set(kKestrelgateLocationServices, true);
+  set(kg::shared::kKestrelgateLocationServices, true);
   controller->viewWillDisappear();
   open();
   NSRunLoop::mainRunLoop().runUntil([] { return locationRequests > 0; }, 5);

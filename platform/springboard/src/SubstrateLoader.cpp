@@ -5,6 +5,7 @@
 #include <KGControl/ControlProtocol.h>
 #include <KGFoundation/DevicePath.h>
 #include <KGFoundation/PlistFile.h>
+#include <KGSpringBoard/SafeModeMarker.h>
 #include <dlfcn.h>
 
 #include <algorithm>
@@ -46,8 +47,8 @@ std::vector<std::string> librariesForBundle(const std::string& bundleIdentifier)
 SubstrateResult runSubstrateLoader() {
   SubstrateResult result;
   auto& fm = NSFileManager::defaultManager();
-  if (fm.fileExistsAtPath(kg::sim::kSafeModeMarkerPath)) {
-    fm.removeItemAtPath(kg::sim::kSafeModeMarkerPath, nullptr);
+  if (fm.fileExistsAtPath(kg::springboard::kSafeModeMarkerPath)) {
+    fm.removeItemAtPath(kg::springboard::kSafeModeMarkerPath, nullptr);
     result.safeMode = true;
     NSLog("MS:Warning: safe mode marker found; no extensions are loaded");
     return result;

@@ -1,4 +1,5 @@
 #include <PluginCommon/ThemeImageRule.h>
+#include <Shared/Defaults.h>
 
 namespace kg::plugin {
 
@@ -22,7 +23,7 @@ std::string chooseThemeFolder(const std::string& themesFolder,
                               const PathExists& exists) {
   if (auto current = currentThemeFolderPath(themesFolder, themeName); current && exists(*current))
     return *current;
-  return themesFolder + kDefaultThemeName;
+  return themesFolder + kg::shared::kDefaultThemeName;
 }
 
 std::string themeImagePath(const std::string& themeFolder, std::string_view pluginFolder,
@@ -43,7 +44,7 @@ std::string chooseThemeImageFile(const std::string& themesFolder,
     std::string path = themeImagePath(*current, pluginFolder, imageName);
     if (exists(path)) return path;
   }
-  return themeImagePath(themesFolder + kDefaultThemeName, pluginFolder, imageName);
+  return themeImagePath(themesFolder + kg::shared::kDefaultThemeName, pluginFolder, imageName);
 }
 
 }  // namespace kg::plugin

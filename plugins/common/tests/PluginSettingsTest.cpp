@@ -19,19 +19,19 @@ TEST(PluginSettings, AbsentKeysAndMissingFile) {
 
 TEST(PluginSettings, EachReadLoadsTheFileAfresh) {
   TemporaryDevice device;
-  ASSERT_TRUE(kg::shared::setSetting(kKestrelgateConfirmationDialog, true));
-  ASSERT_TRUE(kg::shared::setSetting(kKestrelgateCurrentTheme, "Frost"));
-  ASSERT_TRUE(kg::shared::setSetting(kKestrelgateCameraMode, 1));
-  ASSERT_TRUE(kg::shared::setSetting(kKestrelgateCameraApp, "Camera (Default)"));
-  ASSERT_TRUE(kg::shared::setSetting(kKestrelgateCameraBundle, "com.example.cam"));
+  ASSERT_TRUE(kg::shared::setSetting(kg::shared::kKestrelgateConfirmationDialog, true));
+  ASSERT_TRUE(kg::shared::setSetting(kg::shared::kKestrelgateCurrentTheme, "Frost"));
+  ASSERT_TRUE(kg::shared::setSetting(kg::shared::kKestrelgateCameraMode, 1));
+  ASSERT_TRUE(kg::shared::setSetting(kg::shared::kKestrelgateCameraApp, "Camera (Default)"));
+  ASSERT_TRUE(kg::shared::setSetting(kg::shared::kKestrelgateCameraBundle, "com.example.cam"));
   EXPECT_TRUE(confirmationDialogSetting());
   EXPECT_EQ(currentThemeSetting(), "Frost");
   EXPECT_EQ(cameraModeSetting(), 1);
   EXPECT_EQ(cameraAppSetting(), "Camera (Default)");
   EXPECT_EQ(cameraBundleSetting(), "com.example.cam");
 
-  ASSERT_TRUE(kg::shared::setSetting(kKestrelgateConfirmationDialog, false));
-  ASSERT_TRUE(kg::shared::setSetting(kKestrelgateCurrentTheme, "Default"));
+  ASSERT_TRUE(kg::shared::setSetting(kg::shared::kKestrelgateConfirmationDialog, false));
+  ASSERT_TRUE(kg::shared::setSetting(kg::shared::kKestrelgateCurrentTheme, "Default"));
   EXPECT_FALSE(confirmationDialogSetting());
   EXPECT_EQ(currentThemeSetting(), "Default");
 

@@ -56,7 +56,7 @@ TEST_F(ThemeImagesTest, BothFormsOnTheDevice) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     if (c.theme)
-      ASSERT_TRUE(kg::shared::setSetting(kKestrelgateCurrentTheme, *c.theme));
+      ASSERT_TRUE(kg::shared::setSetting(kg::shared::kKestrelgateCurrentTheme, *c.theme));
     else
       kg::shared::writeMainSettings({});
     EXPECT_EQ(ThemeFolderImages("Power").pathFor("lock.png"), c.power);
@@ -69,8 +69,8 @@ TEST_F(ThemeImagesTest, MissingSettingsFileUsesDefault) {
 }
 
 TEST_F(ThemeImagesTest, FolderIsChosenOnceWhenMade) {
-  ASSERT_TRUE(kg::shared::setSetting(kKestrelgateCurrentTheme, "Glass"));
+  ASSERT_TRUE(kg::shared::setSetting(kg::shared::kKestrelgateCurrentTheme, "Glass"));
   ThemeFolderImages images("Power");
-  ASSERT_TRUE(kg::shared::setSetting(kKestrelgateCurrentTheme, "Default"));
+  ASSERT_TRUE(kg::shared::setSetting(kg::shared::kKestrelgateCurrentTheme, "Default"));
   EXPECT_EQ(images.pathFor("reboot.png"), themePath("Glass/Power/reboot.png"));
 }

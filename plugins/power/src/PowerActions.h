@@ -11,8 +11,6 @@
 namespace kg::power {
 
 inline constexpr const char* kPowerThemeFolder = "Power";
-inline constexpr const char* kSafeModeMarkerPath =
-    "/var/mobile/Library/Preferences/com.saurik.mobilesubstrate.dat";
 
 enum class PowerOperation { Lock, Respring, SafeMode, Reboot, PowerDown };
 

@@ -1,6 +1,7 @@
 #include "SpringBoardPowerOperations.h"
 
 #include <Foundation/NSFileManager.h>
+#include <KGSpringBoard/SafeModeMarker.h>
 #include <SpringBoard/SBUIController.h>
 #include <SpringBoard/SpringBoard.h>
 
@@ -32,7 +33,7 @@ void SpringBoardPowerOperations::enterSafeMode() {
   if (!application) return;
   // The marker is made directly rather than through a shell; its contents do
   // not matter, only that it exists before the restart is asked for.
-  NSFileManager::defaultManager().createFileAtPath(kSafeModeMarkerPath, {});
+  NSFileManager::defaultManager().createFileAtPath(kg::springboard::kSafeModeMarkerPath, {});
   application->relaunchSpringBoard();
 }
 

@@ -4,6 +4,7 @@
 #include <KGFoundation/DevicePath.h>
 #include <KGFoundation/PlistFile.h>
 #include <KGSimTesting/DumpJson.h>
+#include <KGSpringBoard/SafeModeMarker.h>
 #include <KGTesting/TemporaryDevice.h>
 #include <Shared/Keys.h>
 #include <Shared/Paths.h>
@@ -19,8 +20,6 @@ using kg::testing::Json;
 using kg::testing::JsonReader;
 
 namespace {
-
-constexpr const char* kMarker = "/var/mobile/Library/Preferences/com.saurik.mobilesubstrate.dat";
 
 // A SpringBoard started after the one whose process and start count are given.
 kg::testing::Condition springBoardRestartedSince(double pid, double starts) {
@@ -58,9 +57,9 @@ class PowerEndToEnd : public ::testing::Test {
                                      plist::Value(plist::Array{"Power"})));
     ASSERT_TRUE(plist::writeHostFile(host(kg::shared::kOrderTablePath),
                                      plist::Value(plist::Dictionary{{"Power", 0}})));
-    auto set =
-        device.kgsim({"plist", "set", kg::shared::kMainSettingsPath, kKestrelgateConfirmationDialog,
-                      "bool", confirmationDialog ? "true" : "false"});
+    auto set = device.kgsim({"plist", "set", kg::shared::kMainSettingsPath,
+                             kg::shared::kKestrelgateConfirmationDialog, "bool",
+                             confirmationDialog ? "true" : "false"});
     ASSERT_EQ(set.status, 0) << set.err;
     auto opened = device.kgsim({"nc", "open"});
     ASSERT_EQ(opened.status, 0) << opened.err;
@@ -170,7 +169,7 @@ TEST_F(PowerEndToEnd, SafeModeRestartsSpringBoardWithoutTheAssistant) {
   auto after = state();
   EXPECT_TRUE(after.flag("safeMode"));
   // The loader found the marker at the new start, removed it and loaded nothing.
-  EXPECT_FALSE(existsOnDevice(kMarker));
+  EXPECT_FALSE(existsOnDevice(kg::springboard::kSafeModeMarkerPath));
   auto log = device.log();
   auto restart = log.rfind("safe mode marker found");
   ASSERT_NE(restart, std::string::npos) << log;
@@ -197,8 +196,8 @@ TEST_F(PowerEndToEnd, PicturesComeFromTheCurrentThemeEachTimeThePageIsMade) {
   };
   auto showTheme = [&](const std::string& theme) {
     ASSERT_EQ(device
-                  .kgsim({"plist", "set", kg::shared::kMainSettingsPath, kKestrelgateCurrentTheme,
-                          "string", theme})
+                  .kgsim({"plist", "set", kg::shared::kMainSettingsPath,
+                          kg::shared::kKestrelgateCurrentTheme, "string", theme})
                   .status,
               0);
     ASSERT_EQ(device.kgsim({"nc", "close"}).status, 0);

@@ -1,6 +1,7 @@
 #include <Foundation/NSFileManager.h>
 #include <KGDevice/Profile.h>
 #include <KGRuntime/Clock.h>
+#include <KGSpringBoard/SafeModeMarker.h>
 #include <KGTesting/TemporaryDevice.h>
 #include <KGUIKit/Testing.h>
 #include <PluginCommon/PageGeometry.h>
@@ -31,7 +32,7 @@ std::vector<std::string> calls;
 bool markerExistedAtRelaunch = false;
 
 bool markerExists() {
-  return NSFileManager::defaultManager().fileExistsAtPath(kg::power::kSafeModeMarkerPath);
+  return NSFileManager::defaultManager().fileExistsAtPath(kg::springboard::kSafeModeMarkerPath);
 }
 
 class FakeUIController : public SBUIController {
@@ -154,7 +155,7 @@ TEST_F(PowerPageTest, ImagesFollowTheCurrentTheme) {
                         {"..", "Default"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.theme);
-    ASSERT_TRUE(kg::shared::setSetting(kKestrelgateCurrentTheme, c.theme));
+    ASSERT_TRUE(kg::shared::setSetting(kg::shared::kKestrelgateCurrentTheme, c.theme));
     auto page = makePage();
     auto image = page->rebootButton()->imageForState(UIControlStateNormal);
     if (!c.folder) {
@@ -167,7 +168,7 @@ TEST_F(PowerPageTest, ImagesFollowTheCurrentTheme) {
 }
 
 TEST_F(PowerPageTest, LockAsksFirstAndDismissDoesNothing) {
-  ASSERT_TRUE(kg::shared::setSetting(kKestrelgateConfirmationDialog, true));
+  ASSERT_TRUE(kg::shared::setSetting(kg::shared::kKestrelgateConfirmationDialog, true));
   auto page = makePage();
 
   // The sheet is up as soon as the button sees the finger down, before it
@@ -201,7 +202,7 @@ TEST_F(PowerPageTest, SheetNamesTheDeviceModel) {
   auto profile = kg::device::presetProfile("iPod4,1");
   ASSERT_TRUE(profile);
   ASSERT_TRUE(kg::device::writeProfile(*profile));
-  ASSERT_TRUE(kg::shared::setSetting(kKestrelgateConfirmationDialog, true));
+  ASSERT_TRUE(kg::shared::setSetting(kg::shared::kKestrelgateConfirmationDialog, true));
   auto page = makePage();
   tap(*page->powerdownButton());
   auto sheet = shownSheet();
@@ -212,7 +213,7 @@ TEST_F(PowerPageTest, SheetNamesTheDeviceModel) {
 }
 
 TEST_F(PowerPageTest, ConfirmationOffActsAtOnce) {
-  ASSERT_TRUE(kg::shared::setSetting(kKestrelgateConfirmationDialog, false));
+  ASSERT_TRUE(kg::shared::setSetting(kg::shared::kKestrelgateConfirmationDialog, false));
   auto page = makePage();
   tap(*page->powerdownButton());
   EXPECT_FALSE(shownSheet());
@@ -229,19 +230,19 @@ TEST_F(PowerPageTest, AbsentConfirmationSettingActsAtOnce) {
 
 TEST_F(PowerPageTest, ConfirmationSettingIsReadAtEachPress) {
   auto page = makePage();
-  ASSERT_TRUE(kg::shared::setSetting(kKestrelgateConfirmationDialog, true));
+  ASSERT_TRUE(kg::shared::setSetting(kg::shared::kKestrelgateConfirmationDialog, true));
   tap(*page->rebootButton());
   auto sheet = shownSheet();
   ASSERT_TRUE(sheet);
   tap(*sheet->buttonAtIndex(1));
-  ASSERT_TRUE(kg::shared::setSetting(kKestrelgateConfirmationDialog, false));
+  ASSERT_TRUE(kg::shared::setSetting(kg::shared::kKestrelgateConfirmationDialog, false));
   tap(*page->rebootButton());
   EXPECT_FALSE(shownSheet());
   EXPECT_EQ(calls, std::vector<std::string>{"reboot"});
 }
 
 TEST_F(PowerPageTest, SafeModeLeavesTheMarkerBeforeTheRestart) {
-  ASSERT_TRUE(kg::shared::setSetting(kKestrelgateConfirmationDialog, true));
+  ASSERT_TRUE(kg::shared::setSetting(kg::shared::kKestrelgateConfirmationDialog, true));
   auto page = makePage();
   tap(*page->safemodeButton());
   auto sheet = shownSheet();
@@ -259,7 +260,7 @@ TEST_F(PowerPageTest, SafeModeLeavesTheMarkerBeforeTheRestart) {
 TEST_F(PowerPageTest, ButtonWithTagFiveDoesNothing) {
   for (bool confirmation : {false, true}) {
     SCOPED_TRACE(confirmation);
-    ASSERT_TRUE(kg::shared::setSetting(kKestrelgateConfirmationDialog, confirmation));
+    ASSERT_TRUE(kg::shared::setSetting(kg::shared::kKestrelgateConfirmationDialog, confirmation));
     auto page = makePage();
     page->lockButton()->setTag(5);
     tap(*page->lockButton());

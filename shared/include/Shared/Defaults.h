@@ -4,6 +4,7 @@
 
 namespace kg::shared {
 
+// The theme that ships, and the one a plugin falls back to.
 inline constexpr const char* kDefaultThemeName = "Default";
 inline constexpr const char* kDefaultCameraApp = "Camera (Default)";
 inline constexpr const char* kDefaultCameraBundle = "com.apple.camera";

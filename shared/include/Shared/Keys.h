@@ -2,6 +2,8 @@
 // Keys of the main settings file and of the Vitals settings file, stored
 // exactly as spelled here ("Lcoation" included: every reader and writer uses it).
 
+namespace kg::shared {
+
 // Main settings file.
 inline constexpr const char* kKestrelgateEnableWidget = "kKestrelgateEnableWidget";
 inline constexpr const char* kKestrelgateUseBackground = "kKestrelgateUseBackground";
@@ -40,3 +42,5 @@ inline constexpr const char* kKestrelgateWorkingPlugin = "kKestrelgateWorkingPlu
 // Keys of an entry of the camera bundle list.
 inline constexpr const char* kCameraEntryBundleKey = "Bundle";
 inline constexpr const char* kCameraEntryAppKey = "App";
+
+}  // namespace kg::shared

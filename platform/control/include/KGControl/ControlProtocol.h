@@ -16,8 +16,6 @@ namespace kg::sim {
 
 inline constexpr const char* kControlSocketPath = "/private/var/run/springboard.sock";
 inline constexpr const char* kSystemLogPath = "/private/var/log/syslog";
-inline constexpr const char* kSafeModeMarkerPath =
-    "/var/mobile/Library/Preferences/com.saurik.mobilesubstrate.dat";
 
 // SpringBoard's exit status tells launchd what to do next.
 inline constexpr int kExitRelaunch = 10;

@@ -7,8 +7,6 @@
 
 namespace kg::plugin {
 
-inline constexpr const char* kDefaultCameraBundle = "com.apple.camera";
-
 std::optional<std::string> currentThemeSetting();
 // Absent reads as false: the action runs at once.
 bool confirmationDialogSetting();

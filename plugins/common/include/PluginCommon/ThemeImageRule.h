@@ -9,8 +9,6 @@
 
 namespace kg::plugin {
 
-inline constexpr const char* kDefaultThemeName = "Default";
-
 using PathExists = std::function<bool(const std::string& devicePath)>;
 
 // The current theme's folder, or nothing when the name cannot name a folder

@@ -122,19 +122,19 @@ std::string getDataIP() {
 }
 
 std::string getLocation() {
-  return storedVitalsText(kKestrelgateLcoation, "Unknown");
+  return storedVitalsText(kg::shared::kKestrelgateLcoation, "Unknown");
 }
 
 std::string getLocationSpeed() {
-  return storedVitalsText(kKestrelgateLcoationSpeed, "0 MPH");
+  return storedVitalsText(kg::shared::kKestrelgateLcoationSpeed, "0 MPH");
 }
 
 std::string getLocationAltitude() {
-  return storedVitalsText(kKestrelgateLocationAltitude, "0 ft.");
+  return storedVitalsText(kg::shared::kKestrelgateLocationAltitude, "0 ft.");
 }
 
 std::string getLocationTimestamp() {
-  return storedVitalsText(kKestrelgateLocationTimeStamp, NSDate::date().description());
+  return storedVitalsText(kg::shared::kKestrelgateLocationTimeStamp, NSDate::date().description());
 }
 
 }  // namespace kg::devinfo

@@ -241,11 +241,12 @@ TEST(DeviceQueries, StoredLocationTexts) {
       << getLocationTimestamp();
 
   device.makeFolder("/private/var/mobile/Library/Thornbeck/Kestrelgate");
-  ASSERT_TRUE(plist::writeFile(kg::shared::kVitalsSettingsPath,
-                               plist::Dictionary{{kKestrelgateLcoation, "30N 97W"},
-                                                 {kKestrelgateLcoationSpeed, "3 MPH"},
-                                                 {kKestrelgateLocationAltitude, "120 ft."},
-                                                 {kKestrelgateLocationTimeStamp, "1/5/2012"}}));
+  ASSERT_TRUE(
+      plist::writeFile(kg::shared::kVitalsSettingsPath,
+                       plist::Dictionary{{kg::shared::kKestrelgateLcoation, "30N 97W"},
+                                         {kg::shared::kKestrelgateLcoationSpeed, "3 MPH"},
+                                         {kg::shared::kKestrelgateLocationAltitude, "120 ft."},
+                                         {kg::shared::kKestrelgateLocationTimeStamp, "1/5/2012"}}));
   EXPECT_EQ(getLocation(), "30N 97W");
   EXPECT_EQ(getLocationSpeed(), "3 MPH");
   EXPECT_EQ(getLocationAltitude(), "120 ft.");
