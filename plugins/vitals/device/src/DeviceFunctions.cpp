@@ -77,7 +77,7 @@ std::string getUptime() {
   timeval boot{};
   size_t size = sizeof boot;
   std::optional<std::int64_t> bootSeconds;
-  if (kg::bsd::sysctl(mib, 2, &boot, &size, nullptr, 0) == 0 && boot.tv_sec != 0) {
+  if (kg::bsd::sysctl(mib, 2, &boot, &size, nullptr, 0) == 0) {
     bootSeconds = boot.tv_sec;
   }
   return uptimeText(bootSeconds, static_cast<std::int64_t>(NSDate::date().timeIntervalSince1970()));
