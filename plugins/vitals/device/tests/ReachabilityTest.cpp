@@ -3,8 +3,10 @@
 #include <CoreFoundation/notify.h>
 #include <Foundation/NSLog.h>
 #include <Foundation/NSRunLoop.h>
+#include <KGDevice/RadioOwner.h>
 #include <KGRuntime/Clock.h>
 #include <ReachabilityRules.h>
+#include <SpringBoardServices/SpringBoardServices.h>
 #include <UIKit/UIAlertView.h>
 #include <UIKit/UIWindow.h>
 #include <VitalsDevice/UIDevice+Reachability.h>
@@ -274,4 +276,30 @@ TEST_F(CellularLink, ForcedLinkIsKeptUntilShutdown) {
 TEST(CellularLinkDeathTest, StoppingNoLinkIsAnAssertion) {
   EXPECT_DEATH(StopWWAN(nullptr), "myInfoPtr != NULL.*UIDevice\\+Extensions/wwanconnect");
   EXPECT_DEATH(CleanupAfterWAAN(nullptr), "myInfoPtr != NULL");
+}
+
+// Airplane mode goes through SpringBoardServices to the radio owner, and only
+// while SpringBoard is running and both libraries are there.
+TEST(AirplaneMode, SwitchedThroughSpringBoardServices) {
+  kg::useVirtualClock();
+  LibraryDevice device;
+  kg::device::RadioOwner owner;
+  const auto pending = [] { return kg::device::currentState().pendingRadioChanges.size(); };
+  // This process stands in for a running SpringBoard.
+  device.changeState([](kg::device::State& s) { s.springBoardPid = getpid(); });
+  UIDevice_Reachability::setAPMode(true);
+  EXPECT_EQ(pending(), 0u);
+
+  device.installFromPayload(kUIKitLibraryPath);
+  device.installFromPayload(kSpringBoardServicesPath);
+  device.changeState([](kg::device::State& s) { s.springBoardPid = 0; });
+  UIDevice_Reachability::setAPMode(true);
+  EXPECT_EQ(pending(), 0u);
+
+  device.changeState([](kg::device::State& s) { s.springBoardPid = getpid(); });
+  UIDevice_Reachability::setAPMode(true);
+  EXPECT_EQ(pending(), 1u);
+  kg::advanceVirtualClock(device.profile().airplaneModeDelay + 0.1);
+  EXPECT_TRUE(kg::device::currentState().airplaneMode);
+  EXPECT_EQ(pending(), 0u);
 }

@@ -20,7 +20,8 @@ class UIDevice_Orientation : public NSObject, public UIAccelerometerDelegate {
   bool isPortrait() const;
   std::optional<std::string> orientationString() const;
 
-  // Becomes the shared accelerometer's delegate and runs the current run loop
+  // Becomes the shared accelerometer's delegate (so the object must be owned
+  // by a shared_ptr, as current() makes it) and runs the current run loop
   // until the first sample has arrived, then gives the previous delegate back.
   // Only where samples are delivered: the main thread.
   float orientationAngle();
