@@ -85,6 +85,10 @@ function(kg_device_run_path target device_dir)
   set_property(TARGET ${target} APPEND PROPERTY BUILD_RPATH "$ORIGIN/${up}")
 endfunction()
 
+# Everything `cmake --install` takes, for the tests that install it (a build
+# of only some targets, as the sanitizer suite's, builds this too).
+add_custom_target(kg-installable)
+
 # Where `cmake --install` puts the simulator: programs in bin/ beside the
 # payload tree, as in the build tree, so their relative run paths hold.
 set(KG_INSTALL_DIR "lib/kestrelgate")
@@ -95,6 +99,7 @@ set(KG_INSTALL_DIR "lib/kestrelgate")
 function(kg_install_programs)
   foreach(target ${ARGN})
     install(PROGRAMS $<TARGET_FILE:${target}> DESTINATION ${KG_INSTALL_DIR}/bin)
+    add_dependencies(kg-installable ${target})
   endforeach()
 endfunction()
 
@@ -137,4 +142,5 @@ function(kg_phone_package)
     add_dependencies(phone-package-${P_PACKAGE} ${P_AFTER})
   endif()
   install(FILES "${output}" DESTINATION ${KG_INSTALL_DIR}/packages)
+  add_dependencies(kg-installable phone-package-${P_PACKAGE})
 endfunction()
