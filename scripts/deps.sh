@@ -8,7 +8,10 @@ KG_PACKAGES=(
   libexpat1-dev libcairo2-dev libpango1.0-dev fonts-dejavu-core libcurl4-openssl-dev
   clang libclang-rt-14-dev
   dpkg-dev zlib1g-dev
+  procps iproute2
 )
+# procps and iproute2: `free` and `ip`, which the system-query tests check
+# the platform's host figures against.
 # libplist 2.2, measured beside our own codec by kg_bench.
 KG_BENCH_PACKAGES=(libplist-dev)
 if [[ "${1:-}" == "bench" ]]; then

@@ -1,0 +1,122 @@
+// On this machine the platform's live figures agree with the host's own
+// tools: free, /proc/loadavg, df and ip -s link.
+#include <KGBSD/BSD.h>
+#include <KGSystem/HostSources.h>
+#include <KGTesting/TemporaryDevice.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace bsd = kg::bsd;
+
+std::string run(const std::string& command) {
+  std::string out;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return out;
+  char buffer[4096];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  ::pclose(pipe);
+  return out;
+}
+
+std::vector<std::string> words(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<std::string> all;
+  for (std::string w; in >> w;) all.push_back(w);
+  return all;
+}
+
+// `ip -s -o link show NAME`: received and sent bytes.
+std::pair<std::uint64_t, std::uint64_t> ipCounters(const std::string& name) {
+  auto w = words(run("ip -s -o link show " + name + " 2>/dev/null"));
+  std::uint64_t rx = 0, tx = 0;
+  for (size_t i = 0; i + 8 < w.size(); ++i) {
+    if (w[i] == "RX:") rx = std::stoull(w[i + 8]);
+    if (w[i] == "TX:") tx = std::stoull(w[i + 8]);
+  }
+  return {rx, tx};
+}
+
+class LiveHostTest : public kg::testing::TemporaryDeviceTest {
+ protected:
+  void SetUp() override {
+    kg::sys::setProcRoot({});
+    if (run("command -v free df ip").empty()) GTEST_SKIP() << "free, df or ip is missing";
+  }
+};
+
+TEST_F(LiveHostTest, MemoryAgreesWithFree) {
+  bsd::vm_statistics vm{};
+  bsd::mach_msg_type_number_t count = bsd::HOST_VM_INFO_COUNT;
+  bsd::vm_size_t page = 0;
+  ASSERT_EQ(bsd::host_page_size(bsd::mach_host_self(), &page), bsd::KERN_SUCCESS);
+  ASSERT_EQ(bsd::host_statistics(bsd::mach_host_self(), bsd::HOST_VM_INFO,
+                                 reinterpret_cast<bsd::host_info_t>(&vm), &count),
+            bsd::KERN_SUCCESS);
+  auto w = words(run("free -b"));
+  auto mem = std::find(w.begin(), w.end(), "Mem:");
+  ASSERT_TRUE(mem != w.end() && mem + 3 < w.end());
+  double freeBytes = std::stod(*(mem + 3));
+  // Memory moves between the two readings; within 64 MiB is the same figure.
+  EXPECT_NEAR(double(vm.free_count) * double(page), freeBytes, 64.0 * (1 << 20));
+}
+
+TEST_F(LiveHostTest, LoadAveragesAgreeWithProcLoadavg) {
+  auto readHost = [] {
+    std::ifstream in("/proc/loadavg");
+    double l[3] = {0, 0, 0};
+    in >> l[0] >> l[1] >> l[2];
+    return std::vector<double>{l[0], l[1], l[2]};
+  };
+  auto before = readHost();
+  double load[3];
+  ASSERT_EQ(bsd::getloadavg(load, 3), 3);
+  auto after = readHost();
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_GE(load[i], std::min(before[i], after[i]) - 0.005) << i;
+    EXPECT_LE(load[i], std::max(before[i], after[i]) + 0.005) << i;
+  }
+}
+
+TEST_F(LiveHostTest, DiskSizesAgreeWithDf) {
+  struct bsd::statfs fs {};
+  ASSERT_EQ(bsd::statfs("/", &fs), 0);
+  auto w = words(run("df -B1 --output=size,avail '" + device_.root().string() + "'"));
+  ASSERT_EQ(w.size(), 4u);
+  EXPECT_EQ(fs.f_blocks * fs.f_bsize, std::stoull(w[2]));
+  EXPECT_NEAR(double(fs.f_bavail * fs.f_bsize), std::stod(w[3]), 64.0 * (1 << 20));
+}
+
+TEST_F(LiveHostTest, ByteCountersAgreeWithIpWrappedAt32Bits) {
+  for (const char* phone : {"lo0", "en0"}) {
+    std::string host = kg::sys::hostInterfaceFor(phone);
+    auto before = ipCounters(host);
+    bsd::ifaddrs* list = nullptr;
+    ASSERT_EQ(bsd::getifaddrs(&list), 0);
+    bsd::if_data data{};
+    for (auto* a = list; a; a = a->ifa_next) {
+      if (a->ifa_addr->sa_family == bsd::AF_LINK && std::string(a->ifa_name) == phone) {
+        data = *static_cast<bsd::if_data*>(a->ifa_data);
+      }
+    }
+    bsd::freeifaddrs(list);
+    auto after = ipCounters(host);
+    // Traffic goes on between the readings: the count lies between them.
+    auto within = [](std::uint32_t value, std::uint64_t low, std::uint64_t high) {
+      return std::uint32_t(value - std::uint32_t(low)) <= std::uint32_t(high - low);
+    };
+    EXPECT_TRUE(within(data.ifi_ibytes, before.first, after.first))
+        << phone << " " << data.ifi_ibytes << " not in " << before.first << ".." << after.first;
+    EXPECT_TRUE(within(data.ifi_obytes, before.second, after.second))
+        << phone << " " << data.ifi_obytes << " not in " << before.second << ".." << after.second;
+  }
+}
+
+}  // namespace
