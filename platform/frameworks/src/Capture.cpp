@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <map>
 #include <mutex>
 
 namespace {
@@ -53,9 +54,14 @@ AVCaptureDevice::AVCaptureDevice(std::string uniqueID, std::string localizedName
       hasTorch_(hasTorch) {}
 
 std::vector<std::shared_ptr<AVCaptureDevice>> AVCaptureDevice::devices() {
-  static const auto all = [] {
-    auto profile = kg::device::currentProfile();
-    std::vector<std::shared_ptr<AVCaptureDevice>> list;
+  // The same objects for every call on one model.
+  static std::mutex mutex;
+  static std::map<std::string, std::vector<std::shared_ptr<AVCaptureDevice>>> byModel;
+  auto profile = kg::device::currentProfile();
+  std::lock_guard lock(mutex);
+  auto [it, made] = byModel.try_emplace(profile.modelIdentifier);
+  if (made) {
+    auto& list = it->second;
     if (profile.hasCamera) {
       list.push_back(std::make_shared<AVCaptureDevice>(
           "com.apple.avfoundation.avcapturedevice.built-in_video:0", "Back Camera",
@@ -66,9 +72,8 @@ std::vector<std::shared_ptr<AVCaptureDevice>> AVCaptureDevice::devices() {
           "com.apple.avfoundation.avcapturedevice.built-in_video:1", "Front Camera",
           AVCaptureDevicePositionFront, false));
     }
-    return list;
-  }();
-  return all;
+  }
+  return it->second;
 }
 
 std::vector<std::shared_ptr<AVCaptureDevice>> AVCaptureDevice::devicesWithMediaType(
