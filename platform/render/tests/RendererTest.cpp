@@ -119,6 +119,37 @@ TEST(Renderer, DrawRectDrawsThroughTheContextAfterTheBackground) {
   expectPixel(pixels, 35, 10, kWhite);
 }
 
+// Clips, a gradient, an arc, and a translation it leaves unrestored.
+class GradientDrawing : public UIView {
+ public:
+  void drawRect(kg::ui::DrawingContext& context, const CGRect& rect) override {
+    context.saveGState();
+    context.clipToPath(UIBezierPath::bezierPathWithRect(CGRectMake(0, 0, 20, 40)));
+    context.fillPathWithLinearGradient(UIBezierPath::bezierPathWithRect(rect), {0, 0}, {40, 0},
+                                       {1, 0, 0, 1}, {0, 0, 1, 1});
+    context.restoreGState();
+    UIBezierPath circle;
+    circle.addArcWithCenter({30, 30}, 5, 0, 2 * M_PI, true);
+    context.setFillColor(kg::ui::RGBA{0, 1, 0, 1});
+    context.fillPath(circle);
+    context.saveGState();
+    context.translateCTM(100, 100);
+  }
+};
+
+TEST(Renderer, DrawRectClipsFillsGradientsAndArcsAndCannotUnsettleTheTree) {
+  auto root = solid(CGRectMake(0, 0, 100, 40), UIColor::whiteColor());
+  root->addSubview(kg::initWithFrame<GradientDrawing>(CGRectMake(10, 0, 40, 40)));
+  root->addSubview(solid(CGRectMake(70, 0, 20, 20), UIColor::blackColor()));
+  const Pixels pixels = render(*root);
+  expectPixel(pixels, 10, 5, {249, 0, 6, 255}, 8);    // red end of the gradient
+  expectPixel(pixels, 29, 5, {134, 0, 121, 255}, 8);  // half way across
+  expectPixel(pixels, 35, 5, kWhite);                 // clipped away
+  expectPixel(pixels, 40, 30, {0, 255, 0, 255});
+  expectPixel(pixels, 40, 22, kWhite);  // outside the circle
+  expectPixel(pixels, 75, 10, kBlack);  // the next view is where it belongs
+}
+
 TEST(Renderer, PatternColourTilesItsImage) {
   // 10 x 10 with a red top-left quarter.
   auto tile = drawnImage(10, 10, 1, [](cairo_t* cr) {

@@ -171,3 +171,54 @@ TEST(Dump, NumbersAreShortAndTextIsEscaped) {
 }
 
 }  // namespace
+
+namespace {
+
+// A window with one of each kind of view that says something, some of them
+// out of sight.
+TEST(DumpText, OneLinePerVisibleThingInWindowPoints) {
+  kg::testing::TemporaryDevice device;
+  auto window = kg::test::makeWindow();
+  auto page = kg::initWithFrame<UIView>(CGRectMake(10, 20, 300, 100));
+  window->addSubview(page);
+  auto label = kg::initWithFrame<UILabel>(CGRectMake(5, 5, 100, 20));
+  label->setText("Two\nlines");
+  page->addSubview(label);
+  page->addSubview(kg::initWithFrame<UILabel>(CGRectMake(0, 0, 10, 10)));  // empty: no line
+  auto button = UIButton::buttonWithType(UIButtonTypeCustom);
+  button->setFrame(CGRectMake(110, 5, 60, 56));
+  button->setTitle("Torch", UIControlStateNormal);
+  button->setEnabled(false);
+  page->addSubview(button);
+  auto plain = UIButton::buttonWithType(UIButtonTypeCustom);
+  plain->setFrame(CGRectMake(400, 0, 10, 10));
+  page->addSubview(plain);
+  auto dots = kg::initWithFrame<UIPageControl>(CGRectMake(0, 80, 300, 20));
+  dots->setNumberOfPages(3);
+  dots->setCurrentPage(1);
+  page->addSubview(dots);
+  auto hidden = kg::initWithFrame<UIView>(CGRectMake(0, 0, 300, 100));
+  hidden->setHidden(true);
+  auto inHidden = kg::initWithFrame<UILabel>(CGRectMake(0, 0, 10, 10));
+  inHidden->setText("never");
+  hidden->addSubview(inHidden);
+  page->addSubview(hidden);
+  auto sheet = UIActionSheet::initWithTitle("Respring", {}, "Dismiss", "Restart SpringBoard");
+  sheet->showInView(window);
+  window->layoutIfNeeded();
+
+  EXPECT_EQ(kg::ui::dumpText(*window),
+            "label \"Two\\nlines\" at (15, 25, 100, 20)\n"
+            "button \"Torch\" (disabled) at (120, 25, 60, 56)\n"
+            "button at (410, 20, 10, 10) (off screen)\n"
+            "page dots 2 of 3 at (10, 100, 300, 20)\n"
+            "sheet \"Respring\": Restart SpringBoard | Dismiss\n");
+
+  sheet->dismissWithClickedButtonIndex(0, false);
+  auto alert = UIAlertView::initWithTitle("Title", "Message", {}, "OK");
+  alert->show();
+  page->removeFromSuperview();
+  EXPECT_EQ(kg::ui::dumpText(*window), "alert \"Title\": OK\n");
+}
+
+}  // namespace

@@ -8,6 +8,10 @@
 // again at the next layout pass, which layoutIfNeeded, every touch, the
 // renderer and the dump's callers run. Views outside any window are laid out
 // only by an explicit layoutIfNeeded.
+//
+// A view class is one header and one source file that carry all of it:
+// className, its state, drawRect (through kg::ui::DrawingContext), and what
+// the dumps show (dumpFields for JSON, dumpText for `dump --text`).
 #include <QuartzCore/CALayer.h>
 #include <UIKit/UIColor.h>
 #include <UIKit/UIGeometry.h>
