@@ -231,7 +231,6 @@ bool UIDevice_Reachability::scheduleReachabilityWatcher(const id& watcher) {
 }
 
 void UIDevice_Reachability::unscheduleReachabilityWatcher() {
-  if (!reachability) return;
   SCNetworkReachabilitySetCallback(reachability, nullptr, nullptr);
   if (SCNetworkReachabilityUnscheduleFromRunLoop(reachability, CFRunLoopGetCurrent(),
                                                  kCFRunLoopCommonModes)) {

@@ -183,6 +183,10 @@ TEST(Reachability, WatcherIsToldOfChanges) {
   kg::advanceVirtualClock(0);
   kg::advanceVirtualClock(0);
   EXPECT_EQ(watcher->changes, seen);
+
+  // Nothing is scheduled any more.
+  UIDevice_Reachability::unscheduleReachabilityWatcher();
+  EXPECT_TRUE(log.contains("Error: Could not unschedule reachability"));
 }
 
 TEST(Reachability, PublicAddressFromTheConfiguredService) {
