@@ -9,7 +9,7 @@
 // while a batch runs waits for the next pass. Timers due at the same moment
 // fire in the order they were scheduled.
 //
-// With the virtual clock (KGClock.h) a waiting main run loop does not sleep
+// With the virtual clock (KGRuntime/Clock.h) a waiting main run loop does not sleep
 // until its next timer: it moves virtual time to that timer's deadline. It
 // still sleeps for real when nothing is scheduled before the end of its run,
 // waiting for other threads, file descriptors or a stop.
