@@ -14,7 +14,9 @@ std::shared_ptr<UIView> UIViewController::view() {
 void UIViewController::setView(std::shared_ptr<UIView> view) {
   if (view_ && view_->viewController_.lock().get() == this) view_->viewController_.reset();
   view_ = std::move(view);
-  if (view_) view_->viewController_ = sharedAs<UIViewController>();
+  if (view_) {
+    view_->viewController_ = std::dynamic_pointer_cast<UIViewController>(weak_from_this().lock());
+  }
 }
 
 void UIViewController::loadView() {
