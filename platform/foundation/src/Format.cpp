@@ -1,12 +1,12 @@
 // Foundation's string formatting: printf's conversions under the C locale,
 // plus "%@" for objects.
 #include <Foundation/NSLog.h>
+#include <KGFoundation/Unicode.h>
 
 #include <cstring>
 #include <limits>
 
 #include "NumberText.h"
-#include "Unicode.h"
 
 namespace kg {
 
@@ -176,7 +176,7 @@ void convert(std::string& out, const Spec& spec, ArgReader& args) {
     case 'c':
     case 'C': {
       std::string text;
-      plist::detail::appendUtf8(text, static_cast<char32_t>(signedOf(args.next()) & 0x1FFFFF));
+      kg::unicode::appendUtf8(text, static_cast<char32_t>(signedOf(args.next()) & 0x1FFFFF));
       return pad(out, text, spec);
     }
     case 'f':

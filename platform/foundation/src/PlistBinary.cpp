@@ -2,6 +2,8 @@
 // and reference against the buffer before it uses it, refuses cycles and
 // nesting beyond kMaxDepth, and bounds how many values shared references may
 // expand into.
+#include <KGFoundation/Unicode.h>
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -10,7 +12,6 @@
 #include <unordered_map>
 
 #include "Codec.h"
-#include "Unicode.h"
 
 namespace plist::detail {
 
@@ -186,7 +187,7 @@ class BinaryReader {
     for (std::uint64_t i = 0; i < *count; ++i) {
       units[i] = static_cast<char16_t>(readBigEndian(bytes_.data() + offset + 2 * i, 2));
     }
-    return utf16ToUtf8(units);
+    return kg::unicode::utf16ToUtf8(units);
   }
 
   std::optional<Value> array(std::uint8_t marker, std::uint64_t offset, std::uint64_t index,
@@ -279,7 +280,7 @@ std::string encodedString(const std::string& text) {
     appendHeader(out, 0x5, text.size());
     out += text;
   } else {
-    std::vector<char16_t> units = utf8ToUtf16(text);
+    std::vector<char16_t> units = kg::unicode::utf8ToUtf16(text);
     appendHeader(out, 0x6, units.size());
     for (char16_t unit : units) appendBigEndian(out, unit, 2);
   }

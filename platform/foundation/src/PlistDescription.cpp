@@ -1,11 +1,11 @@
 // The text Foundation's description gives for property-list objects.
 #include <KGFoundation/Plist.h>
+#include <KGFoundation/Unicode.h>
 
 #include <cmath>
 #include <ctime>
 
 #include "NumberText.h"
-#include "Unicode.h"
 
 namespace plist {
 
@@ -23,7 +23,7 @@ std::string quotedIfNeeded(const std::string& text) {
   for (char c : text) bare = bare && isBareWordCharacter(c);
   if (bare) return text;
   std::string out = "\"";
-  for (char16_t unit : detail::utf8ToUtf16(text)) {
+  for (char16_t unit : kg::unicode::utf8ToUtf16(text)) {
     if (unit == '"' || unit == '\\') {
       out += '\\';
       out += static_cast<char>(unit);

@@ -1,6 +1,7 @@
 // XML property lists. The reader is expat driven as a stream: containers
 // being built live on an explicit stack, so nesting depth costs heap, not
 // call stack, and is cut off at kMaxDepth.
+#include <KGFoundation/Unicode.h>
 #include <expat.h>
 
 #include <cmath>
@@ -12,7 +13,6 @@
 
 #include "Codec.h"
 #include "NumberText.h"
-#include "Unicode.h"
 
 namespace plist::detail {
 
@@ -252,7 +252,7 @@ class XmlReader {
       attach(std::move(frame.container));
     } else if (scalar_ == Scalar::Key) {
       scalar_.reset();
-      if (!isValidUtf8(text_)) return fail();
+      if (!kg::unicode::isValidUtf8(text_)) return fail();
       stack_.back().key = std::move(text_);
       stack_.back().hasKey = true;
     } else if (scalar_) {
@@ -267,7 +267,7 @@ class XmlReader {
   std::optional<Value> scalarValue(Scalar kind, std::string_view name) {
     switch (kind) {
       case Scalar::String:
-        if (!isValidUtf8(text_)) return std::nullopt;
+        if (!kg::unicode::isValidUtf8(text_)) return std::nullopt;
         return Value(std::move(text_));
       case Scalar::Integer:
         return parseIntegerText(text_);
@@ -365,7 +365,7 @@ class XmlWriter {
   void indent(int level) { out_.append(level, '\t'); }
 
   void escaped(const std::string& raw) {
-    std::string text = isValidUtf8(raw) ? raw : repairUtf8(raw);
+    std::string text = kg::unicode::isValidUtf8(raw) ? raw : kg::unicode::repairUtf8(raw);
     std::size_t i = 0;
     while (i < text.size()) {
       std::size_t start = i;
@@ -379,7 +379,7 @@ class XmlWriter {
       } else if (cp == '\r') {
         out_ += "&#13;";
       } else if (!isXmlCharacter(cp)) {
-        appendUtf8(out_, 0xFFFD);
+        kg::unicode::appendUtf8(out_, 0xFFFD);
       } else {
         out_.append(text, start, i - start);
       }
@@ -483,7 +483,7 @@ class XmlWriter {
 };
 
 bool stringFitsXml(const std::string& text) {
-  if (!isValidUtf8(text)) return true;  // repaired the same way by either form
+  if (!kg::unicode::isValidUtf8(text)) return true;  // repaired the same way by either form
   std::size_t i = 0;
   while (i < text.size()) {
     if (!isXmlCharacter(decode(text, i))) return false;

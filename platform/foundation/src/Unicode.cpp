@@ -1,18 +1,16 @@
-#include "Unicode.h"
+#include <KGFoundation/Unicode.h>
 
-namespace plist::detail {
+namespace kg::unicode {
 
-namespace {
-
-// Decodes one sequence at `i`; nothing when it is ill-formed.
-std::optional<char32_t> decodeOne(std::string_view text, std::size_t& i) {
+std::optional<char32_t> decodeUtf8(std::string_view text, std::size_t& at) {
+  if (at >= text.size()) return std::nullopt;
   auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-  unsigned char lead = byte(i);
+  unsigned char lead = byte(at);
   if (lead < 0x80) {
-    ++i;
+    ++at;
     return lead;
   }
-  int length;
+  std::size_t length;
   char32_t cp;
   char32_t minimum;
   if ((lead & 0xE0) == 0xC0) {
@@ -24,25 +22,23 @@ std::optional<char32_t> decodeOne(std::string_view text, std::size_t& i) {
   } else {
     return std::nullopt;
   }
-  if (i + length > text.size()) return std::nullopt;
-  for (int k = 1; k < length; ++k) {
-    unsigned char next = byte(i + k);
+  if (text.size() - at < length) return std::nullopt;
+  for (std::size_t k = 1; k < length; ++k) {
+    unsigned char next = byte(at + k);
     if ((next & 0xC0) != 0x80) return std::nullopt;
     cp = (cp << 6) | (next & 0x3F);
   }
-  if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
-  i += length;
+  if (cp < minimum || cp > 0x10FFFF || isSurrogate(cp)) return std::nullopt;
+  at += length;
   return cp;
 }
-
-}  // namespace
 
 bool isValidUtf8(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size()) {
     if (static_cast<unsigned char>(text[i]) < 0x80) {
       ++i;
-    } else if (!decodeOne(text, i)) {
+    } else if (!decodeUtf8(text, i)) {
       return false;
     }
   }
@@ -55,10 +51,10 @@ std::string repairUtf8(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size()) {
     std::size_t start = i;
-    if (decodeOne(text, i)) {
+    if (decodeUtf8(text, i)) {
       out.append(text.substr(start, i - start));
     } else {
-      appendUtf8(out, 0xFFFD);
+      appendUtf8(out, kReplacementCharacter);
       i = start + 1;
     }
   }
@@ -66,6 +62,7 @@ std::string repairUtf8(std::string_view text) {
 }
 
 void appendUtf8(std::string& out, char32_t cp) {
+  if (cp > 0x10FFFF || isSurrogate(cp)) cp = kReplacementCharacter;
   if (cp < 0x80) {
     out += static_cast<char>(cp);
   } else if (cp < 0x800) {
@@ -89,9 +86,9 @@ std::vector<char16_t> utf8ToUtf16(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size()) {
     std::size_t start = i;
-    auto decoded = decodeOne(text, i);
+    auto decoded = decodeUtf8(text, i);
     if (!decoded) i = start + 1;
-    char32_t cp = decoded.value_or(0xFFFD);
+    char32_t cp = decoded.value_or(kReplacementCharacter);
     if (cp >= 0x10000) {
       cp -= 0x10000;
       units.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
@@ -103,23 +100,41 @@ std::vector<char16_t> utf8ToUtf16(std::string_view text) {
   return units;
 }
 
-std::optional<std::string> utf16ToUtf8(const std::vector<char16_t>& units) {
-  std::string out;
+namespace {
+
+// Decodes the units, calling `unpaired` for a lone surrogate; false when it
+// asks to stop.
+template <class Unpaired>
+bool decodeUtf16(std::span<const char16_t> units, std::string& out, Unpaired unpaired) {
   out.reserve(units.size());
   for (std::size_t i = 0; i < units.size(); ++i) {
     char32_t unit = units[i];
-    if (unit >= 0xD800 && unit <= 0xDBFF) {
-      if (i + 1 >= units.size()) return std::nullopt;
-      char32_t low = units[i + 1];
-      if (low < 0xDC00 || low > 0xDFFF) return std::nullopt;
-      unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
-      ++i;
-    } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
-      return std::nullopt;
+    if (isHighSurrogate(unit) && i + 1 < units.size() && isLowSurrogate(units[i + 1])) {
+      appendUtf8(out, combineSurrogates(unit, units[++i]));
+    } else if (isSurrogate(unit)) {
+      if (!unpaired(out)) return false;
+    } else {
+      appendUtf8(out, unit);
     }
-    appendUtf8(out, unit);
   }
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::string> utf16ToUtf8(std::span<const char16_t> units) {
+  std::string out;
+  if (!decodeUtf16(units, out, [](std::string&) { return false; })) return std::nullopt;
   return out;
 }
 
-}  // namespace plist::detail
+std::string utf16ToUtf8Mending(std::span<const char16_t> units) {
+  std::string out;
+  decodeUtf16(units, out, [](std::string& text) {
+    appendUtf8(text, kReplacementCharacter);
+    return true;
+  });
+  return out;
+}
+
+}  // namespace kg::unicode

@@ -2,54 +2,29 @@
 // or UTF-16 (either byte order, with a byte-order mark).
 #include <Foundation/NSBundle.h>
 #include <KGFoundation/PlistFile.h>
+#include <KGFoundation/Unicode.h>
 
 #include <cctype>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "StringTableFile.h"
 
 namespace {
 
-void appendUtf8(std::string& out, std::uint32_t c) {
-  if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
+using kg::unicode::appendUtf8;
 
-// UTF-16 code units to UTF-8; unpaired surrogates become U+FFFD.
+// UTF-16 bytes of either order to UTF-8; unpaired surrogates become U+FFFD.
 std::string utf16ToUtf8(std::string_view bytes, bool bigEndian) {
-  std::string out;
-  auto unit = [&](std::size_t i) -> std::uint32_t {
-    auto hi = static_cast<unsigned char>(bytes[i]), lo = static_cast<unsigned char>(bytes[i + 1]);
-    return bigEndian ? (hi << 8 | lo) : (lo << 8 | hi);
-  };
+  std::vector<char16_t> units;
+  units.reserve(bytes.size() / 2);
   for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-    std::uint32_t c = unit(i);
-    if (c >= 0xD800 && c <= 0xDBFF && i + 3 < bytes.size()) {
-      std::uint32_t low = unit(i + 2);
-      if (low >= 0xDC00 && low <= 0xDFFF) {
-        c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-        i += 2;
-      }
-    }
-    appendUtf8(out, c);
+    auto hi = static_cast<unsigned char>(bytes[i]), lo = static_cast<unsigned char>(bytes[i + 1]);
+    units.push_back(static_cast<char16_t>(bigEndian ? (hi << 8 | lo) : (lo << 8 | hi)));
   }
-  return out;
+  return kg::unicode::utf16ToUtf8Mending(units);
 }
 
 class TextFormReader {
@@ -133,7 +108,7 @@ class TextFormReader {
     std::string out;
     std::uint32_t pendingHighSurrogate = 0;  // 0: none
     auto flushSurrogate = [&] {
-      if (pendingHighSurrogate) appendUtf8(out, 0xFFFD);
+      if (pendingHighSurrogate) appendUtf8(out, kg::unicode::kReplacementCharacter);
       pendingHighSurrogate = 0;
     };
     while (!atEnd()) {
@@ -152,11 +127,11 @@ class TextFormReader {
       if (e == 'U' || e == 'u') {
         auto unit = hexDigits(4);
         if (!unit) return std::nullopt;
-        if (*unit >= 0xD800 && *unit <= 0xDBFF) {
+        if (kg::unicode::isHighSurrogate(*unit)) {
           flushSurrogate();
           pendingHighSurrogate = *unit;
-        } else if (*unit >= 0xDC00 && *unit <= 0xDFFF && pendingHighSurrogate) {
-          appendUtf8(out, 0x10000 + ((pendingHighSurrogate - 0xD800) << 10) + (*unit - 0xDC00));
+        } else if (kg::unicode::isLowSurrogate(*unit) && pendingHighSurrogate) {
+          appendUtf8(out, kg::unicode::combineSurrogates(pendingHighSurrogate, *unit));
           pendingHighSurrogate = 0;
         } else {
           flushSurrogate();
