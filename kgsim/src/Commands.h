@@ -1,6 +1,7 @@
 #pragma once
 #include <KGControl/Verbs.h>
 #include <KGDevice/State.h>
+#include <KGFoundation/JSON.h>
 
 #include <string>
 #include <vector>
@@ -36,9 +37,9 @@ int radioCommand(Context& context, const Args& args);
 int locationCommand(Context& context, const Args& args);
 int tiltCommand(Context& context, const Args& args);
 // What `state` shows of the device's identity, live measurements, pending
-// radio changes, location and tilt: JSON members (no surrounding braces),
-// or lines of text.
-std::string deviceFieldsJson(const kg::device::Profile& profile, const kg::device::State& state);
+// radio changes, location and tilt: members of its JSON object, or lines of text.
+void addDeviceFields(kg::json::Value& json, const kg::device::Profile& profile,
+                     const kg::device::State& state);
 std::string deviceFieldsText(const kg::device::Profile& profile, const kg::device::State& state);
 
 }  // namespace kgsim

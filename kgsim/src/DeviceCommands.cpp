@@ -78,23 +78,6 @@ std::string isoTime(double unixSeconds) {
   return buf;
 }
 
-std::string jsonString(const std::string& s) {
-  std::string out = "\"";
-  for (unsigned char c : s) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", c);
-      out += buf;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out + "\"";
-}
-
 const char* onOff(bool b) {
   return b ? "on" : "off";
 }
@@ -268,39 +251,43 @@ int stateCommand(Context& context, const Args& args) {
     s.notificationCenterOpen = false;
   }
   if (json) {
-    std::ostringstream o;
-    o << "{\n  \"root\": " << jsonString(context.root.string()) << ",\n"
-      << "  \"profile\": {\"modelIdentifier\": " << jsonString(p.modelIdentifier)
-      << ", \"board\": " << jsonString(p.board) << ", \"modelName\": " << jsonString(p.modelName)
-      << ", \"systemName\": " << jsonString(p.systemName)
-      << ", \"systemVersion\": " << jsonString(p.systemVersion)
-      << ", \"buildVersion\": " << jsonString(p.buildVersion) << ", \"idiom\": " << p.idiom
-      << ", \"screenWidth\": " << p.screenWidth << ", \"screenHeight\": " << p.screenHeight
-      << ", \"screenScale\": " << p.screenScale
-      << ", \"uniqueIdentifier\": " << jsonString(p.uniqueIdentifier)
-      << ", \"serialNumber\": " << jsonString(p.serialNumber)
-      << ", \"imei\": " << jsonString(p.imei)
-      << ", \"hasTorch\": " << (p.hasTorch ? "true" : "false")
-      << ", \"hasCellular\": " << (p.hasCellular ? "true" : "false")
-      << ", \"wifiNetworkName\": " << jsonString(p.wifiNetworkName) << "},\n"
-      << "  \"state\": {\"poweredOn\": " << (s.poweredOn ? "true" : "false")
-      << ", \"bootTime\": " << jsonString(isoTime(s.bootTime))
-      << ", \"launchdPid\": " << s.launchdPid << ", \"springBoardPid\": " << s.springBoardPid
-      << ", \"springBoardStartCount\": " << s.springBoardStartCount
-      << ", \"safeMode\": " << (s.safeMode ? "true" : "false")
-      << ", \"virtualClock\": " << (s.virtualClock ? "true" : "false")
-      << ", \"locked\": " << (s.locked ? "true" : "false")
-      << ", \"notificationCenterOpen\": " << (s.notificationCenterOpen ? "true" : "false")
-      << ", \"orientation\": " << s.orientation
-      << ", \"frontmostApplication\": " << jsonString(s.frontmostApplication)
-      << ", \"airplaneMode\": " << (s.airplaneMode ? "true" : "false")
-      << ", \"cellularData\": " << (s.cellularData ? "true" : "false")
-      << ", \"bluetoothPowered\": " << (s.bluetoothPowered ? "true" : "false")
-      << ", \"locationServices\": " << (s.locationServices ? "true" : "false")
-      << ", \"wifiEnabled\": " << (s.wifiEnabled ? "true" : "false")
-      << ", \"torchLit\": " << (s.torchLit ? "true" : "false") << "},\n"
-      << deviceFieldsJson(p, s) << "}\n";
-    std::cout << o.str();
+    kg::json::Value json;
+    json.set("root", context.root.string());
+    json.set("profile", kg::json::Value::Object{{"modelIdentifier", p.modelIdentifier},
+                                                {"board", p.board},
+                                                {"modelName", p.modelName},
+                                                {"systemName", p.systemName},
+                                                {"systemVersion", p.systemVersion},
+                                                {"buildVersion", p.buildVersion},
+                                                {"idiom", p.idiom},
+                                                {"screenWidth", p.screenWidth},
+                                                {"screenHeight", p.screenHeight},
+                                                {"screenScale", p.screenScale},
+                                                {"uniqueIdentifier", p.uniqueIdentifier},
+                                                {"serialNumber", p.serialNumber},
+                                                {"imei", p.imei},
+                                                {"hasTorch", p.hasTorch},
+                                                {"hasCellular", p.hasCellular},
+                                                {"wifiNetworkName", p.wifiNetworkName}});
+    json.set("state", kg::json::Value::Object{{"poweredOn", s.poweredOn},
+                                              {"bootTime", isoTime(s.bootTime)},
+                                              {"launchdPid", s.launchdPid},
+                                              {"springBoardPid", s.springBoardPid},
+                                              {"springBoardStartCount", s.springBoardStartCount},
+                                              {"safeMode", s.safeMode},
+                                              {"virtualClock", s.virtualClock},
+                                              {"locked", s.locked},
+                                              {"notificationCenterOpen", s.notificationCenterOpen},
+                                              {"orientation", s.orientation},
+                                              {"frontmostApplication", s.frontmostApplication},
+                                              {"airplaneMode", s.airplaneMode},
+                                              {"cellularData", s.cellularData},
+                                              {"bluetoothPowered", s.bluetoothPowered},
+                                              {"locationServices", s.locationServices},
+                                              {"wifiEnabled", s.wifiEnabled},
+                                              {"torchLit", s.torchLit}});
+    addDeviceFields(json, p, s);
+    std::cout << kg::json::write(json, 1) << "\n";
     return 0;
   }
   std::cout << "Root: " << context.root.string() << "\n"

@@ -4,6 +4,7 @@
 #include <KGBSD/BSD.h>
 #include <KGDevice/Profile.h>
 #include <KGDevice/State.h>
+#include <KGFoundation/JSON.h>
 #include <arpa/inet.h>
 
 #include <cmath>
@@ -18,27 +19,6 @@ namespace {
 
 using kg::device::Profile;
 using kg::device::State;
-
-std::string quoted(const std::string& s) {
-  std::string out = "\"";
-  for (unsigned char c : s) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", c);
-      out += buf;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out + "\"";
-}
-
-const char* boolean(bool b) {
-  return b ? "true" : "false";
-}
 
 struct Interface {
   std::string name;
@@ -109,67 +89,65 @@ std::string number(double value) {
 
 }  // namespace
 
-std::string deviceFieldsJson(const Profile& p, const State& s) {
+void addDeviceFields(kg::json::Value& json, const Profile& p, const State& s) {
   Live live = measure();
-  std::ostringstream o;
-  o << "  \"identity\": {\"hostName\": " << quoted(p.hostName)
-    << ", \"wifiAddress\": " << quoted(p.wifiAddress)
-    << ", \"backlightLevel\": " << p.backlightLevel
-    << ", \"carrierName\": " << quoted(p.carrierName)
-    << ", \"mobileCountryCode\": " << quoted(p.mobileCountryCode)
-    << ", \"mobileNetworkCode\": " << quoted(p.mobileNetworkCode)
-    << ", \"cpuFrequency\": " << p.cpuFrequency << ", \"busFrequency\": " << p.busFrequency
-    << ", \"physicalMemory\": " << p.physicalMemory << ", \"userMemory\": " << p.userMemory
-    << ", \"hasCamera\": " << boolean(p.hasCamera)
-    << ", \"hasFrontCamera\": " << boolean(p.hasFrontCamera) << ", \"capabilities\": {";
-  bool first = true;
+  kg::json::Value capabilities = kg::json::Value::emptyObject();
   for (const auto& [key, value] : p.capabilities) {
-    o << (first ? "" : ", ") << quoted(key) << ": ";
-    if (value.isString()) {
-      o << quoted(*value.asString());
-    } else {
-      o << boolean(value.boolValue());
-    }
-    first = false;
+    capabilities.set(key, value.isString() ? kg::json::Value(*value.asString())
+                                           : kg::json::Value(value.boolValue()));
   }
-  o << "}},\n  \"live\": {";
+  json.set("identity", kg::json::Value::Object{{"hostName", p.hostName},
+                                               {"wifiAddress", p.wifiAddress},
+                                               {"backlightLevel", p.backlightLevel},
+                                               {"carrierName", p.carrierName},
+                                               {"mobileCountryCode", p.mobileCountryCode},
+                                               {"mobileNetworkCode", p.mobileNetworkCode},
+                                               {"cpuFrequency", p.cpuFrequency},
+                                               {"busFrequency", p.busFrequency},
+                                               {"physicalMemory", p.physicalMemory},
+                                               {"userMemory", p.userMemory},
+                                               {"hasCamera", p.hasCamera},
+                                               {"hasFrontCamera", p.hasFrontCamera},
+                                               {"capabilities", capabilities}});
+  kg::json::Value measured = kg::json::Value::emptyObject();
   if (live.memoryKnown) {
-    o << "\"freeMemory\": " << live.freeBytes << ", \"inactiveMemory\": " << live.inactiveBytes
-      << ", \"pageSize\": " << live.pageSize << ", ";
+    measured.set("freeMemory", live.freeBytes);
+    measured.set("inactiveMemory", live.inactiveBytes);
+    measured.set("pageSize", live.pageSize);
   }
-  o << "\"loadAverages\": [";
-  for (int i = 0; i < live.loads; ++i) o << (i ? ", " : "") << number(live.load[i]);
-  o << "]";
+  kg::json::Value::Array loads(live.load, live.load + live.loads);
+  measured.set("loadAverages", loads);
   if (live.diskKnown) {
-    o << ", \"diskSize\": " << live.diskBytes << ", \"diskFree\": " << live.diskFreeBytes;
+    measured.set("diskSize", live.diskBytes);
+    measured.set("diskFree", live.diskFreeBytes);
   }
-  o << ", \"interfaces\": [";
-  for (size_t i = 0; i < live.interfaces.size(); ++i) {
-    const auto& in = live.interfaces[i];
-    o << (i ? ", " : "") << "{\"name\": " << quoted(in.name) << ", \"addresses\": [";
-    for (size_t j = 0; j < in.addresses.size(); ++j)
-      o << (j ? ", " : "") << quoted(in.addresses[j]);
-    o << "], \"receivedBytes\": " << in.receivedBytes << ", \"sentBytes\": " << in.sentBytes << "}";
+  kg::json::Value::Array interfaces;
+  for (const auto& in : live.interfaces) {
+    interfaces.push_back(kg::json::Value::Object{
+        {"name", in.name},
+        {"addresses", kg::json::Value::Array(in.addresses.begin(), in.addresses.end())},
+        {"receivedBytes", in.receivedBytes},
+        {"sentBytes", in.sentBytes}});
   }
-  o << "]},\n  \"pendingRadioChanges\": [";
-  for (size_t i = 0; i < s.pendingRadioChanges.size(); ++i) {
-    const auto& c = s.pendingRadioChanges[i];
-    o << (i ? ", " : "") << "{\"radio\": " << quoted(kg::device::radioKey(c.radio))
-      << ", \"on\": " << boolean(c.on) << ", \"requestedBy\": " << c.requestedBy << "}";
+  measured.set("interfaces", interfaces);
+  json.set("live", measured);
+  kg::json::Value::Array pending;
+  for (const auto& c : s.pendingRadioChanges) {
+    pending.push_back(kg::json::Value::Object{
+        {"radio", kg::device::radioKey(c.radio)}, {"on", c.on}, {"requestedBy", c.requestedBy}});
   }
+  json.set("pendingRadioChanges", pending);
   auto fix = kg::device::currentLocation(p, s);
-  o << "],\n  \"location\": {\"latitude\": " << number(fix.latitude)
-    << ", \"longitude\": " << number(fix.longitude) << ", \"altitude\": " << number(fix.altitude)
-    << ", \"speed\": " << number(fix.speed) << ", \"error\": " << s.locationError
-    << ", \"default\": " << boolean(!s.locationSet) << "},\n  \"tilt\": ";
-  if (s.tiltSet) {
-    o << "[" << number(s.tiltX) << ", " << number(s.tiltY) << ", " << number(s.tiltZ) << "]";
-  } else {
-    o << "null";
-  }
-  o << ",\n  \"torchHolderPid\": " << s.torchHolderPid
-    << ",\n  \"radioOwnerPid\": " << s.radioOwnerPid << "\n";
-  return o.str();
+  json.set("location", kg::json::Value::Object{{"latitude", fix.latitude},
+                                               {"longitude", fix.longitude},
+                                               {"altitude", fix.altitude},
+                                               {"speed", fix.speed},
+                                               {"error", s.locationError},
+                                               {"default", !s.locationSet}});
+  json.set("tilt", s.tiltSet ? kg::json::Value(kg::json::Value::Array{s.tiltX, s.tiltY, s.tiltZ})
+                             : kg::json::Value(nullptr));
+  json.set("torchHolderPid", s.torchHolderPid);
+  json.set("radioOwnerPid", s.radioOwnerPid);
 }
 
 std::string deviceFieldsText(const Profile& p, const State& s) {

@@ -5,7 +5,7 @@
 #include <Foundation/NSRunLoop.h>
 #include <KGFoundation/DevicePath.h>
 #include <KGFoundation/PlistFile.h>
-#include <KGSimTesting/DumpJson.h>
+#include <KGTesting/DumpedView.h>
 #include <KGTesting/TemporaryDevice.h>
 #include <gtest/gtest.h>
 
@@ -96,7 +96,7 @@ class WidgetDevice {
   }
   void boot() { run({"boot", "--virtual-clock"}); }
 
-  Json dump() { return kg::testing::JsonReader::parse(device.kgsim({"dump"}).out); }
+  Json dump() { return kg::testing::parseJson(device.kgsim({"dump"}).out); }
   // The widget's root view: the first view of the first Notification Center row.
   Json widget() {
     Json window = dump();

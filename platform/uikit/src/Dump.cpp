@@ -1,3 +1,4 @@
+#include <KGFoundation/JSON.h>
 #include <KGUIKit/Dump.h>
 #include <UIKit/UIColor.h>
 #include <UIKit/UIFont.h>
@@ -11,43 +12,11 @@
 namespace kg::ui {
 
 std::string jsonString(std::string_view text) {
-  std::string out = "\"";
-  for (unsigned char c : text) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        if (c < 0x20) {
-          char buffer[8];
-          std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
-          out += buffer;
-        } else {
-          out += static_cast<char>(c);
-        }
-    }
-  }
-  return out + "\"";
+  return kg::json::quoted(text);
 }
 
 std::string jsonNumber(double value) {
-  if (!std::isfinite(value)) return "null";
-  if (value == 0) return "0";
-  char buffer[32];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
+  return kg::json::number(value);
 }
 
 namespace {

@@ -3,8 +3,8 @@
 #include <KGDevice/State.h>
 #include <KGFoundation/DevicePath.h>
 #include <KGFoundation/PlistFile.h>
-#include <KGSimTesting/DumpJson.h>
 #include <KGSpringBoard/SafeModeMarker.h>
+#include <KGTesting/DumpedView.h>
 #include <KGTesting/TemporaryDevice.h>
 #include <Shared/Keys.h>
 #include <Shared/Paths.h>
@@ -17,7 +17,6 @@
 
 using kg::testing::DumpedView;
 using kg::testing::Json;
-using kg::testing::JsonReader;
 
 namespace {
 
@@ -65,12 +64,14 @@ class PowerEndToEnd : public ::testing::Test {
     ASSERT_EQ(opened.status, 0) << opened.err;
   }
 
-  Json state() { return *JsonReader::parse(device.kgsim({"state", "--json"}).out).get("state"); }
+  Json state() {
+    return *kg::testing::parseJson(device.kgsim({"state", "--json"}).out).get("state");
+  }
 
   void refreshDump() {
     auto dumped = device.kgsim({"dump"});
     ASSERT_EQ(dumped.status, 0) << dumped.err;
-    tree = JsonReader::parse(dumped.out);
+    tree = kg::testing::parseJson(dumped.out);
   }
 
   std::vector<DumpedView> find(const std::function<bool(const Json&)>& match) {
