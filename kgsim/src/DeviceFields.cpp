@@ -227,8 +227,10 @@ int radioCommand(Context& context, const Args& args) {
 
 int locationCommand(Context& context, const Args& args) {
   if (args.size() == 2 && args[0] == "error") {
-    int code = static_cast<int>(parseNumber(args[1], "The error code"));
-    if (code < 0) throw Failure("The error code must be 0 or more.");
+    double value = parseNumber(args[1], "an error code");
+    int code = static_cast<int>(value);
+    if (code != value || code < 0)
+      throw Failure("The error code must be a whole number, 0 or more.");
     requireMade(context);
     if (!kg::device::setLocationError(code)) throw Failure("The device's state cannot be written.");
     std::cout << "Location fails with CoreLocation error " << code << ".\n";
@@ -238,14 +240,14 @@ int locationCommand(Context& context, const Args& args) {
     throw Failure("`kgsim location` takes LAT LON [ALTITUDE SPEED], or error CODE.");
   }
   kg::device::LocationFix fix;
-  fix.latitude = parseNumber(args[0], "The latitude");
-  fix.longitude = parseNumber(args[1], "The longitude");
+  fix.latitude = parseNumber(args[0], "a latitude");
+  fix.longitude = parseNumber(args[1], "a longitude");
   if (std::fabs(fix.latitude) > 90 || std::fabs(fix.longitude) > 180) {
     throw Failure("The latitude must lie within ±90 and the longitude within ±180 degrees.");
   }
   if (args.size() == 4) {
-    fix.altitude = parseNumber(args[2], "The altitude");
-    fix.speed = parseNumber(args[3], "The speed");
+    fix.altitude = parseNumber(args[2], "an altitude");
+    fix.speed = parseNumber(args[3], "a speed");
   }
   requireMade(context);
   auto profile = kg::device::currentProfile();
@@ -265,8 +267,8 @@ int tiltCommand(Context& context, const Args& args) {
     return 0;
   }
   if (args.size() != 3) throw Failure("`kgsim tilt` takes X Y Z (in g), or off.");
-  double x = parseNumber(args[0], "X"), y = parseNumber(args[1], "Y"),
-         z = parseNumber(args[2], "Z");
+  double x = parseNumber(args[0], "a number"), y = parseNumber(args[1], "a number"),
+         z = parseNumber(args[2], "a number");
   requireMade(context);
   if (!kg::device::setTilt(x, y, z)) throw Failure("The device's state cannot be written.");
   std::cout << "The accelerometer measures " << number(x) << " " << number(y) << " " << number(z)

@@ -1,5 +1,6 @@
 #include <KGDevice/Profile.h>
 #include <KGFoundation/DevicePath.h>
+#include <KGFoundation/PlistFile.h>
 #include <KGTesting/TemporaryDevice.h>
 #include <gtest/gtest.h>
 
@@ -78,6 +79,28 @@ TEST_F(ProfileTest, UnreadableProfileFileFallsBackToTheDefault) {
   std::fputs("<plist><dict><key>Model", f);
   std::fclose(f);
   EXPECT_EQ(kg::device::currentProfile().modelIdentifier, "iPhone3,1");
+}
+
+TEST_F(ProfileTest, AProcessReadsTheProfileOnceWithItsIdentityAndCapabilities) {
+  auto pod = *kg::device::presetProfile("iPod4,1");
+  ASSERT_TRUE(kg::device::writeProfile(*kg::device::presetProfile("iPhone4,1")));
+  auto phone = kg::device::currentProfile();
+  EXPECT_EQ(phone.carrierName, "Kestrel Mobile");
+  EXPECT_EQ(plist::stringForKey(phone.capabilities, "marketing-name"), "iPhone 4S");
+  EXPECT_TRUE(plist::boolForKey(phone.capabilities, "camera-flash"));
+  EXPECT_EQ(phone.wifiAddress.size(), 17u);
+  EXPECT_NE(phone.wifiAddress, pod.wifiAddress);
+  EXPECT_TRUE(pod.carrierName.empty());
+  EXPECT_TRUE(pod.imei.empty());
+
+  // A file changed behind the process's back is not read again until the
+  // process forgets what it read.
+  auto d = plist::readDictionary(kg::device::kProfilePath);
+  d["ModelIdentifier"] = "iPod4,1";
+  ASSERT_TRUE(plist::writeFile(kg::device::kProfilePath, plist::Value(d)));
+  EXPECT_EQ(kg::device::currentProfile().modelIdentifier, "iPhone4,1");
+  kg::device::forgetProfile();
+  EXPECT_EQ(kg::device::currentProfile().modelIdentifier, "iPod4,1");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <KGTesting/TemporaryDevice.h>
 #include <SystemConfiguration/SCNetworkReachability.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <cstdlib>
 #include <vector>
@@ -126,6 +127,20 @@ TEST_F(DeviceEndToEndTest, KgsimLocationReachesAStartedManagerOncePerChange) {
   EXPECT_EQ(recorder->fixes.size(), 2u);
   EXPECT_NE(device_->kgsim({"location", "91", "0"}).status, 0);
   EXPECT_NE(device_->kgsim({"radio", "wifi", "maybe"}).status, 0);
+}
+
+TEST_F(DeviceEndToEndTest, EverySpringBoardStartPutsTheTorchOut) {
+  // A live holder, so only SpringBoard's start can put it out.
+  ASSERT_TRUE(kg::device::updateState([](kg::device::State& s) {
+    s.torchLit = true;
+    s.torchHolderPid = ::getpid();
+  }));
+  auto before = kg::device::currentState();
+  ASSERT_EQ(::kill(before.springBoardPid, SIGKILL), 0);
+  ASSERT_TRUE(device_->waitFor(kg::testing::stateField(
+      "SpringBoardStartCount", plist::Value(before.springBoardStartCount + 1))));
+  ASSERT_TRUE(device_->waitFor(kg::testing::stateField("TorchLit", plist::Value(false))));
+  EXPECT_EQ(kg::device::currentState().torchHolderPid, 0);
 }
 
 }  // namespace

@@ -33,9 +33,11 @@ pid_t keepRadioDaemon(pid_t pid, const sigset_t& originalMask) {
 }
 
 void stopRadioDaemon(pid_t pid) {
-  if (pid <= 0) return;
-  ::kill(pid, SIGTERM);
-  ::waitpid(pid, nullptr, 0);
+  if (pid > 0) {
+    ::kill(pid, SIGTERM);
+    ::waitpid(pid, nullptr, 0);
+  }
+  // On the virtual clock the owner was SpringBoard, gone by now too.
   kg::device::updateState([](kg::device::State& s) { s.radioOwnerPid = 0; });
 }
 
