@@ -1,6 +1,7 @@
 #include <KGBSD/ifaddrs.h>
 #include <ifaddrs.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <type_traits>
@@ -63,8 +64,8 @@ void fillLinkAddress(const sys::PhoneInterface& phone, sockaddr_dl& link) {
   link.sdl_nlen = static_cast<std::uint8_t>(phone.name.size());
   link.sdl_alen = static_cast<std::uint8_t>(phone.linkAddress.size());
   std::memcpy(link.sdl_data, phone.name.data(), phone.name.size());
-  std::memcpy(link.sdl_data + phone.name.size(), phone.linkAddress.data(),
-              phone.linkAddress.size());
+  std::copy(phone.linkAddress.begin(), phone.linkAddress.end(),
+            reinterpret_cast<std::uint8_t*>(link.sdl_data) + phone.name.size());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -71,6 +72,7 @@ struct Connection {
   bool started = false;
   bool finished = false;
   Outcome outcome;
+  std::vector<std::function<void()>> waiters;  // told of the outcome
   int openStreams = 2;
 
   ~Connection() {
@@ -108,44 +110,41 @@ struct StreamCore : std::enable_shared_from_this<Self> {
     if (callback && (events & type)) callback(this->shared_from_this(), type, info);
   }
 
+  // Connects on a helper thread the first time either stream of the pair
+  // opens; each opening stream hears the outcome on its run loop.
   void open() {
     status = kCFStreamStatusOpening;
     auto c = connection;
     std::weak_ptr<Self> weak = this->shared_from_this();
     NSRunLoop* target = loop;
-    bool start = false;
+    auto tell = [weak, target] {
+      if (!target) return;
+      target->performBlock([weak] {
+        if (auto s = weak.lock()) s->finishOpening();
+      });
+    };
+    bool finished, start = false;
     {
       std::lock_guard lock(c->mutex);
-      if (c->finished) {
-        if (target)
-          target->performBlock([weak] {
-            if (auto s = weak.lock()) s->finishOpening();
-          });
-        return;
+      finished = c->finished;
+      if (!finished) {
+        c->waiters.push_back(tell);
+        start = !c->started;
+        c->started = true;
       }
-      start = !c->started;
-      c->started = true;
     }
-    std::thread([c, weak, target, start] {
-      if (start) {
-        Outcome outcome = connectTo(c->host, c->port);
+    if (finished) tell();
+    if (!start) return;
+    std::thread([c] {
+      Outcome outcome = connectTo(c->host, c->port);
+      std::vector<std::function<void()>> waiters;
+      {
         std::lock_guard lock(c->mutex);
         c->outcome = outcome;
         c->finished = true;
-      } else {
-        // The other stream of the pair connects; wait for its outcome.
-        for (;;) {
-          {
-            std::lock_guard lock(c->mutex);
-            if (c->finished) break;
-          }
-          std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
+        waiters.swap(c->waiters);
       }
-      if (target)
-        target->performBlock([weak] {
-          if (auto s = weak.lock()) s->finishOpening();
-        });
+      for (auto& w : waiters) w();
     }).detach();
   }
 
