@@ -45,6 +45,9 @@ int installAnyCommand(Context& context, const Args& args) {
     requireMade(context);
     return installPackageCommand(context, args[0]);
   }
+  if (args.size() == 1 && args[0].ends_with(".deb") && !fs::exists(args[0], ec)) {
+    throw Failure("There is no package file " + args[0] + ".");
+  }
   return installCommand(context, args);
 }
 

@@ -47,6 +47,9 @@ unset KG_PAYLOAD_DIR
 "$kgsim" snapshot "$work/nc.png" --scale 1 >/dev/null
 [[ $(head -c 4 "$work/nc.png" | od -An -c | tr -d ' ') == 211PNG ]] || fail "no snapshot"
 "$kgsim" dump --text | grep -q "Themes/Default/Power/lock" || fail "the widget shows no Power page"
+# The system's own phone-style packages come with it.
+"$kgsim" install "$root"/usr/lib/kestrelgate/packages/com.thornbeck.kestrelgatepro.theme.frost_*.deb
+"$kgsim" packages | grep -q "^com.thornbeck.kestrelgatepro.theme.frost " || fail "no theme package"
 "$kgsim" shutdown
 
 "${dpkg[@]}" -r kestrelgate-sim >"$work/remove.log" 2>&1 || { cat "$work/remove.log"; fail "dpkg -r"; }
