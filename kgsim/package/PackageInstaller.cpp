@@ -75,6 +75,8 @@ struct Item {
 
 // A link's target as a path relative to its folder, so that the device keeps
 // its meaning wherever its root lies; throws when it would leave the root.
+// The target is followed from the folder the link really lands in, which a
+// link of the device on the way may make shallower than its device path.
 std::string deviceLinkTarget(const fs::path& root, const std::string& linkPath,
                              const std::string& target) {
   auto refuse = [&] {
@@ -82,8 +84,14 @@ std::string deviceLinkTarget(const fs::path& root, const std::string& linkPath,
                         ", outside the device root");
   };
   if (target.empty()) throw refuse();
-  std::vector<std::string> folder = components(linkPath);
-  folder.pop_back();
+  std::vector<std::string> parts = components(linkPath);
+  auto folderHost = kg::device::hostPath(root, joined(parts, parts.size() - 1));
+  if (!folderHost) throw refuse();
+  std::error_code ec;
+  fs::path real =
+      fs::weakly_canonical(*folderHost, ec).lexically_relative(fs::weakly_canonical(root, ec));
+  if (ec || real.empty() || *real.begin() == "..") throw refuse();
+  std::vector<std::string> folder = components(real.string());
   std::vector<std::string> resolved = target.front() == '/' ? std::vector<std::string>{} : folder;
   for (const std::string& part : components(target)) {
     if (part != "..") {
@@ -96,7 +104,7 @@ std::string deviceLinkTarget(const fs::path& root, const std::string& linkPath,
   }
   if (!kg::device::hostPath(root, joined(resolved, resolved.size()))) throw refuse();
   if (target.front() != '/') return target;
-  // An absolute target names a device path: climb from the link's folder to the root.
+  // An absolute target names a device path: climb from the real folder to the root.
   std::string relative;
   for (size_t i = 0; i < folder.size(); ++i) relative += "../";
   for (const std::string& part : resolved) relative += part + "/";

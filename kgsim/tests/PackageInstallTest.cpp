@@ -123,10 +123,13 @@ TEST_F(PackageInstall, AbsoluteLinkTargetsStayOnTheDevice) {
                       {"./Library/Real/", '5'},
                       {"./Library/Real/file", '0', "real"},
                       {"./Library/Absolute", '2', "", "/Library/Real/file"},
-                      {"./Library/Relative", '2', "", "Real/file"}}));
+                      {"./Library/Relative", '2', "", "Real/file"},
+                      // "/var" is the device's link to "/private/var".
+                      {"./var/Absolute", '2', "", "/Library/Real/file"}}));
   EXPECT_EQ(fs::read_symlink(host("/Library/Absolute")), "../Library/Real/file");
   EXPECT_EQ(read("/Library/Absolute"), "real");
   EXPECT_EQ(read("/Library/Relative"), "real");
+  EXPECT_EQ(read("/var/Absolute"), "real");
 }
 
 TEST_F(PackageInstall, RefusesBadPackagesAndChangesNothing) {
@@ -138,6 +141,7 @@ TEST_F(PackageInstall, RefusesBadPackagesAndChangesNothing) {
       device_.root().parent_path() / (device_.root().filename().string() + "-outside");
   fs::create_directories(outside);
   fs::create_symlink(outside, host("/Library/Out"));
+  fs::create_symlink("..", host("/Library/Root"));  // inside: the root itself
   std::string good = debPackage(controlFor("com.example.good"), {{"./Library/Good", '0', "x"}});
   const auto before = contents(device_.root());
 
@@ -161,6 +165,11 @@ TEST_F(PackageInstall, RefusesBadPackagesAndChangesNothing) {
        debPackage(controlFor("a.bad"),
                   {{"./Library/Later/evil", '0', "x"}, {"./Library/Later", '2', "", "."}}),
        "leads through the package's own symbolic link /Library/Later"},
+      {"link out from a shallower folder than it seems",
+       debPackage(controlFor("a.bad"),
+                  {{"./Library/Root/Library/Deep/", '5'},
+                   {"./Library/Root/Library/Deep/x", '2', "", "../../../evil"}}),
+       "outside the device root"},
       {"link out of the root",
        debPackage(controlFor("a.bad"), {{"./Library/Escape", '2', "", "../../.."}}),
        "outside the device root"},
