@@ -61,9 +61,13 @@ DebPackage readDebPackage(std::string bytes) {
   std::string_view controlTar = unpackedTar(memberNamed(members, "control"), "control", package);
   std::optional<std::string> controlText;
   for (const TarEntry& entry : readTarArchive(controlTar)) {
-    if (entry.type == TarEntry::Type::File &&
-        (entry.name == "./control" || entry.name == "control"))
-      controlText = std::string(entry.data);
+    if (entry.type != TarEntry::Type::File) continue;
+    std::string_view name = entry.name;
+    if (name.starts_with("./")) name.remove_prefix(2);
+    if (name == "control") controlText = std::string(entry.data);
+    for (const char* script : {"preinst", "postinst", "prerm", "postrm"}) {
+      if (name == script) package.scripts.emplace_back(name);
+    }
   }
   if (!controlText) throw PackageError("it has no control file");
   std::vector<Stanza> stanzas = parseStanzas(*controlText);

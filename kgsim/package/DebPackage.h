@@ -19,6 +19,8 @@ struct DebPackage {
   std::string name;     // its Package field
   std::string version;  // its Version field
   std::vector<TarEntry> entries;
+  // Its maintainer scripts, which kgsim never runs.
+  std::vector<std::string> scripts;
   // The bytes the entries point into.
   std::vector<std::unique_ptr<std::string>> storage;
 };

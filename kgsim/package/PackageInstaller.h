@@ -11,8 +11,8 @@ namespace kgsim::package {
 
 struct InstallResult {
   std::string earlierVersion;  // of the same package installed before, if any
-  size_t placed = 0;      // files and links written
-  size_t removedOld = 0;  // files of the earlier version it no longer has
+  size_t placed = 0;           // files and links written
+  size_t removedOld = 0;       // files of the earlier version it no longer has
 };
 
 // Throws PackageError with the reason the package is refused.

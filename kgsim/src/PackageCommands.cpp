@@ -30,6 +30,10 @@ int installPackageCommand(Context& context, const std::string& file) {
     if (!result.earlierVersion.empty() && result.earlierVersion != package.version)
       std::cout << " (was " << result.earlierVersion << ")";
     std::cout << ": " << result.placed << " files\n";
+    // Code from a package is not run on the host; say so rather than skip it quietly.
+    for (const auto& script : package.scripts) {
+      std::cout << "Not run: its " << script << " script (kgsim runs no maintainer scripts)\n";
+    }
   } catch (const pkg::PackageError& error) {
     throw Failure(package.name + " " + package.version +
                   " is refused and the device is unchanged: " + error.what() + ".");

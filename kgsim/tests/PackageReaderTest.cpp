@@ -51,6 +51,17 @@ TEST(PackageReader, ReadsAPackageThatDpkgDebBuilt) {
   EXPECT_EQ(entryNamed(package, "./Library/")->type, TarEntry::Type::Folder);
 }
 
+TEST(PackageReader, NamesTheMaintainerScriptsItWillNotRun) {
+  using namespace kgsim::testing;
+  std::string control = tarArchive({{"./control", '0', controlFor("with.scripts")},
+                                    {"./postinst", '0', "#!/bin/sh\nrm -rf /\n", "", 0755},
+                                    {"./md5sums", '0', ""}});
+  DebPackage package = readDebPackage(arArchive({{"debian-binary", "2.0\n"},
+                                                 {"control.tar.gz", gzip(control)},
+                                                 {"data.tar.gz", gzip(tarArchive({}))}}));
+  EXPECT_EQ(package.scripts, std::vector<std::string>{"postinst"});
+}
+
 TEST(PackageReader, LongNamesInEveryForm) {
   const std::string longName = "./" + std::string(120, 'a') + "/" + std::string(60, 'b');
   std::string pax = "path=" + longName + "\n";
