@@ -143,4 +143,21 @@ TEST_F(DeviceEndToEndTest, EverySpringBoardStartPutsTheTorchOut) {
   EXPECT_EQ(kg::device::currentState().torchHolderPid, 0);
 }
 
+TEST_F(DeviceEndToEndTest, ARadioOwnerThatDiesIsStartedAgainAndCarriesOutWhatWasPending) {
+  ASSERT_TRUE(device_->waitFor(kg::testing::plistContent(
+      kg::device::kStatePath, "with a radio owner", [](const plist::Value& v) {
+        return plist::integerForKey(*v.asDictionary(), "RadioOwnerPID") != 0;
+      })));
+  int owner = kg::device::currentState().radioOwnerPid;
+  ASSERT_EQ(device_->kgsim({"radio", "bluetooth", "on"}).status, 0);
+  ASSERT_EQ(::kill(owner, SIGKILL), 0);
+  ASSERT_TRUE(device_->waitFor(kg::testing::plistContent(
+      kg::device::kStatePath, "with another radio owner", [owner](const plist::Value& v) {
+        auto pid = plist::integerForKey(*v.asDictionary(), "RadioOwnerPID");
+        return pid != 0 && pid != owner;
+      })));
+  ASSERT_TRUE(device_->waitFor(kg::testing::stateField("BluetoothPowered", plist::Value(true))));
+  EXPECT_TRUE(kg::device::currentState().pendingRadioChanges.empty());
+}
+
 }  // namespace
