@@ -144,3 +144,23 @@ function(kg_phone_package)
   install(FILES "${output}" DESTINATION ${KG_INSTALL_DIR}/packages)
   add_dependencies(kg-installable phone-package-${P_PACKAGE})
 endfunction()
+
+# kg_art(TARGET name SOURCES ... [LIBS ...] [BUNDLE bundle-target])
+# A deliverable's art: a program built from SOURCES with the art generator
+# library (KGArt/Generator.h) that draws into the payload tree on every build,
+# rewriting only files whose bytes change. With BUNDLE it is told whether the
+# build makes that bundle. Part of the kg-art target.
+function(kg_art)
+  cmake_parse_arguments(A "" "TARGET;BUNDLE" "SOURCES;LIBS" ${ARGN})
+  add_executable(${A_TARGET}-generator ${A_SOURCES})
+  target_link_libraries(${A_TARGET}-generator PRIVATE KGArt ${A_LIBS})
+  set(bundle_flag "")
+  if(A_BUNDLE)
+    set(bundle_flag "--bundle-built=$<TARGET_EXISTS:${A_BUNDLE}>")
+  endif()
+  add_custom_target(${A_TARGET} ALL
+    COMMAND ${A_TARGET}-generator ${KG_PAYLOAD_DIR} ${bundle_flag}
+    COMMENT "Drawing ${A_TARGET} into the payload tree"
+    VERBATIM)
+  add_dependencies(kg-art ${A_TARGET})
+endfunction()

@@ -1,4 +1,4 @@
-#include "Canvas.h"
+#include <KGArt/Canvas.h>
 
 #include <algorithm>
 #include <cmath>

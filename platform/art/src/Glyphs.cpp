@@ -1,8 +1,7 @@
-#include "Glyphs.h"
+#include <KGArt/Canvas.h>
+#include <KGArt/Glyphs.h>
 
 #include <cmath>
-
-#include "Canvas.h"
 
 namespace kg::art {
 namespace {

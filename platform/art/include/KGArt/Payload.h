@@ -1,8 +1,8 @@
 #pragma once
+#include <KGArt/Canvas.h>
+
 #include <filesystem>
 #include <string>
-
-#include "Canvas.h"
 
 namespace kg::art {
 
