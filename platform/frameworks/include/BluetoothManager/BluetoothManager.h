@@ -1,7 +1,8 @@
 #pragma once
 // The private Bluetooth manager, registered by name ("BluetoothManager") in
-// the processes of the device; callers look it up with NSClassFromString and
-// reach its class method through BluetoothManagerClass.
+// SpringBoard's process (and any other that links KGBluetoothManager);
+// callers look it up with NSClassFromString and reach its class method
+// through BluetoothManagerClass.
 //
 // `powered` is the radio's state now; `setPowered:` asks the device's radio
 // owner for the change, which completes after the profile's delay. `enabled`
