@@ -1,3 +1,4 @@
+#include <CoreFoundation/CFNotificationCenter.h>
 #include <KGDevice/RadioOwner.h>
 #include <KGDevice/State.h>
 #include <KGFoundation/DevicePath.h>
@@ -85,6 +86,38 @@ TEST_F(StateTest, RadioChangesCompleteAfterTheirDelayOnTheRunLoop) {
   State s = kg::device::currentState();
   EXPECT_TRUE(s.airplaneMode);
   EXPECT_FALSE(s.cellularData);
+}
+
+int announcements = 0;
+
+TEST_F(StateTest, ChangesOfDifferentRadiosCompleteInTheOrderAskedEachAnnouncedOnce) {
+  kg::useVirtualClock();
+  kg::device::RadioOwner owner;
+  CFNotificationCenterAddObserver(
+      CFNotificationCenterGetDarwinNotifyCenter(), &announcements,
+      [](CFNotificationCenterRef, void*, const char*, const void*, const void*) {
+        ++announcements;
+      },
+      kg::device::kRadioChangedNotification, nullptr,
+      CFNotificationSuspensionBehaviorDeliverImmediately);
+  // Bluetooth's half second may not overtake WiFi's second asked before it.
+  kg::device::setRadioEnabled(Radio::WiFi, false);
+  kg::device::setRadioEnabled(Radio::Bluetooth, true);
+  kg::advanceVirtualClock(0.6);
+  EXPECT_FALSE(kg::device::radioEnabled(Radio::Bluetooth));
+  EXPECT_EQ(announcements, 0);
+  kg::advanceVirtualClock(0.5);
+  kg::advanceVirtualClock(0);
+  State s = kg::device::currentState();
+  EXPECT_FALSE(s.wifiEnabled);
+  EXPECT_TRUE(s.bluetoothPowered);
+  EXPECT_TRUE(s.pendingRadioChanges.empty());
+  EXPECT_GE(announcements, 1);  // close posts may arrive as one
+  int seen = announcements;
+  kg::advanceVirtualClock(5);
+  EXPECT_EQ(announcements, seen);
+  CFNotificationCenterRemoveEveryObserver(CFNotificationCenterGetDarwinNotifyCenter(),
+                                          &announcements);
 }
 
 }  // namespace
