@@ -102,8 +102,31 @@ plist::Dictionary capabilitiesFor(const Profile& p, const std::string& marketing
       {"wifi", true},
       {"youtube", true},
       {"youtubePlugin", true},
+      {"apple-internal-install", false},
+      {"delay-sleep-for-headset-click", false},
+      {"fcc-logos-via-software", false},
+      {"application-display-identifiers", true},
+      {"displayport", armv7 && pad},
+      {"encrypted-data-partition", armv7},
+      {"green-tea", false},
+      {"all-features", false},
+      {"hide-non-default-apps", false},
+      {"io-surface-backed-images", armv7},
+      {"launch-applications-while-animating", armv7},
+      {"load-thumbnails-while-scrolling", armv7},
+      {"nike-ipod", !pad},
+      {"not-green-tea", true},
+      {"piezo-clicker", false},
+      {"stand-alone-contacts", !phone},
+      {"sensitive-ui", false},
+      {"tv-out-crossfade", armv7},
+      {"tv-out-settings", true},
+      {"unified-ipod", true},
+      {"voip", armv7},
+      {"venice", armv7 && p.hasFrontCamera},
+      {"wildcat", false},
   };
-  if (armv7) c["720p"] = p.hasCamera && (phone || pad);
+  c["720p"] = armv7 && p.hasCamera && (phone || pad);
   return c;
 }
 
