@@ -1,7 +1,7 @@
 #include "BenchSupport.h"
 
-#include <Foundation/DevicePath.h>
-#include <Foundation/Plist.h>
+#include <KGFoundation/DevicePath.h>
+#include <KGFoundation/Plist.h>
 #include <Shared/Settings.h>
 #include <fcntl.h>
 #include <stdlib.h>

@@ -1,7 +1,7 @@
 // kg_bench_first_open ROOT: the first opening and closing of Notification
 // Center in a fresh process on the device at ROOT, after its widgets were
 // loaded as SpringBoard loads them at start. Prints the microseconds.
-#include <Foundation/DevicePath.h>
+#include <KGFoundation/DevicePath.h>
 #include <WidgetHost.h>
 #include <time.h>
 

@@ -4,8 +4,8 @@
 // opening shows (the widget's background and the pages' theme images at the
 // screen's scale) once. Prints the microseconds of the three steps and the
 // number of images.
-#include <Foundation/DevicePath.h>
-#include <Foundation/PlistFile.h>
+#include <KGFoundation/DevicePath.h>
+#include <KGFoundation/PlistFile.h>
 #include <Shared/Paths.h>
 #include <cairo.h>
 #include <dlfcn.h>
@@ -35,9 +35,11 @@ int main(int argc, char** argv) {
   const fs::path support = root / "Library/Application Support/Kestrelgate Pro";
 
   double start = monotonicMicros();
-  plist::readFile(kg::shared::kMainSettingsPath);
-  auto enabled = plist::readArray(kg::shared::kEnabledListPath);
-  plist::readFile(kg::shared::kOrderTablePath);
+  plist::parse(*kg::readFileBytes(kg::shared::kMainSettingsPath));
+  auto enabledList = plist::parse(*kg::readFileBytes(kg::shared::kEnabledListPath));
+  plist::parse(*kg::readFileBytes(kg::shared::kOrderTablePath));
+  const plist::Array enabled =
+      enabledList && enabledList->asArray() ? *enabledList->asArray() : plist::Array{};
   double read = monotonicMicros();
 
   std::vector<std::string> names;

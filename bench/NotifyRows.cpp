@@ -2,7 +2,7 @@
 // datagram sent to each observing process: with one observer and with twenty
 // (the one timed is the last to be sent its wake-up in the floor).
 #include <CoreFoundation/notify.h>
-#include <Foundation/DevicePath.h>
+#include <KGFoundation/DevicePath.h>
 #include <stdlib.h>
 #include <sys/socket.h>
 #include <sys/un.h>

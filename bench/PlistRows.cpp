@@ -1,8 +1,8 @@
 // Property-list reading and writing against libplist 2.2, in this process, on
 // the same files: a settings file of 15 keys and a list of about 0.5 MB in
 // binary form, each in XML and binary.
-#include <Foundation/Plist.h>
-#include <Foundation/PlistFile.h>
+#include <KGFoundation/Plist.h>
+#include <KGFoundation/PlistFile.h>
 #include <plist/plist.h>
 
 #include <filesystem>

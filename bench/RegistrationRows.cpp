@@ -3,7 +3,7 @@
 // and writing each list that changes once, durably.
 #include <DefaultSettings.h>
 #include <Foundation/NSFileManager.h>
-#include <Foundation/PlistFile.h>
+#include <KGFoundation/PlistFile.h>
 #include <Registration.h>
 #include <Shared/Paths.h>
 #include <Shared/PluginNames.h>

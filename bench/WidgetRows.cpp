@@ -3,7 +3,7 @@
 // and the first opening of a fresh process against reading those files,
 // loading the page's code and decoding its images once.
 #include <DefaultSettings.h>
-#include <Foundation/PlistFile.h>
+#include <KGFoundation/PlistFile.h>
 #include <Registration.h>
 #include <Shared/Paths.h>
 #include <WidgetHost.h>
@@ -52,8 +52,10 @@ double readSettingsFiles() {
   return medianMicros(kSteadyRuns, [] {
     for (const char* path : {kg::shared::kMainSettingsPath, kg::shared::kEnabledListPath,
                              kg::shared::kOrderTablePath}) {
-      auto value = plist::readFile(path);
-      if (!value) throw std::runtime_error(std::string("cannot read ") + path);
+      // Parsed every time: the floor keeps nothing between openings.
+      auto bytes = kg::readFileBytes(path);
+      if (!bytes || !plist::parse(*bytes))
+        throw std::runtime_error(std::string("cannot read ") + path);
     }
   });
 }

@@ -12,8 +12,8 @@ bool writeXml(const char* path, const plist::Value& value) {
 
 }  // namespace
 
-plist::Dictionary readMainSettings() {
-  return plist::readDictionary(kMainSettingsPath);
+plist::Dictionary readMainSettings(plist::Format* format) {
+  return plist::readDictionary(kMainSettingsPath, format);
 }
 
 bool writeMainSettings(const plist::Dictionary& settings) {

@@ -28,20 +28,24 @@ bool& buildOnceFlag() {
 }
 }  // namespace kg::widget
 
+// Each host call reads each file it needs once and answers from that reading.
 namespace {
+bool widgetEnabled(const plist::Dictionary& settings) {
+  return plist::boolForKey(settings, kg::shared::kKestrelgateEnableWidget);
+}
 bool widgetEnabled() {
   return settingBool(kg::shared::kKestrelgateEnableWidget);
 }
 }  // namespace
 
 std::shared_ptr<UIView> KestrelgatePro::view() {
-  if (!widgetEnabled()) return nullptr;
-  if (!_view) _view = buildView();
+  kg::widget::SharedWidgetFiles files;
+  if (!files.widgetEnabled()) return nullptr;
+  if (!_view) _view = buildView(files);
   return _view;
 }
 
-std::shared_ptr<UIView> KestrelgatePro::buildView() {
-  kg::widget::SharedWidgetFiles files;
+std::shared_ptr<UIView> KestrelgatePro::buildView(kg::widget::SharedWidgetFiles& files) {
   const auto tree = kg::widget::describeWidgetView(files);
   auto views = kg::widget::makeWidgetViews(tree);
   scroll_ = views.strip;
@@ -88,17 +92,24 @@ void KestrelgatePro::scrollViewDidScroll(const std::shared_ptr<UIScrollView>& sc
 }
 
 void KestrelgatePro::checkUserLastPageSettings() {
-  if (!settingBool(kg::shared::kKestrelgateRememberLastActivePage)) return;
+  checkUserLastPageSettings(kg::shared::readMainSettings());
+}
+
+void KestrelgatePro::checkUserLastPageSettings(const plist::Dictionary& settings) {
+  if (!plist::boolForKey(settings, kg::shared::kKestrelgateRememberLastActivePage)) return;
   scrollToPage(
-      static_cast<double>(kg::shared::settingInteger(kg::shared::kKestrelgateLastActivePage)));
+      static_cast<double>(plist::integerForKey(settings, kg::shared::kKestrelgateLastActivePage)));
 }
 
 void KestrelgatePro::viewDidAppear() {
-  if (widgetEnabled()) checkUserLastPageSettings();
+  const auto settings = kg::shared::readMainSettings();
+  if (widgetEnabled(settings)) checkUserLastPageSettings(settings);
 }
 
 void KestrelgatePro::viewWillDisappear() {
-  if (!widgetEnabled()) return;
+  plist::Format format = plist::Format::XML;
+  auto settings = kg::shared::readMainSettings(&format);
+  if (!widgetEnabled(settings)) return;
   const auto dots = page_;
   killLoadingScreen();
   _view = nullptr;
@@ -115,7 +126,12 @@ void KestrelgatePro::viewWillDisappear() {
   if (currentPage < 0 || static_cast<std::size_t>(currentPage) >= enabled.size()) return;
   const auto name = enabled[currentPage].stringValue();
   if (!name) return;
-  auto settings = kg::shared::readMainSettings();
+  // A file that already holds this page in XML would be written back unchanged.
+  if (format == plist::Format::XML &&
+      plist::stringForKey(settings, kg::shared::kKestrelgateLastActivePageName) == *name) {
+    const auto* page = plist::valueForKey(settings, kg::shared::kKestrelgateLastActivePage);
+    if (page && page->asInteger() == currentPage) return;
+  }
   settings.insert_or_assign(kg::shared::kKestrelgateLastActivePageName, *name);
   settings.insert_or_assign(kg::shared::kKestrelgateLastActivePage, currentPage);
   kg::shared::writeMainSettings(settings);
@@ -137,9 +153,11 @@ void KestrelgatePro::willAnimateRotationToInterfaceOrientation(int orientation) 
 }
 
 void KestrelgatePro::viewWillAppear() {
-  if (!widgetEnabled() || kg::widget::buildOnceFlag()) return;
+  if (kg::widget::buildOnceFlag()) return;
+  const auto settings = kg::shared::readMainSettings();
+  if (!widgetEnabled(settings)) return;
   createNewLoadingScreenWithTitle(kg::widget::kLoadingTitle, kg::widget::kLoadingMessage, false);
-  if (settingBool(kg::shared::kKestrelgateLocationServices)) {
+  if (plist::boolForKey(settings, kg::shared::kKestrelgateLocationServices)) {
     notify_post(kg::shared::kUpdateLocationNotification);
   }
 }

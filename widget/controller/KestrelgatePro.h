@@ -3,11 +3,16 @@
 // page dots, driven by the widget host.
 #include <BulletinBoard/BBWeeAppController.h>
 #include <Foundation/NSObject.h>
+#include <KGFoundation/Plist.h>
 #include <UIKit/UIGeometry.h>
 #include <UIKit/UIScrollView.h>
 
 #include <memory>
 #include <string>
+
+namespace kg::widget {
+class SharedWidgetFiles;
+}
 
 class UIActionSheet;
 class UIImageView;
@@ -43,7 +48,8 @@ class KestrelgatePro : public NSObject, public BBWeeAppController, public UIScro
   const std::shared_ptr<UIView>& loadingScreen() const { return loading; }
 
  private:
-  std::shared_ptr<UIView> buildView();
+  std::shared_ptr<UIView> buildView(kg::widget::SharedWidgetFiles& files);
+  void checkUserLastPageSettings(const plist::Dictionary& settings);
   void showPendingLoadingScreen();
   void killLoadingScreenIfStillShown(std::shared_ptr<UIView> screen);
   void scrollToPage(double pageIndex);

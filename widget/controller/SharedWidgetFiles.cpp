@@ -17,20 +17,30 @@ std::vector<std::string> readEnabledNames() {
   return names;
 }
 
+const plist::Dictionary& SharedWidgetFiles::settings() {
+  if (!settings_) settings_ = kg::shared::readMainSettings();
+  return *settings_;
+}
+
+bool SharedWidgetFiles::widgetEnabled() {
+  return plist::boolForKey(settings(), kg::shared::kKestrelgateEnableWidget);
+}
+
 bool SharedWidgetFiles::useBackground() {
-  return kg::shared::settingBool(kg::shared::kKestrelgateUseBackground);
+  return plist::boolForKey(settings(), kg::shared::kKestrelgateUseBackground);
 }
 
 bool SharedWidgetFiles::bounceEffect() {
-  return kg::shared::settingBool(kg::shared::kKestrelgateBounceEffect);
+  return plist::boolForKey(settings(), kg::shared::kKestrelgateBounceEffect);
 }
 
 bool SharedWidgetFiles::showPageDots() {
-  return kg::shared::settingBool(kg::shared::kKestrelgateShowPageDotIndicators);
+  return plist::boolForKey(settings(), kg::shared::kKestrelgateShowPageDotIndicators);
 }
 
 std::vector<std::string> SharedWidgetFiles::enabledList() {
-  return readEnabledNames();
+  if (!enabled_) enabled_ = readEnabledNames();
+  return *enabled_;
 }
 
 std::function<int(const std::string&)> SharedWidgetFiles::orderTable() {

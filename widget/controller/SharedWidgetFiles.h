@@ -1,5 +1,8 @@
 #pragma once
 // The build's view of the shared settings files on the device.
+#include <KGFoundation/Plist.h>
+
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -7,14 +10,22 @@
 
 namespace kg::widget {
 
+// Each file is read the first time a build asks for it, then answered from
+// that reading for the rest of the build: one build, one reading of each.
 class SharedWidgetFiles : public WidgetFiles {
  public:
+  bool widgetEnabled();
   bool useBackground() override;
   bool bounceEffect() override;
   bool showPageDots() override;
   std::vector<std::string> enabledList() override;
   std::function<int(const std::string&)> orderTable() override;
   std::vector<std::string> pluginsFolderEntries() override;
+
+ private:
+  const plist::Dictionary& settings();
+  std::optional<plist::Dictionary> settings_;
+  std::optional<std::vector<std::string>> enabled_;
 };
 
 // The enabled list's elements in order; an element that is not a string counts

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <system_error>
 #include <vector>
@@ -126,6 +127,39 @@ class Resolver {
   int links_ = 0;
 };
 
+struct CanonicalRoot {
+  fs::path canonical;
+  dev_t device = 0;
+  ino_t inode = 0;
+};
+
+// Canonicalising reads every link of the root's own path, so the answer is
+// kept per root and checked with one stat: the folder the root names now
+// must be the one it was canonicalised from.
+std::optional<fs::path> canonicalRootOf(const fs::path& deviceRoot) {
+  static std::mutex mutex;
+  static auto* known = new std::map<std::string, CanonicalRoot>;
+  fs::path absolute = makeAbsolute(deviceRoot);
+  struct stat info;
+  bool exists = ::stat(absolute.c_str(), &info) == 0;
+  if (exists) {
+    std::lock_guard lock(mutex);
+    auto it = known->find(absolute.native());
+    if (it != known->end() && it->second.device == info.st_dev && it->second.inode == info.st_ino) {
+      return it->second.canonical;
+    }
+  }
+  std::error_code ec;
+  fs::path canonical = fs::weakly_canonical(absolute, ec);
+  if (ec) return std::nullopt;
+  if (exists) {
+    std::lock_guard lock(mutex);
+    if (known->size() >= 64) known->clear();
+    (*known)[absolute.native()] = {canonical, info.st_dev, info.st_ino};
+  }
+  return canonical;
+}
+
 }  // namespace
 
 fs::path root() {
@@ -154,9 +188,9 @@ std::optional<ResolvedPath> resolve(const fs::path& deviceRoot, std::string_view
                                     bool followLast) {
   if (devicePath.empty() || devicePath.front() != '/') return std::nullopt;
   if (devicePath.find('\0') != std::string_view::npos) return std::nullopt;
-  std::error_code ec;
-  fs::path canonicalRoot = fs::weakly_canonical(makeAbsolute(deviceRoot), ec);
-  if (ec) return std::nullopt;
+  auto canonical = canonicalRootOf(deviceRoot);
+  if (!canonical) return std::nullopt;
+  const fs::path& canonicalRoot = *canonical;
   std::deque<std::string> pending;
   appendComponents(devicePath, pending, false);
   ResolvedPath result{canonicalRoot, {}};

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Codec.h"
+#include "ParsedFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -92,18 +93,18 @@ bool writeHostFile(const fs::path& hostPath, const Value& value, Format format) 
   return kg::writeHostFileAtomically(hostPath, encodedForFile(value, format));
 }
 
-std::optional<Value> readFile(std::string_view devicePath) {
+std::optional<Value> readFile(std::string_view devicePath, Format* format) {
   auto bytes = kg::readFileBytes(devicePath);
   if (!bytes) return std::nullopt;
-  return parse(*bytes);
+  return detail::parseFileBytes(*bytes, format);
 }
 
 bool writeFile(std::string_view devicePath, const Value& value, Format format) {
   return kg::writeFileAtomically(devicePath, encodedForFile(value, format));
 }
 
-Dictionary readDictionary(std::string_view devicePath) {
-  auto value = readFile(devicePath);
+Dictionary readDictionary(std::string_view devicePath, Format* format) {
+  auto value = readFile(devicePath, format);
   if (Dictionary* dictionary = value ? value->asDictionary() : nullptr) {
     return std::move(*dictionary);
   }

@@ -2,12 +2,16 @@
 #include <KGFoundation/SafeFile.h>
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <random>
 #include <vector>
 
@@ -150,13 +154,69 @@ bool copyLinkInto(const fs::path& source, int folder, const std::string& name) {
   return true;
 }
 
+// The root folder, kept open per root and checked with one stat: the folder
+// the root names now must be the one that was opened.
+int rootFolder(const fs::path& root) {
+  struct Opened {
+    UniqueFd fd;
+    dev_t device = 0;
+    ino_t inode = 0;
+  };
+  static std::mutex mutex;
+  static auto* opened = new std::map<std::string, Opened>;
+  struct stat info;
+  if (::stat(root.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return -1;
+  std::lock_guard lock(mutex);
+  // A process that goes through many devices (a test program) keeps few open.
+  if (opened->size() >= 8 && !opened->count(root.native())) opened->clear();
+  auto& entry = (*opened)[root.native()];
+  if (!entry.fd || entry.device != info.st_dev || entry.inode != info.st_ino) {
+    UniqueFd fd(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    struct stat folder;
+    if (!fd || ::fstat(fd.get(), &folder) != 0) return -1;
+    entry = {std::move(fd), folder.st_dev, folder.st_ino};
+  }
+  return entry.fd.get();
+}
+
+constexpr int kUseResolver = -2;
+
+// One openat2 below the root folder that the kernel keeps from leaving it: no
+// ".." above it, no absolute link, no magic link. kUseResolver when the path
+// needs the resolver's answer instead (it crosses an absolute link, which may
+// still point inside, or the kernel has no openat2).
+int openBeneath(const fs::path& root, std::string_view devicePath, int flags, mode_t mode) {
+  if (devicePath.empty() || devicePath.front() != '/' ||
+      devicePath.find('\0') != std::string_view::npos) {
+    return kUseResolver;
+  }
+  int folder = rootFolder(root);
+  if (folder < 0) return kUseResolver;
+  std::string relative(devicePath.substr(devicePath.find_first_not_of('/') == std::string_view::npos
+                                             ? devicePath.size()
+                                             : devicePath.find_first_not_of('/')));
+  if (relative.empty()) relative = ".";
+  open_how how{};
+  how.flags = static_cast<std::uint64_t>(flags);
+  how.mode = (flags & (O_CREAT | O_TMPFILE)) ? mode : 0;
+  how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+  int fd = static_cast<int>(::syscall(SYS_openat2, folder, relative.c_str(), &how, sizeof how));
+  if (fd >= 0) return fd;
+  if (errno == EXDEV || errno == ELOOP || errno == ENOSYS || errno == EPERM || errno == EINVAL ||
+      errno == E2BIG || errno == EAGAIN) {
+    return kUseResolver;
+  }
+  return -1;
+}
+
 }  // namespace
 
 int openFile(const fs::path& root, std::string_view devicePath, int flags, mode_t mode) {
+  flags |= O_NONBLOCK | O_CLOEXEC;
+  if (int fd = openBeneath(root, devicePath, flags, mode); fd != kUseResolver) return fd;
   bool followLast = !(flags & O_NOFOLLOW) && (flags & (O_CREAT | O_EXCL)) != (O_CREAT | O_EXCL);
   auto resolved = resolveOrDeny(root, devicePath, followLast);
   if (!resolved) return -1;
-  flags |= O_NONBLOCK | O_CLOEXEC;
   if (resolved->names.empty()) return ::open(resolved->root.c_str(), flags, mode);
   UniqueFd folder = walk(*resolved, resolved->names.size() - 1);
   if (!folder) return -1;
@@ -187,6 +247,9 @@ std::optional<ParentFolder> openParent(const fs::path& root, std::string_view de
     return std::nullopt;
   }
   std::string_view parent = slash == 0 ? std::string_view("/") : devicePath.substr(0, slash);
+  int fast = openBeneath(root, parent, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+  if (fast >= 0) return ParentFolder{UniqueFd(fast), std::move(name)};
+  if (fast != kUseResolver) return std::nullopt;
   auto resolved = resolveOrDeny(root, parent, true);
   if (!resolved) return std::nullopt;
   UniqueFd folder = walk(*resolved, resolved->names.size());

@@ -18,7 +18,8 @@ std::optional<std::string> settingString(const char* key);
 // Reads the main settings file, sets (or replaces) one key and writes it back.
 bool setSetting(const char* key, plist::Value value);
 
-plist::Dictionary readMainSettings();
+// `format`, when given, receives the form the file was read in.
+plist::Dictionary readMainSettings(plist::Format* format = nullptr);
 bool writeMainSettings(const plist::Dictionary& settings);
 
 plist::Array readEnabledList();

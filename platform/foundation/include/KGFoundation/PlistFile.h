@@ -20,9 +20,10 @@
 
 namespace plist {
 
-Dictionary readDictionary(std::string_view devicePath);
+// `format`, when given, receives the form the file was read in.
+Dictionary readDictionary(std::string_view devicePath, Format* format = nullptr);
 Array readArray(std::string_view devicePath);
-std::optional<Value> readFile(std::string_view devicePath);
+std::optional<Value> readFile(std::string_view devicePath, Format* format = nullptr);
 bool writeFile(std::string_view devicePath, const Value& value, Format format = Format::XML);
 
 // The same on host paths (payload trees, test fixtures).
