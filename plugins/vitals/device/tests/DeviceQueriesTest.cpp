@@ -22,8 +22,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
-#include <regex>
 
 #include "LibraryDevice.h"
 
@@ -167,12 +167,16 @@ TEST(DeviceQueries, LiveFiguresAgreeWithTheHost) {
   const std::string expected =
       availableDiskSpaceText(static_cast<std::uint32_t>(host.f_frsize), host.f_bavail);
   const std::string text = getFreeSpace();
-  std::smatch parts;
-  ASSERT_TRUE(std::regex_match(
-      text, parts, std::regex(R"(([\d.]+) (KB|MB|GB) on /var, ([\d.]+) (KB|MB|GB) on /)")))
+  double var = 0, root = 0;
+  char varUnit[3] = {}, rootUnit[3] = {};
+  ASSERT_EQ(
+      std::sscanf(text.c_str(), "%lf %2s on /var, %lf %2s on /", &var, varUnit, &root, rootUnit), 4)
       << text;
-  EXPECT_EQ(parts[2], expected.substr(expected.size() - 2));
-  EXPECT_NEAR(std::stod(parts[1]), std::stod(expected), std::stod(expected) * 0.01);
+  EXPECT_TRUE(text.ends_with(" on /")) << text;
+  EXPECT_EQ(varUnit, expected.substr(expected.size() - 2));
+  EXPECT_EQ(std::string(rootUnit), varUnit);
+  EXPECT_NEAR(var, std::stod(expected), std::stod(expected) * 0.01);
+  EXPECT_NEAR(root, var, var * 0.01);
 
   EXPECT_EQ(ipForInterface("en0"), hostIPv4(kg::sys::hostInterfaceFor("en0")));
   EXPECT_EQ(ipForInterface("lo0"), "127.0.0.1");
@@ -236,9 +240,12 @@ TEST(DeviceQueries, StoredLocationTexts) {
   EXPECT_EQ(getLocation(), "Unknown");
   EXPECT_EQ(getLocationSpeed(), "0 MPH");
   EXPECT_EQ(getLocationAltitude(), "0 ft.");
-  EXPECT_TRUE(std::regex_match(getLocationTimestamp(),
-                               std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d \+0000)")))
-      << getLocationTimestamp();
+  // The current date in its default description, "2012-01-05 15:04:05 +0000".
+  const std::string before = NSDate::date().description();
+  const std::string stamp = getLocationTimestamp();
+  const std::string after = NSDate::date().description();
+  EXPECT_TRUE(stamp == before || stamp == after) << stamp;
+  EXPECT_TRUE(stamp.ends_with(" +0000")) << stamp;
 
   device.makeFolder("/private/var/mobile/Library/Thornbeck/Kestrelgate");
   ASSERT_TRUE(
