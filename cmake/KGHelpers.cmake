@@ -164,3 +164,22 @@ function(kg_art)
     VERBATIM)
   add_dependencies(kg-art ${A_TARGET})
 endfunction()
+
+# kg_fuzzer(NAME name SOURCES ... [LIBS ...])
+# A libFuzzer target, built only by the fuzz preset, where every library is
+# instrumented for coverage; `fuzzers` builds them all and scripts/fuzz.sh
+# runs each on its corpus.
+if(KG_FUZZ)
+  add_custom_target(fuzzers)
+endif()
+function(kg_fuzzer)
+  if(NOT KG_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(F "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${F_NAME} ${F_SOURCES})
+  target_link_libraries(${F_NAME} PRIVATE ${F_LIBS})
+  target_compile_options(${F_NAME} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${F_NAME} PRIVATE -fsanitize=fuzzer)
+  add_dependencies(fuzzers ${F_NAME})
+endfunction()

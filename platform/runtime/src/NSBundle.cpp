@@ -85,7 +85,11 @@ std::shared_ptr<NSBundle> NSBundle::mainBundle() {
 
 std::string NSBundle::executablePath() const {
   auto name = plist::stringForKey(info_, "CFBundleExecutable");
-  if (!name || name->empty()) return {};
+  // A name with a "/" would load code from elsewhere on the device.
+  if (!name || name->empty() || *name == "." || *name == ".." ||
+      name->find('/') != std::string::npos) {
+    return {};
+  }
   return path_ + "/" + *name;
 }
 
@@ -109,7 +113,9 @@ bool NSBundle::load() {
   }
   std::string executable = executablePath();
   if (executable.empty()) {
-    logCannotLoad(path_, "its Info.plist names no CFBundleExecutable");
+    logCannotLoad(path_, plist::stringForKey(info_, "CFBundleExecutable").value_or("").empty()
+                             ? "its Info.plist names no CFBundleExecutable"
+                             : "its CFBundleExecutable is no file name inside the bundle");
     return false;
   }
   auto host = kg::device::hostPath(executable);

@@ -207,6 +207,11 @@ plist::Dictionary kg::parseStringTable(std::string_view bytes) {
     }
     return table;
   }
+  // Texts are shown: bytes that are not UTF-8 read as U+FFFD.
+  if (!kg::unicode::isValidUtf8(bytes)) {
+    converted = kg::unicode::repairUtf8(bytes);
+    bytes = converted;
+  }
   return TextFormReader(bytes).read();
 }
 

@@ -91,6 +91,9 @@ TEST_F(BundleTest, BrokenBundlesGiveNothingAndLogTheReason) {
   writeText("/Library/Broken/NotAnObject.bundle/NotAnObject", "#!/bin/sh\necho not ELF\n");
   writeInfo("/Library/Broken/UnknownClass.bundle", "UnknownClass", "NoSuchPrincipal");
   fs::copy_file(host(kTestExecutable), host("/Library/Broken/UnknownClass.bundle/UnknownClass"));
+  // Real code, but in another bundle.
+  writeInfo("/Library/Broken/Elsewhere.bundle", "../UnknownClass.bundle/UnknownClass",
+            "RuntimeTestPrincipal");
   writeInfo("/Library/Broken/NoPrincipal.bundle", "NoPrincipal", "");
   fs::copy_file(host(kTestExecutable), host("/Library/Broken/NoPrincipal.bundle/NoPrincipal"));
 
@@ -106,6 +109,7 @@ TEST_F(BundleTest, BrokenBundlesGiveNothingAndLogTheReason) {
       {"NoExecutable", false,
        "its executable /Library/Broken/NoExecutable.bundle/NoExecutable is missing"},
       {"NotAnObject", false, "/NotAnObject.bundle/NotAnObject"},
+      {"Elsewhere", false, "its CFBundleExecutable is no file name inside the bundle"},
       {"UnknownClass", true, "no class named NoSuchPrincipal is registered"},
       {"NoPrincipal", true, "names no NSPrincipalClass"},
   };

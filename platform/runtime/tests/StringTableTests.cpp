@@ -30,6 +30,8 @@ TEST(StringTable, TextFormCases) {
       {"unicode escapes", R"("e" = "caf\U00e9 \U2192 \uD83D\uDE00 \uD83D";)",
        table({{"e", "caf\xC3\xA9 \xE2\x86\x92 \xF0\x9F\x98\x80 \xEF\xBF\xBD"}})},
       {"octal escape", R"("o" = "\101\102";)", table({{"o", "AB"}})},
+      {"bytes that are not UTF-8", "\"Pl\xFF\xFFug\" = \"a\xC3\";",
+       table({{"Pl\xEF\xBF\xBD\xEF\xBF\xBDug", "a\xEF\xBF\xBD"}})},
       {"bare words", "Done = Fertig;\nkey.name-1 = \"x\";",
        table({{"Done", "Fertig"}, {"key.name-1", "x"}})},
       {"key alone", "\"Same\";", table({{"Same", "Same"}})},

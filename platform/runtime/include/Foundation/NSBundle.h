@@ -54,7 +54,8 @@ class NSBundle : public NSObject {
   // Device paths.
   std::string bundlePath() const { return path_; }
   std::string resourcePath() const { return path_; }
-  // Empty when "CFBundleExecutable" is absent.
+  // Empty when "CFBundleExecutable" is absent or no plain file name (it
+  // holds a "/", or is "." or "..").
   std::string executablePath() const;
 
   // The device path of "<name>.<type>" (just `name` when `type` is empty) in
