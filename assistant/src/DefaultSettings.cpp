@@ -66,14 +66,15 @@ void createMissingSettingsFiles() {
 }
 
 void recordPrefsVersion() {
-  auto file = plist::readFile(shared::kMainSettingsPath);
-  auto* settings = file ? file->asDictionary() : nullptr;
-  if (!settings) return;
   const auto info = plist::readDictionary(shared::kPrefsInfoPlistPath);
-  if (auto version = plist::stringForKey(info, shared::kPrefsVersionKey)) {
-    settings->insert_or_assign(kg::shared::kProVersion, plist::Value(std::move(*version)));
-  }
-  shared::writeMainSettings(*settings);
+  auto version = plist::stringForKey(info, shared::kPrefsVersionKey);
+  plist::updateFile(shared::kMainSettingsPath, [&](std::optional<plist::Value>& file) {
+    auto* settings = file ? file->asDictionary() : nullptr;
+    if (!settings) return false;
+    if (version)
+      settings->insert_or_assign(kg::shared::kProVersion, plist::Value(std::move(*version)));
+    return true;
+  });
 }
 
 }  // namespace kg::assistant

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <iostream>
 
 #include "Commands.h"
@@ -49,21 +50,34 @@ plist::Value parseTyped(const std::string& type, const std::string& text) {
     if (text == "false" || text == "no" || text == "NO" || text == "0") return plist::Value(false);
     throw Failure("`" + text + "` is not a boolean (true or false).");
   }
-  throw Failure("The type `" + type + "` is not one of string, integer, real, bool.");
+  if (type == "plist") {
+    // Any value, arrays and dictionaries too, written as a property list.
+    auto value = plist::parse(std::string_view(text));
+    if (!value) throw Failure("`" + text + "` is not a property list.");
+    return *value;
+  }
+  throw Failure("The type `" + type + "` is not one of string, integer, real, bool, plist.");
 }
 
-// What `set` and `delete` change: nothing yet for a file that does not exist;
-// a file that is there but holds no dictionary is refused, not replaced.
-plist::Dictionary dictionaryToChange(const Context& context, const std::string& file) {
-  std::error_code ec;
-  if (!fs::exists(hostPath(context, file), ec)) return {};
-  auto root = plist::readFile(file);
-  const plist::Dictionary* dict = root ? root->asDictionary() : nullptr;
-  if (!dict) {
-    throw Failure("The file at " + file + " is not a property list with a dictionary; " +
-                  "kgsim leaves it unchanged.");
-  }
-  return *dict;
+// Changes the dictionary of `file` under its lock, so that no concurrent
+// writer of the system loses an update: a file that does not exist starts
+// empty; one that is there but holds no dictionary is refused, not replaced.
+void changeDictionary(const Context& context, const std::string& file,
+                      const std::function<void(plist::Dictionary&)>& change) {
+  bool written = plist::updateFile(file, [&](std::optional<plist::Value>& root) {
+    std::error_code ec;
+    if (!root && !fs::exists(fs::symlink_status(hostPath(context, file), ec))) {
+      root = plist::Value(plist::Dictionary{});
+    }
+    plist::Dictionary* dict = root ? root->asDictionary() : nullptr;
+    if (!dict) {
+      throw Failure("The file at " + file + " is not a property list with a dictionary; " +
+                    "kgsim leaves it unchanged.");
+    }
+    change(*dict);
+    return true;
+  });
+  if (!written) throw Failure("Cannot write " + file + ".");
 }
 
 // Copies `source` beside `devicePath` first and swaps it in whole, so that a
@@ -135,21 +149,15 @@ int plistCommand(Context& context, const Args& args) {
   }
   if (action == "set" && args.size() == 5) {
     plist::Value value = parseTyped(args[3], args[4]);
-    plist::Dictionary dict = dictionaryToChange(context, file);
-    dict[key] = value;
-    if (!plist::writeFile(file, plist::Value(std::move(dict)))) {
-      throw Failure("Cannot write " + file + ".");
-    }
+    changeDictionary(context, file, [&](plist::Dictionary& dict) { dict[key] = value; });
     return 0;
   }
   if (action == "delete" && args.size() == 3) {
-    plist::Dictionary dict = dictionaryToChange(context, file);
-    auto it = dict.find(key);
-    if (it == dict.end()) throw Failure("The key " + key + " is not set in " + file + ".");
-    dict.erase(it);
-    if (!plist::writeFile(file, plist::Value(std::move(dict)))) {
-      throw Failure("Cannot write " + file + ".");
-    }
+    changeDictionary(context, file, [&](plist::Dictionary& dict) {
+      auto it = dict.find(key);
+      if (it == dict.end()) throw Failure("The key " + key + " is not set in " + file + ".");
+      dict.erase(it);
+    });
     return 0;
   }
   throw Failure("Wrong arguments for `kgsim plist " + action + "`; " + usage);

@@ -32,10 +32,19 @@ std::optional<std::string> settingString(const char* key) {
   return plist::stringForKey(readMainSettings(), key);
 }
 
+bool updateMainSettings(const std::function<void(plist::Dictionary&)>& change) {
+  return plist::updateFile(kMainSettingsPath, [&](std::optional<plist::Value>& file) {
+    plist::Dictionary* read = file ? file->asDictionary() : nullptr;
+    plist::Dictionary settings = read ? std::move(*read) : plist::Dictionary{};
+    change(settings);
+    file = plist::Value(std::move(settings));
+    return true;
+  });
+}
+
 bool setSetting(const char* key, plist::Value value) {
-  auto settings = readMainSettings();
-  settings.insert_or_assign(key, std::move(value));
-  return writeMainSettings(settings);
+  return updateMainSettings(
+      [&](plist::Dictionary& settings) { settings.insert_or_assign(key, std::move(value)); });
 }
 
 plist::Array readEnabledList() {

@@ -132,9 +132,10 @@ void KestrelgatePro::viewWillDisappear() {
     const auto* page = plist::valueForKey(settings, kg::shared::kKestrelgateLastActivePage);
     if (page && page->asInteger() == currentPage) return;
   }
-  settings.insert_or_assign(kg::shared::kKestrelgateLastActivePageName, *name);
-  settings.insert_or_assign(kg::shared::kKestrelgateLastActivePage, currentPage);
-  kg::shared::writeMainSettings(settings);
+  kg::shared::updateMainSettings([&](plist::Dictionary& latest) {
+    latest.insert_or_assign(kg::shared::kKestrelgateLastActivePageName, *name);
+    latest.insert_or_assign(kg::shared::kKestrelgateLastActivePage, currentPage);
+  });
 }
 
 void KestrelgatePro::willAnimateRotationToInterfaceOrientation(int orientation) {

@@ -41,7 +41,8 @@ constexpr std::array kVerbs = {
          Handler::SpringBoard},
     Verb{"post", "NAME", "post a Darwin notification", Handler::Kgsim},
     Verb{"plist", "get FILE KEY | set FILE KEY TYPE VALUE | delete FILE KEY",
-         "read or change a key of a device property list (TYPE: string, integer, real, bool)",
+         "read or change a key of a device property list (TYPE: string, integer, real, bool, "
+         "or plist for a property-list text such as <array>...</array>)",
          Handler::Kgsim},
     Verb{"install", "BUNDLE | PACKAGE.deb",
          "copy a plugin bundle into the Plugins folder, or install a package", Handler::Kgsim},

@@ -2,7 +2,9 @@
 #include <KGFoundation/PlistFile.h>
 #include <KGFoundation/SafeFile.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -101,6 +103,35 @@ std::optional<Value> readFile(std::string_view devicePath, Format* format) {
 
 bool writeFile(std::string_view devicePath, const Value& value, Format format) {
   return kg::writeFileAtomically(devicePath, encodedForFile(value, format));
+}
+
+namespace {
+
+// Waits for the lock a bounded time, so that a stuck holder cannot hang a writer.
+kg::device::UniqueFd lockBeside(std::string_view devicePath) {
+  auto parent = kg::device::openParent(devicePath);
+  if (!parent) return {};
+  std::string lockName = "." + parent->name + ".lock";
+  kg::device::UniqueFd lock(::openat(parent->folder.get(), lockName.c_str(),
+                                     O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644));
+  if (!lock) return {};
+  for (int waited = 0; ::flock(lock.get(), LOCK_EX | LOCK_NB) != 0; ++waited) {
+    if ((errno != EWOULDBLOCK && errno != EINTR) || waited >= 5000) return {};
+    timespec pause{0, 1'000'000};
+    ::nanosleep(&pause, nullptr);
+  }
+  return lock;
+}
+
+}  // namespace
+
+bool updateFile(std::string_view devicePath,
+                const std::function<bool(std::optional<Value>&)>& change, Format format) {
+  kg::device::UniqueFd lock = lockBeside(devicePath);
+  if (!lock) return false;
+  std::optional<Value> value = readFile(devicePath);
+  if (!change(value)) return true;
+  return value && writeFile(devicePath, *value, format);
 }
 
 Dictionary readDictionary(std::string_view devicePath, Format* format) {

@@ -9,6 +9,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -96,6 +98,53 @@ TEST_F(PlistFiles, TemporariesOfWritersThatDiedAreRemovedAtTheNextWrite) {
   EXPECT_FALSE(fs::exists(folder / deadTemporary));
   EXPECT_TRUE(fs::exists(folder / liveTemporary)) << "a writer that lives may still rename it";
   EXPECT_TRUE(fs::exists(folder / "other.plist.1.abcdef"));
+}
+
+TEST_F(PlistFiles, UpdatesOfConcurrentWritersAreAllKept) {
+  constexpr int kWriters = 4;
+  constexpr int kUpdates = 75;
+  std::vector<pid_t> writers;
+  for (int w = 0; w < kWriters; ++w) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      for (int i = 0; i < kUpdates; ++i) {
+        bool ok = plist::updateFile(kPath, [&](std::optional<plist::Value>& file) {
+          plist::Dictionary* read = file ? file->asDictionary() : nullptr;
+          plist::Dictionary settings = read ? *read : plist::Dictionary{};
+          settings["w" + std::to_string(w) + "-" + std::to_string(i)] = true;
+          file = plist::Value(std::move(settings));
+          return true;
+        });
+        if (!ok) _exit(1);
+      }
+      _exit(0);
+    }
+    writers.push_back(pid);
+  }
+  for (pid_t pid : writers) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_EQ(status, 0);
+  }
+  EXPECT_EQ(plist::readDictionary(kPath).size(), std::size_t{kWriters * kUpdates});
+}
+
+TEST_F(PlistFiles, AnUpdateThatDeclinesOrThrowsWritesNothingAndReleasesTheLock) {
+  ASSERT_TRUE(plist::writeFile(kPath, plist::Dictionary{{"a", 1}}));
+  EXPECT_TRUE(plist::updateFile(kPath, [](std::optional<plist::Value>& file) {
+    file = plist::Value(plist::Array{});
+    return false;
+  }));
+  EXPECT_THROW(
+      plist::updateFile(
+          kPath, [](std::optional<plist::Value>&) -> bool { throw std::runtime_error("refused"); }),
+      std::runtime_error);
+  EXPECT_EQ(plist::readDictionary(kPath), (plist::Dictionary{{"a", 1}}));
+  EXPECT_EQ(
+      inChild([] {
+        return plist::updateFile(kPath, [](std::optional<plist::Value>&) { return false; }) ? 0 : 1;
+      }),
+      0);
 }
 
 TEST_F(PlistFiles, ValuesXmlCannotCarryAreWrittenInBinary) {

@@ -5,6 +5,7 @@
 #include <KGFoundation/Plist.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,8 +16,12 @@ namespace kg::shared {
 bool settingBool(const char* key);
 std::int64_t settingInteger(const char* key);
 std::optional<std::string> settingString(const char* key);
-// Reads the main settings file, sets (or replaces) one key and writes it back.
+// Reads the main settings file, sets (or replaces) one key and writes it back,
+// under the file's lock (see plist::updateFile).
 bool setSetting(const char* key, plist::Value value);
+// Reads the main settings file (empty when unreadable), lets `change` modify
+// it and writes it back, all under the file's lock.
+bool updateMainSettings(const std::function<void(plist::Dictionary&)>& change);
 
 // `format`, when given, receives the form the file was read in.
 plist::Dictionary readMainSettings(plist::Format* format = nullptr);

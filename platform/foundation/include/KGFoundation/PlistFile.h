@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -25,6 +26,18 @@ Dictionary readDictionary(std::string_view devicePath, Format* format = nullptr)
 Array readArray(std::string_view devicePath);
 std::optional<Value> readFile(std::string_view devicePath, Format* format = nullptr);
 bool writeFile(std::string_view devicePath, const Value& value, Format format = Format::XML);
+
+// Read, change and write back one file under an exclusive advisory lock on a
+// lock file beside it (".<name>.lock"), so that writers which all use this
+// never lose one another's changes; a writer that does not lock still replaces
+// the whole file, and the file's format is unchanged. `change` gets the value
+// read (nothing when the file is missing or unreadable) and returns false to
+// leave the file as it is; what it throws passes through with the lock
+// released. False when the lock cannot be had within a few seconds or the
+// write fails.
+bool updateFile(std::string_view devicePath,
+                const std::function<bool(std::optional<Value>&)>& change,
+                Format format = Format::XML);
 
 // The same on host paths (payload trees, test fixtures).
 std::optional<Value> readHostFile(const std::filesystem::path& hostPath);
