@@ -63,6 +63,40 @@ function(kg_bundle)
   configure_file(${PROJECT_SOURCE_DIR}/cmake/BundleInfo.plist.in "${dir}/Info.plist" @ONLY)
 endfunction()
 
+# kg_app(TARGET t DEVICE_PATH "/Applications/Name.app" IDENTIFIER id
+#        DISPLAY_NAME text [VERSION v] [EXECUTABLE e] [TEST] SOURCES ... [LIBS ...])
+# A program of the device: a ".app" folder with its Info.plist and its
+# executable (linked with the program host), laid out at DEVICE_PATH inside
+# the payload tree (or the test payload tree with TEST).
+function(kg_app)
+  cmake_parse_arguments(A "TEST" "TARGET;DEVICE_PATH;IDENTIFIER;DISPLAY_NAME;VERSION;EXECUTABLE"
+                        "SOURCES;LIBS" ${ARGN})
+  if(A_TEST)
+    set(root ${KG_TEST_PAYLOAD_DIR})
+  else()
+    set(root ${KG_PAYLOAD_DIR})
+  endif()
+  if(NOT A_VERSION)
+    set(A_VERSION "1.0")
+  endif()
+  get_filename_component(app_name "${A_DEVICE_PATH}" NAME_WE)
+  if(NOT A_EXECUTABLE)
+    set(A_EXECUTABLE ${app_name})
+  endif()
+  set(dir "${root}${A_DEVICE_PATH}")
+  add_executable(${A_TARGET} ${A_SOURCES})
+  target_link_libraries(${A_TARGET} PRIVATE KGAppHost ${A_LIBS})
+  set_target_properties(${A_TARGET} PROPERTIES OUTPUT_NAME ${A_EXECUTABLE}
+                        RUNTIME_OUTPUT_DIRECTORY "${dir}")
+  kg_device_run_path(${A_TARGET} "${A_DEVICE_PATH}")
+  set(KG_APP_DISPLAY_NAME ${A_DISPLAY_NAME})
+  set(KG_APP_EXECUTABLE ${A_EXECUTABLE})
+  set(KG_APP_IDENTIFIER ${A_IDENTIFIER})
+  set(KG_APP_NAME ${app_name})
+  set(KG_APP_VERSION ${A_VERSION})
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/AppInfo.plist.in "${dir}/Info.plist" @ONLY)
+endfunction()
+
 # kg_payload_file(SOURCE file DEVICE_PATH "/dir/name" [TEST])
 # Copies a file of the source tree into the payload tree at a device path.
 function(kg_payload_file)

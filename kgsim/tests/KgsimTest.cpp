@@ -255,8 +255,10 @@ TEST_F(BareDevice, SpringBoardClassesAnswerFromTheDevice) {
   EXPECT_EQ(stateField(device, "cellularData"), "false");
 
   expectOk(device.kgsim({"nc", "open"}));
+  // The bare device has no Camera program to launch (the programs' tests
+  // launch it); the switcher is asked all the same.
   expectOk(device.kgsim({"post", "com.kestrelgate.kgsim.test.camera"}));
-  EXPECT_EQ(stateField(device, "frontmostApplication"), "\"com.apple.camera\"");
+  EXPECT_NE(logPosition(device, "Activating com.apple.camera"), std::string::npos);
   EXPECT_EQ(stateField(device, "notificationCenterOpen"), "false");
   expectOk(device.kgsim({"post", "com.kestrelgate.kgsim.test.lock"}));
   EXPECT_EQ(stateField(device, "locked"), "true");

@@ -108,6 +108,9 @@ void writeProgramImages(const std::filesystem::path& root) {
     drawBattery(canvas.cr());
     emit(root, app + "Battery_Dummy.png", canvas);
   }
+  // Its icon on the home screen.
+  const Icon icon{Glyph::AppGrid, {0.55, 0.6, 0.7}, {0.22, 0.26, 0.34}};
+  emitBothScales(root, app + "icon", 57, 57, [&](cairo_t* cr) { drawIcon(cr, 57, icon); });
 }
 
 void writeThemePreview(const std::filesystem::path& root, const ThemeLook& theme) {

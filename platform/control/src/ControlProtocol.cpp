@@ -44,6 +44,11 @@ class SocketAddress {
 
 }  // namespace
 
+std::string controlSocketPath(const std::string& bundleIdentifier) {
+  if (bundleIdentifier == kSpringBoardIdentifier) return kControlSocketPath;
+  return "/private/var/run/programs/" + bundleIdentifier + ".sock";
+}
+
 std::string encodeRequest(const std::vector<std::string>& words) {
   std::string line;
   for (size_t i = 0; i < words.size(); ++i) {

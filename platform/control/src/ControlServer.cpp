@@ -50,6 +50,11 @@ bool ControlServer::handles(std::string_view verb) const {
   return handlers_.find(verb) != handlers_.end();
 }
 
+VerbHandler ControlServer::handler(std::string_view verb) const {
+  auto it = handlers_.find(verb);
+  return it == handlers_.end() ? VerbHandler() : it->second;
+}
+
 bool ControlServer::start(const std::filesystem::path& socketPath, std::string* error) {
   stop();
   listenFd_ = kg::sim::listenAt(socketPath, error);

@@ -46,6 +46,35 @@ std::vector<PendingRadioChange> pendingFromArray(const plist::Array* a) {
   return pending;
 }
 
+plist::Value toArray(const std::vector<RunningApplication>& apps) {
+  plist::Array array;
+  for (const auto& app : apps) {
+    plist::Dictionary fields;
+    fields["Identifier"] = plist::Value(app.identifier);
+    fields["PID"] = plist::Value(static_cast<std::int64_t>(app.pid));
+    fields["State"] = plist::Value(app.state);
+    array.emplace_back(std::move(fields));
+  }
+  return plist::Value(std::move(array));
+}
+
+std::vector<RunningApplication> fromArray(const plist::Dictionary& d) {
+  std::vector<RunningApplication> apps;
+  const plist::Value* v = plist::valueForKey(d, "RunningApplications");
+  const plist::Array* array = v ? v->asArray() : nullptr;
+  if (!array) return apps;
+  for (const auto& entry : *array) {
+    const plist::Dictionary* fields = entry.asDictionary();
+    if (!fields) continue;
+    RunningApplication app;
+    take(*fields, "Identifier", app.identifier);
+    take(*fields, "PID", app.pid);
+    take(*fields, "State", app.state);
+    if (!app.identifier.empty()) apps.push_back(app);
+  }
+  return apps;
+}
+
 plist::Dictionary toDict(const State& s) {
   return {
       {"RadioOwnerPID", s.radioOwnerPid},
@@ -66,6 +95,8 @@ plist::Dictionary toDict(const State& s) {
       {"TiltX", s.tiltX},
       {"TiltY", s.tiltY},
       {"TiltZ", s.tiltZ},
+      {"RunningApplications", toArray(s.runningApplications)},
+      {"BatteryLevel", s.batteryLevel},
       {"Locked", s.locked},
       {"AirplaneMode", s.airplaneMode},
       {"CellularData", s.cellularData},
@@ -126,6 +157,8 @@ State fromDict(const plist::Dictionary& d, State s) {
   take(d, "TiltX", s.tiltX);
   take(d, "TiltY", s.tiltY);
   take(d, "TiltZ", s.tiltZ);
+  take(d, "BatteryLevel", s.batteryLevel);
+  s.runningApplications = fromArray(d);
   return s;
 }
 

@@ -43,6 +43,19 @@ void useVirtualClock() {
   virtualOn.store(true, std::memory_order_release);
 }
 
+void useVirtualClock(double moment, double wallSeconds) {
+  std::lock_guard lock(switchMutex);
+  if (virtualOn.load()) return;
+  virtualTime.store(moment);
+  virtualAtSwitch.store(moment);
+  wallAtSwitch.store(wallSeconds);
+  virtualOn.store(true, std::memory_order_release);
+}
+
+double wallNow() {
+  return clock::wallNow();
+}
+
 bool usingVirtualClock() {
   return virtualOn.load(std::memory_order_acquire);
 }

@@ -41,7 +41,7 @@ class UIController : public SBUIController {
     std::string identifier = application->displayIdentifier();
     NSLog("Activating %@", identifier);
     if (hooks.closeNotificationCenter) hooks.closeNotificationCenter();
-    kg::device::updateState([&](kg::device::State& s) { s.frontmostApplication = identifier; });
+    if (hooks.activateApplication) hooks.activateApplication(identifier);
   }
 };
 

@@ -11,6 +11,8 @@ namespace kg::springboard {
 struct SpringBoardHooks {
   // Locking and bringing an application to the front close Notification Center.
   std::function<void()> closeNotificationCenter;
+  // Brings a program to the front (activateApplicationFromSwitcher:).
+  std::function<void(const std::string& identifier)> activateApplication;
 };
 
 void registerSpringBoardClasses(SpringBoardHooks hooks);

@@ -5,15 +5,13 @@
 #include <Foundation/NSRunLoop.h>
 #include <KGFoundation/DevicePath.h>
 #include <KGRuntime/Clock.h>
-#include <KGUIKit/Dump.h>
-#include <KGUIKit/Testing.h>
 
-#include "Lifecycle.h"
-#if KG_HAVE_RENDER
-#include <KGRender/Renderer.h>
-#endif
-
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
+
+#include "SpringBoardDelegate.h"
 
 namespace kg::springboard {
 namespace {
@@ -31,14 +29,10 @@ bool number(const std::string& text, double& out) {
   return !text.empty() && *end == 0;
 }
 
-bool points(const std::vector<std::string>& words, size_t count, std::vector<CGPoint>& out) {
-  if (words.size() != 2 * count) return false;
-  for (size_t i = 0; i < count; ++i) {
-    double x = 0, y = 0;
-    if (!number(words[2 * i], x) || !number(words[1 + 2 * i], y)) return false;
-    out.push_back(CGPointMake(x, y));
-  }
-  return true;
+std::string momentText(double moment) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.6f", moment);
+  return buf;
 }
 
 struct Delivery {
@@ -65,60 +59,98 @@ bool postAndWait(const std::string& name, double realTimeoutSeconds) {
   return done;
 }
 
-void registerSpringBoardVerbs(kg::control::ControlServer& server, WidgetHost& host) {
+namespace {
+
+// Runs every process's timers up to `target`, moment by moment: at each
+// moment at which a timer of some process falls due, SpringBoard and then
+// each program in launch order come to that moment and run what is due.
+void advanceDeviceClock(Programs& programs, double target) {
+  for (int steps = 0; steps < 100000; ++steps) {
+    std::optional<double> next = NSRunLoop::mainRunLoop().nextTimerDate();
+    for (const auto& identifier : programs.runningIdentifiers()) {
+      auto reply = programs.send(identifier, {"clock", "next"});
+      double now = 0, due = 0;
+      if (reply.ok && std::sscanf(reply.body.c_str(), "%lf %lf", &now, &due) == 2) {
+        if (!next || due < *next) next = due;
+      }
+    }
+    if (!next || *next > target) break;
+    double moment = std::max(*next, kg::now());
+    kg::advanceVirtualClock(moment - kg::now());
+    for (const auto& identifier : programs.runningIdentifiers()) {
+      programs.send(identifier, {"clock", "to", momentText(moment)});
+    }
+  }
+  if (target > kg::now()) kg::advanceVirtualClock(target - kg::now());
+  for (const auto& identifier : programs.runningIdentifiers()) {
+    programs.send(identifier, {"clock", "to", momentText(target)});
+  }
+}
+
+// Notification Center when open, else the frontmost program, else the home
+// screen; `--target springboard|ID` aims explicitly.
+void routeOnScreenVerbs(kg::control::ControlServer& server, SpringBoardDelegate& board) {
   using kg::control::Words;
-  server.registerVerb("ping", [](const Words&) { return ok(); });
-  server.registerVerb("nc", [&host](const Words& a) {
+  for (const auto& verb : kg::control::verbs()) {
+    if (verb.handler != kg::control::Handler::OnScreen) continue;
+    std::string name(verb.name);
+    auto local = server.handler(name);
+    server.registerVerb(name, [&board, local, name](const Words& given) {
+      Words args = given;
+      std::string target;
+      auto option = std::find(args.begin(), args.end(), kg::control::kTargetOption);
+      if (option != args.end()) {
+        if (option + 1 == args.end()) return error("--target needs springboard or an identifier.");
+        target = *(option + 1);
+        args.erase(option, option + 2);
+      }
+      if (target.empty()) {
+        bool own = board.widgets().isOpen() || board.programs().frontmost().empty();
+        target = own ? std::string(kg::control::kSpringBoardTarget) : board.programs().frontmost();
+      }
+      if (target == kg::control::kSpringBoardTarget) {
+        return local ? local(args) : error("SpringBoard does not understand `" + name + "`.");
+      }
+      Words words{name};
+      words.insert(words.end(), args.begin(), args.end());
+      return board.programs().send(target, words);
+    });
+  }
+}
+
+}  // namespace
+
+void registerSpringBoardVerbs(kg::control::ControlServer& server, SpringBoardDelegate& board) {
+  using kg::control::Words;
+  routeOnScreenVerbs(server, board);
+  server.registerVerb("nc", [&board](const Words& a) {
+    bool open = board.widgets().isOpen();
     if (a.size() == 1 && a[0] == "open") {
-      return ok(host.open() ? "" : "Notification Center is already open\n");
+      board.openNotificationCenter();
+      return ok(open ? "Notification Center is already open\n" : "");
     }
     if (a.size() == 1 && a[0] == "close") {
-      return ok(host.close() ? "" : "Notification Center is already closed\n");
+      board.closeNotificationCenter();
+      return ok(open ? "" : "Notification Center is already closed\n");
     }
     return error("Use `nc open` or `nc close`.");
   });
-  server.registerVerb("tap", [&host](const Words& a) {
-    std::vector<CGPoint> p;
-    if (!points(a, 1, p)) return error("Use `tap X Y` with two numbers.");
-    kg::ui::tap(*host.window(), p[0]);
+  server.registerVerb("launch", [&board](const Words& a) {
+    if (a.size() != 1) return error("Use `launch ID`.");
+    if (auto why = board.launch(a[0])) return error(*why);
     return ok();
   });
-  server.registerVerb("drag", [&host](const Words& a) {
-    std::vector<CGPoint> p;
-    if (!points(a, 2, p)) return error("Use `drag X1 Y1 X2 Y2` with four numbers.");
-    kg::ui::drag(*host.window(), p[0], p[1], 10);
+  server.registerVerb("home", [&board](const Words& a) {
+    if (!a.empty()) return error("Use `home`.");
+    board.closeNotificationCenter();
+    return ok(board.programs().home() ? "" : "The home screen is already in front\n");
+  });
+  server.registerVerb("quit", [&board](const Words& a) {
+    if (a.size() != 1) return error("Use `quit ID`.");
+    if (auto why = board.programs().quit(a[0])) return error(*why);
     return ok();
   });
-  server.registerVerb("rotate", [&host](const Words& a) {
-    int orientation = a.size() == 1 ? std::atoi(a[0].c_str()) : 0;
-    if (orientation < 1 || orientation > 4) return error("The orientation must be 1, 2, 3 or 4.");
-    host.rotate(orientation);
-    return ok();
-  });
-  server.registerVerb("dump", [&host](const Words& a) {
-    const auto& window = host.window();
-    window->layoutIfNeeded();
-    if (a.empty()) return ok(kg::ui::dumpJSON(*window) + "\n");
-    if (a.size() == 1 && a[0] == "--text") return ok(kg::ui::dumpText(*window));
-    return error("Use `dump` or `dump --text`.");
-  });
-  server.registerVerb("snapshot", [&host](const Words& a) {
-    if (a.size() != 2) return error("Use `snapshot FILE.png SCALE`.");
-#if KG_HAVE_RENDER
-    double scale = 0;
-    if (!number(a[1], scale) || scale <= 0) return error("The scale must be above 0.");
-    const auto& window = host.window();
-    window->layoutIfNeeded();
-    std::string why;
-    if (!kg::render::writePNG(*window, a[0], scale, &why)) {
-      return error("Cannot write the snapshot " + a[0] + ": " + why + ".");
-    }
-    return ok(a[0] + "\n");
-#else
-    return error("This build of SpringBoard has no renderer, so it takes no snapshots.");
-#endif
-  });
-  server.registerVerb("advance", [](const Words& a) {
+  server.registerVerb("advance", [&board](const Words& a) {
     double seconds = 0;
     if (a.size() != 1 || !number(a[0], seconds) || seconds < 0) {
       return error("Time only moves forward.");
@@ -126,7 +158,7 @@ void registerSpringBoardVerbs(kg::control::ControlServer& server, WidgetHost& ho
     if (!kg::usingVirtualClock()) {
       return error("The device runs on the real clock; boot it with `kgsim boot --virtual-clock`.");
     }
-    kg::advanceVirtualClock(seconds);
+    advanceDeviceClock(board.programs(), std::round((kg::now() + seconds) * 1e6) / 1e6);
     return ok();
   });
   server.registerVerb("post", [](const Words& a) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "RadioDaemon.h"
+#include "ProgramSupervision.h"
 
 namespace {
 
@@ -116,6 +117,7 @@ int main(int argc, char** argv) {
     }
   }
   kg::setProcessName("launchd");
+  kg::launchd::becomeSubreaper();
 
   sigset_t handled, original;
   sigemptyset(&handled);
@@ -132,6 +134,7 @@ int main(int argc, char** argv) {
     siginfo_t info;
     timespec wait{1, 0};
     int sig = ::sigtimedwait(&handled, &info, &wait);
+    kg::launchd::reapPrograms({springBoard, radios});
     if (sig < 0) {
       if (options.watchPid > 0 && ::kill(options.watchPid, 0) != 0 && errno == ESRCH) {
         NSLog("The process that booted the device (%d) is gone; shutting down", options.watchPid);
@@ -146,6 +149,7 @@ int main(int argc, char** argv) {
     radios = kg::springboard::keepRadioDaemon(radios, original);
     int status = 0;
     if (::waitpid(springBoard, &status, WNOHANG) != springBoard) continue;
+    kg::launchd::stopPrograms(false);
     kg::device::updateState([](kg::device::State& s) {
       s.springBoardPid = 0;
       s.notificationCenterOpen = false;
@@ -175,6 +179,7 @@ int main(int argc, char** argv) {
   }
   stopSpringBoard(springBoard);
   kg::springboard::stopRadioDaemon(radios);
+  kg::launchd::stopPrograms(true);
   markOff();
   NSLog("Device is off");
   return 0;

@@ -3,6 +3,7 @@
 // notifications by calling SpringBoard's classes and application object.
 #include <CoreFoundation/CFNotificationCenter.h>
 #include <Foundation/NSLog.h>
+#include <Foundation/NSRunLoop.h>
 #include <KGFoundation/PlistFile.h>
 #include <SpringBoard/SBApplicationController.h>
 #include <SpringBoard/SBPlatformController.h>
@@ -73,6 +74,8 @@ void onTest(CFNotificationCenterRef, void*, const char* name, const void*, const
         ->setIsInAirplaneMode(true);
   } else if (n == "com.kestrelgate.kgsim.test.lock") {
     classNamed<SBUIControllerClass>("SBUIController")->sharedInstance()->lockFromSource(0);
+  } else if (n == "com.kestrelgate.kgsim.test.timer") {
+    kg::performAfterDelay(1, [] { NSLog("Probe: 1 s timer fired"); });
   } else if (n == "com.kestrelgate.kgsim.test.camera") {
     auto apps =
         classNamed<SBApplicationControllerClass>("SBApplicationController")->sharedInstance();
@@ -93,7 +96,7 @@ __attribute__((constructor)) void probeLoaded() {
         "com.kestrelgate.kgsim.test.wifi-off", "com.kestrelgate.kgsim.test.airplane-on",
         "com.kestrelgate.kgsim.test.lock", "com.kestrelgate.kgsim.test.camera",
         "com.kestrelgate.kgsim.test.reboot", "com.kestrelgate.kgsim.test.powerdown",
-        "com.kestrelgate.kgsim.test.crash"}) {
+        "com.kestrelgate.kgsim.test.crash", "com.kestrelgate.kgsim.test.timer"}) {
     CFNotificationCenterAddObserver(CFNotificationCenterGetDarwinNotifyCenter(), nullptr, onTest,
                                     name, nullptr, CFNotificationSuspensionBehaviorHold);
   }

@@ -15,6 +15,11 @@
 namespace kg::sim {
 
 inline constexpr const char* kControlSocketPath = "/private/var/run/springboard.sock";
+inline constexpr const char* kSpringBoardIdentifier = "com.apple.springboard";
+// The device path of a program's control socket: SpringBoard's for its
+// identifier, else one under "/private/var/run/programs/". The identifier
+// must be plain (KGDevice/Applications.h).
+std::string controlSocketPath(const std::string& bundleIdentifier);
 inline constexpr const char* kSystemLogPath = "/private/var/log/syslog";
 
 // SpringBoard's exit status tells launchd what to do next.

@@ -34,6 +34,8 @@ class ControlServer {
   // The verb must be in the table (Verbs.h); a second handler replaces the first.
   void registerVerb(std::string_view verb, VerbHandler handler);
   bool handles(std::string_view verb) const;
+  // The handler registered for the verb, or nothing.
+  VerbHandler handler(std::string_view verb) const;
 
   // Listens at a host path and serves on the main run loop.
   bool start(const std::filesystem::path& socketPath, std::string* error);

@@ -42,6 +42,13 @@ struct LocationFix {
   double timestamp = 0;  // seconds since 1970
 };
 
+// A program process of the device, as SpringBoard launched it.
+struct RunningApplication {
+  std::string identifier;
+  int pid = 0;
+  std::string state;  // "active", "inactive" or "background"
+};
+
 struct State {
   bool locked = false;
   bool airplaneMode = false;
@@ -74,6 +81,8 @@ struct State {
   std::int64_t locationGeneration = 0;
   bool tiltSet = false;  // false: gravity of the orientation
   double tiltX = 0, tiltY = 0, tiltZ = 0;
+  std::vector<RunningApplication> runningApplications;  // in launch order
+  double batteryLevel = 1.0;                            // 0 to 1
 };
 
 // A new device's state for a profile: no cellular data without a radio.

@@ -13,7 +13,14 @@ double now();
 // Switches this process to the virtual clock, starting at the current real
 // value of now(); it cannot be switched back. Calling it again does nothing.
 void useVirtualClock();
+// Joins a virtual clock that another process of the device keeps: this
+// process switches to it at the virtual moment `moment`, which is the
+// wall-clock time `wallSeconds` (seconds since 1970). Does nothing once the
+// process uses the virtual clock.
+void useVirtualClock(double moment, double wallSeconds);
 bool usingVirtualClock();
+// Seconds since 1970 as dates read them; they move with the virtual clock.
+double wallNow();
 
 // Moves virtual time forward by `seconds` (switching to the virtual clock if
 // needed), firing every main-run-loop timer that falls due on the way in

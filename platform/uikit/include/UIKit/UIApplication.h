@@ -2,11 +2,45 @@
 // The application object. A program may install its own (SpringBoard does);
 // otherwise a plain one is made when first asked for. It ends every
 // window's responder chain.
+//
+// UIApplicationMain (defined by the program host, KGAppHost, which every
+// program links) makes the application object and its delegate by class
+// name, and sends the delegate the life-cycle events in the phone's order:
+//   launch:        application:didFinishLaunchingWithOptions:, applicationDidBecomeActive:
+//   home:          applicationWillResignActive:, applicationDidEnterBackground:
+//   launch again:  applicationWillEnterForeground:, applicationDidBecomeActive:
+//   quit:          applicationWillResignActive: (when active), applicationWillTerminate:
+#include <KGFoundation/Plist.h>
 #include <UIKit/UIResponder.h>
 
 #include <memory>
+#include <string>
 
+class UIApplication;
 class UIWindow;
+
+using UIApplicationState = int;
+inline constexpr UIApplicationState UIApplicationStateActive = 0;
+inline constexpr UIApplicationState UIApplicationStateInactive = 1;
+inline constexpr UIApplicationState UIApplicationStateBackground = 2;
+
+// Every method is optional.
+class UIApplicationDelegate {
+ public:
+  virtual ~UIApplicationDelegate() = default;
+  // application:didFinishLaunchingWithOptions:
+  virtual bool application(UIApplication& application,
+                           const plist::Dictionary& didFinishLaunchingWithOptions) {
+    (void)application;
+    (void)didFinishLaunchingWithOptions;
+    return true;
+  }
+  virtual void applicationDidBecomeActive(UIApplication&) {}
+  virtual void applicationWillResignActive(UIApplication&) {}
+  virtual void applicationDidEnterBackground(UIApplication&) {}
+  virtual void applicationWillEnterForeground(UIApplication&) {}
+  virtual void applicationWillTerminate(UIApplication&) {}
+};
 
 class UIApplication : public UIResponder {
  public:
@@ -15,4 +49,33 @@ class UIApplication : public UIResponder {
   static void setSharedApplication(std::shared_ptr<UIApplication> application);
 
   std::shared_ptr<UIWindow> keyWindow() const;
+
+  // Not kept alive by the application.
+  std::shared_ptr<UIApplicationDelegate> delegate() const { return delegate_.lock(); }
+  void setDelegate(const std::shared_ptr<UIApplicationDelegate>& delegate) { delegate_ = delegate; }
+
+  // Inactive until the program host makes it active.
+  UIApplicationState applicationState() const { return state_; }
+  // For the program host, which moves the application between its states.
+  void setApplicationState(UIApplicationState state) { state_ = state; }
+
+  bool isStatusBarHidden() const { return statusBarHidden_; }
+  void setStatusBarHidden(bool hidden) { statusBarHidden_ = hidden; }
+  bool isNetworkActivityIndicatorVisible() const { return networkActivityIndicatorVisible_; }
+  void setNetworkActivityIndicatorVisible(bool visible) {
+    networkActivityIndicatorVisible_ = visible;
+  }
+
+ private:
+  std::weak_ptr<UIApplicationDelegate> delegate_;
+  UIApplicationState state_ = UIApplicationStateInactive;
+  bool statusBarHidden_ = false;
+  bool networkActivityIndicatorVisible_ = false;
 };
+
+// Runs a program: makes the application object (a UIApplication when the
+// principal class name is empty) and the delegate, launches, serves the
+// program's control socket and runs the main run loop. Returns only when the
+// program cannot start (with a non-zero status).
+int UIApplicationMain(int argc, char** argv, const std::string& principalClassName,
+                      const std::string& delegateClassName);

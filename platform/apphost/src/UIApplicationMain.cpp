@@ -1,0 +1,128 @@
+// UIApplicationMain: every program of the device, SpringBoard too, starts
+// here.
+#include <Foundation/NSLog.h>
+#include <Foundation/NSRunLoop.h>
+#include <KGAppHost/ProgramHost.h>
+#include <KGDevice/Applications.h>
+#include <KGDevice/State.h>
+#include <KGFoundation/DevicePath.h>
+#include <KGRuntime/Clock.h>
+#include <UIKit/UIApplication.h>
+#include <UIKit/UIDevice.h>
+#include <signal.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// Set by SpringBoard for the programs it launches: the device's virtual
+// clock as "MOMENT WALL-SECONDS", and the descriptor on which the program
+// says it is up.
+constexpr const char* kDeviceClockVariable = "KG_DEVICE_CLOCK";
+constexpr const char* kReadyFdVariable = "KG_READY_FD";
+
+void joinDeviceClock(int argc, char** argv) {
+  if (const char* clock = std::getenv(kDeviceClockVariable); clock && *clock) {
+    double moment = 0, wall = 0;
+    if (std::sscanf(clock, "%lf %lf", &moment, &wall) == 2) {
+      kg::useVirtualClock(moment, wall);
+      return;
+    }
+  }
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--virtual-clock") == 0) kg::useVirtualClock();
+  }
+}
+
+template <class T>
+std::shared_ptr<T> instanceOf(const std::string& className, id& object) {
+  Class cls = NSClassFromString(className);
+  object = cls ? cls->createInstance() : nullptr;
+  return std::dynamic_pointer_cast<T>(object);
+}
+
+void tellReady() {
+  const char* fdText = std::getenv(kReadyFdVariable);
+  if (!fdText || !*fdText) return;
+  int fd = std::atoi(fdText);
+  [[maybe_unused]] auto written = ::write(fd, "ready\n", 6);
+  ::close(fd);
+  ::unsetenv(kReadyFdVariable);
+}
+
+// SIGTERM ends the program as a quit does: the delegate hears of it first.
+void terminateOnSignal() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTERM);
+  ::sigprocmask(SIG_BLOCK, &set, nullptr);
+  int fd = ::signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
+  if (fd < 0) return;
+  NSRunLoop::mainRunLoop().addFileDescriptor(fd, [] {
+    kg::app::terminate(*UIApplication::sharedApplication());
+    std::fflush(nullptr);
+    std::_Exit(0);
+  });
+}
+
+void listen(const std::string& identifier) {
+  if (!kg::device::isPlainIdentifier(identifier)) {
+    NSLog("%@: the bundle identifier `%@` names no control socket; kgsim cannot reach it",
+          kg::processName(), identifier);
+    return;
+  }
+  auto path = kg::device::hostPath(kg::sim::controlSocketPath(identifier));
+  std::string why = "its control socket is outside the device root";
+  if (!path || !kg::app::ProgramHost::shared().server().start(*path, &why)) {
+    NSLog("%@ cannot listen for kgsim: %@", kg::processName(), why);
+  }
+}
+
+}  // namespace
+
+int UIApplicationMain(int argc, char** argv, const std::string& principalClassName,
+                      const std::string& delegateClassName) {
+  if (argc > 0 && argv[0]) {
+    const char* slash = std::strrchr(argv[0], '/');
+    kg::setProcessName(slash ? slash + 1 : argv[0]);
+  }
+  joinDeviceClock(argc, argv);
+  UIDevice::currentDevice()->setOrientation(kg::device::currentState().orientation);
+
+  id applicationObject;
+  auto application = principalClassName.empty()
+                         ? kg::plainInit<UIApplication>()
+                         : instanceOf<UIApplication>(principalClassName, applicationObject);
+  if (!application) {
+    NSLog("%@: there is no application class %@", kg::processName(), principalClassName);
+    return 1;
+  }
+  UIApplication::setSharedApplication(application);
+  // The application does not keep its delegate alive; the host does.
+  static id delegateObject;
+  std::shared_ptr<UIApplicationDelegate> delegate;
+  if (!delegateClassName.empty()) {
+    delegate = instanceOf<UIApplicationDelegate>(delegateClassName, delegateObject);
+    if (!delegate) {
+      NSLog("%@: there is no application delegate class %@", kg::processName(), delegateClassName);
+      return 1;
+    }
+  }
+  application->setDelegate(delegate);
+  terminateOnSignal();
+
+  kg::app::launch(*application, {});
+  // Once what the launch scheduled for the first turn of the loop has run.
+  kg::performAfterDelay(0, [] {
+    listen(kg::app::ProgramHost::shared().identifier());
+    tellReady();
+  });
+
+  auto& loop = NSRunLoop::mainRunLoop();
+  // On the virtual clock time moves only when the device's clock is advanced.
+  for (;;) loop.runUntil([] { return false; }, 3600);
+}

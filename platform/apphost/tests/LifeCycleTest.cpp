@@ -1,0 +1,75 @@
+#include <KGAppHost/ProgramHost.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class Recorder : public NSObject, public UIApplicationDelegate {
+ public:
+  std::vector<std::string> events;
+  bool application(UIApplication& app, const plist::Dictionary&) override {
+    events.push_back(std::string("didFinishLaunching ") + kg::app::stateName(app.applicationState()));
+    return true;
+  }
+  void applicationDidBecomeActive(UIApplication& app) override { note("didBecomeActive", app); }
+  void applicationWillResignActive(UIApplication& app) override { note("willResignActive", app); }
+  void applicationDidEnterBackground(UIApplication& app) override {
+    note("didEnterBackground", app);
+  }
+  void applicationWillEnterForeground(UIApplication& app) override {
+    note("willEnterForeground", app);
+  }
+  void applicationWillTerminate(UIApplication& app) override { note("willTerminate", app); }
+
+ private:
+  void note(const char* event, UIApplication& app) {
+    events.push_back(std::string(event) + " " + kg::app::stateName(app.applicationState()));
+  }
+};
+
+// Each move with the events it sends and the state each event sees; moves
+// that do not apply send nothing.
+TEST(LifeCycle, MovesSendTheDelegateItsEventsInThePhonesOrder) {
+  auto app = kg::plainInit<UIApplication>();
+  auto recorder = kg::plainInit<Recorder>();
+  app->setDelegate(recorder);
+  struct Case {
+    const char* move;
+    std::vector<std::string> events;
+    UIApplicationState after;
+  };
+  auto run = [&](const std::string& move) {
+    if (move == "launch") return kg::app::launch(*app, {});
+    if (move == "background") return kg::app::enterBackground(*app);
+    if (move == "foreground") return kg::app::enterForeground(*app);
+    kg::app::terminate(*app);
+    return true;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"launch", {"didFinishLaunching inactive", "didBecomeActive active"}, UIApplicationStateActive},
+           {"foreground", {}, UIApplicationStateActive},
+           {"background",
+            {"willResignActive inactive", "didEnterBackground background"},
+            UIApplicationStateBackground},
+           {"background", {}, UIApplicationStateBackground},
+           {"foreground",
+            {"willEnterForeground inactive", "didBecomeActive active"},
+            UIApplicationStateActive},
+           {"terminate", {"willResignActive inactive", "willTerminate inactive"}, UIApplicationStateInactive},
+       }) {
+    recorder->events.clear();
+    run(c.move);
+    EXPECT_EQ(recorder->events, c.events) << c.move;
+    EXPECT_EQ(app->applicationState(), c.after) << c.move;
+  }
+  // Terminated from the background: no resign.
+  kg::app::launch(*app, {});
+  kg::app::enterBackground(*app);
+  recorder->events.clear();
+  kg::app::terminate(*app);
+  EXPECT_EQ(recorder->events, (std::vector<std::string>{"willTerminate background"}));
+}
+
+}  // namespace

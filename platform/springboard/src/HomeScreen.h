@@ -1,0 +1,33 @@
+#pragma once
+// SpringBoard's own window: the status bar over a grid of the installed
+// programs' icons with their display names, four to a row. A tap on an icon
+// launches its program.
+#include <Foundation/NSObject.h>
+#include <UIKit/UIWindow.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kg::springboard {
+
+class HomeScreen : public NSObject {
+ public:
+  bool init() override;
+  // What a tap on an icon calls with the program's bundle identifier.
+  void setLaunch(std::function<void(const std::string&)> launch) { launch_ = std::move(launch); }
+  // Lays the window out afresh from the installed programs and the status
+  // bar's present texts.
+  void refresh();
+  const std::shared_ptr<UIWindow>& window() const { return window_; }
+
+  void iconTapped(const id& sender);
+
+ private:
+  std::shared_ptr<UIWindow> window_;
+  std::vector<std::string> identifiers_;  // by icon tag
+  std::function<void(const std::string&)> launch_;
+};
+
+}  // namespace kg::springboard

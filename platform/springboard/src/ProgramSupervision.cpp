@@ -1,0 +1,89 @@
+#include "ProgramSupervision.h"
+
+#include <Foundation/NSLog.h>
+#include <KGDevice/State.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <time.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <vector>
+
+namespace kg::launchd {
+namespace {
+
+// The program's bundle identifier while SpringBoard lists it, else the name
+// of its executable.
+std::string programName(pid_t pid) {
+  for (const auto& app : kg::device::currentState().runningApplications) {
+    if (app.pid == pid) return app.identifier;
+  }
+  std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+  std::string name;
+  std::getline(comm, name);
+  return name.empty() ? "a program" : name;
+}
+
+void forget(pid_t pid) {
+  kg::device::updateState([pid](kg::device::State& s) {
+    auto& apps = s.runningApplications;
+    auto it = std::find_if(apps.begin(), apps.end(), [pid](const auto& a) { return a.pid == pid; });
+    if (it == apps.end()) return;
+    if (s.frontmostApplication == it->identifier) s.frontmostApplication.clear();
+    apps.erase(it);
+  });
+}
+
+}  // namespace
+
+std::string describeExit(int status) {
+  if (WIFSIGNALED(status)) return std::string("killed by signal ") + ::strsignal(WTERMSIG(status));
+  return "exit status " + std::to_string(WEXITSTATUS(status));
+}
+
+void becomeSubreaper() {
+  ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+}
+
+void reapPrograms(std::initializer_list<pid_t> ownChildren) {
+  for (;;) {
+    siginfo_t info{};
+    if (::waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid == 0) return;
+    pid_t pid = info.si_pid;
+    if (std::find(ownChildren.begin(), ownChildren.end(), pid) != ownChildren.end()) return;
+    std::string name = programName(pid);
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid) return;
+    NSLog("%@ (pid %d) ended (%@)", name, static_cast<int>(pid), describeExit(status));
+    forget(pid);
+  }
+}
+
+void stopPrograms(bool politely) {
+  auto apps = kg::device::currentState().runningApplications;
+  for (const auto& app : apps) {
+    if (app.pid > 0) ::kill(app.pid, politely ? SIGTERM : SIGKILL);
+  }
+  for (const auto& app : apps) {
+    if (app.pid <= 0) continue;
+    bool gone = false;
+    for (int i = 0; politely && i < 200 && !gone; ++i) {
+      gone = ::waitpid(app.pid, nullptr, WNOHANG) == app.pid;
+      timespec tick{0, 10'000'000};
+      if (!gone) ::nanosleep(&tick, nullptr);
+    }
+    if (!gone) {
+      ::kill(app.pid, SIGKILL);
+      ::waitpid(app.pid, nullptr, 0);
+    }
+  }
+  kg::device::updateState([](kg::device::State& s) {
+    s.runningApplications.clear();
+    s.frontmostApplication.clear();
+  });
+}
+
+}  // namespace kg::launchd

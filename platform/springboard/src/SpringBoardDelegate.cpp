@@ -1,0 +1,110 @@
+#include "SpringBoardDelegate.h"
+
+#include <Foundation/NSLog.h>
+#include <Foundation/NSNotificationCenter.h>
+#include <Foundation/NSRunLoop.h>
+#include <KGAppHost/ProgramHost.h>
+#include <KGDevice/State.h>
+#include <KGRuntime/Clock.h>
+
+#include "Lifecycle.h"
+#include "SpringBoardClasses.h"
+#include "SpringBoardVerbs.h"
+#include "SubstrateLoader.h"
+
+namespace kg::springboard {
+
+bool SpringBoardDelegate::application(UIApplication&, const plist::Dictionary&) {
+  widgets_ = std::make_unique<WidgetHost>();
+  home_ = kg::plainInit<HomeScreen>();
+  programs_ = std::make_unique<Programs>();
+  home_->setLaunch([this](const std::string& identifier) { launch(identifier); });
+  home_->refresh();
+  home_->window()->makeKeyAndVisible();
+  programs_->setFrontmostChanged([this] {
+    if (programs_->frontmost().empty()) home_->refresh();
+  });
+  registerSpringBoardClasses({[this] { closeNotificationCenter(); },
+                              [this](const std::string& identifier) { launch(identifier); }});
+
+  // On the virtual clock the radios follow the clock kgsim advances here.
+  if (kg::usingVirtualClock()) radios_ = std::make_unique<kg::device::RadioOwner>();
+
+  auto substrate = runSubstrateLoader();
+  std::int64_t startCount = 0;
+  kg::device::updateState([&](kg::device::State& s) {
+    s.springBoardStartCount += 1;
+    startCount = s.springBoardStartCount;
+    s.springBoardPid = ::getpid();
+    s.safeMode = substrate.safeMode;
+    s.notificationCenterOpen = false;
+    s.frontmostApplication.clear();
+    s.runningApplications.clear();
+    s.torchLit = false;  // no capture session outlives a SpringBoard start
+    s.torchHolderPid = 0;
+  });
+  widgets_->loadWidgets();
+  NSLog("SpringBoard started%@ with %d extension(s) and %d widget(s)",
+        substrate.safeMode ? " in safe mode" : "", static_cast<int>(substrate.loaded.size()),
+        static_cast<int>(widgets_->widgetPaths().size()));
+
+  auto& host = kg::app::ProgramHost::shared();
+  host.setIdentifier(kg::sim::kSpringBoardIdentifier);
+  host.setScreen([this] { return screen(); });
+  host.setRotation([this](int orientation) { rotate(orientation); });
+  registerSpringBoardVerbs(host.server(), *this);
+  // A relaunch, reboot or power-down asked for by a command ends the process
+  // once the command is answered.
+  host.server().setHooks({[] { setHandlingCommand(true); },
+                          [startCount](kg::sim::Reply& reply) {
+                            setHandlingCommand(false);
+                            auto exitStatus = pendingExit();
+                            if (exitStatus && reply.ok) {
+                              reply.status = *exitStatus == kg::sim::kExitPowerDown
+                                                 ? "powering-off"
+                                                 : "restarting " + std::to_string(startCount);
+                            }
+                          },
+                          [] {
+                            if (auto exitStatus = pendingExit()) exitNow(*exitStatus);
+                          }});
+  // kgsim may talk to SpringBoard (the host listens on the turn after this)
+  // once what the extensions scheduled for the first turns of the loop, and
+  // the notifications they posted, have been served.
+  kg::performAfterDelay(0, [] { postAndWait("com.kestrelgate.kgsim.springboard-ready", 10); });
+  return true;
+}
+
+std::shared_ptr<UIWindow> SpringBoardDelegate::screen() const {
+  if (widgets_->isOpen()) return widgets_->window();
+  return home_->window();
+}
+
+void SpringBoardDelegate::openNotificationCenter() {
+  if (widgets_->open()) widgets_->window()->makeKeyWindow();
+}
+
+void SpringBoardDelegate::closeNotificationCenter() {
+  if (widgets_->close()) home_->window()->makeKeyWindow();
+}
+
+std::optional<std::string> SpringBoardDelegate::launch(const std::string& identifier) {
+  closeNotificationCenter();
+  auto error = programs_->launch(identifier);
+  if (error) NSLog("SpringBoard: %@", *error);
+  return error;
+}
+
+void SpringBoardDelegate::rotate(int orientation) {
+  widgets_->rotate(orientation);
+  kg::app::turnWindow(*home_->window(), orientation);
+  home_->refresh();
+  NSNotificationCenter::defaultCenter().postNotificationName(
+      "UIDeviceOrientationDidChangeNotification");
+  for (const auto& identifier : programs_->runningIdentifiers()) {
+    auto reply = programs_->send(identifier, {"rotate", std::to_string(orientation)});
+    if (!reply.ok) NSLog("SpringBoard: %@ did not turn: %@", identifier, reply.status);
+  }
+}
+
+}  // namespace kg::springboard

@@ -1,0 +1,44 @@
+#pragma once
+// SpringBoard's application delegate: at launch it loads the substrate's
+// extensions, offers its private classes by name, loads Notification
+// Center's widgets, shows the home screen and registers its verbs with the
+// program host.
+#include <KGDevice/RadioOwner.h>
+#include <UIKit/UIApplication.h>
+
+#include <memory>
+#include <string>
+
+#include "HomeScreen.h"
+#include "Programs.h"
+#include "WidgetHost.h"
+
+namespace kg::springboard {
+
+class SpringBoardDelegate : public NSObject, public UIApplicationDelegate {
+ public:
+  bool application(UIApplication& application,
+                   const plist::Dictionary& didFinishLaunchingWithOptions) override;
+
+  // Notification Center when open, else the home screen.
+  std::shared_ptr<UIWindow> screen() const;
+  void openNotificationCenter();
+  void closeNotificationCenter();
+  // Brings a program to the front (from the home screen, the switcher or
+  // kgsim); an error sentence when it cannot.
+  std::optional<std::string> launch(const std::string& identifier);
+  // Turns the device: its state, Notification Center's widgets, the home
+  // screen and every program.
+  void rotate(int orientation);
+
+  WidgetHost& widgets() { return *widgets_; }
+  Programs& programs() { return *programs_; }
+
+ private:
+  std::unique_ptr<WidgetHost> widgets_;
+  std::shared_ptr<HomeScreen> home_;
+  std::unique_ptr<Programs> programs_;
+  std::unique_ptr<kg::device::RadioOwner> radios_;
+};
+
+}  // namespace kg::springboard
