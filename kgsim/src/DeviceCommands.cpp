@@ -78,6 +78,24 @@ std::string isoTime(double unixSeconds) {
   return buf;
 }
 
+kg::json::Value runningJson(const std::vector<kg::device::RunningApplication>& apps) {
+  kg::json::Value::Array list;
+  for (const auto& app : apps) {
+    list.push_back(kg::json::Value::Object{
+        {"identifier", app.identifier}, {"pid", app.pid}, {"state", app.state}});
+  }
+  return list;
+}
+
+std::string runningText(const std::vector<kg::device::RunningApplication>& apps) {
+  std::string out;
+  for (const auto& app : apps) {
+    out += "Running: " + app.identifier + " (pid " + std::to_string(app.pid) + ", " + app.state +
+           ")\n";
+  }
+  return out;
+}
+
 const char* onOff(bool b) {
   return b ? "on" : "off";
 }
@@ -249,6 +267,8 @@ int stateCommand(Context& context, const Args& args) {
     s.poweredOn = false;
     s.launchdPid = s.springBoardPid = 0;
     s.notificationCenterOpen = false;
+    s.frontmostApplication.clear();
+    s.runningApplications.clear();
   }
   if (json) {
     kg::json::Value json;
@@ -269,23 +289,25 @@ int stateCommand(Context& context, const Args& args) {
                                                 {"hasTorch", p.hasTorch},
                                                 {"hasCellular", p.hasCellular},
                                                 {"wifiNetworkName", p.wifiNetworkName}});
-    json.set("state", kg::json::Value::Object{{"poweredOn", s.poweredOn},
-                                              {"bootTime", isoTime(s.bootTime)},
-                                              {"launchdPid", s.launchdPid},
-                                              {"springBoardPid", s.springBoardPid},
-                                              {"springBoardStartCount", s.springBoardStartCount},
-                                              {"safeMode", s.safeMode},
-                                              {"virtualClock", s.virtualClock},
-                                              {"locked", s.locked},
-                                              {"notificationCenterOpen", s.notificationCenterOpen},
-                                              {"orientation", s.orientation},
-                                              {"frontmostApplication", s.frontmostApplication},
-                                              {"airplaneMode", s.airplaneMode},
-                                              {"cellularData", s.cellularData},
-                                              {"bluetoothPowered", s.bluetoothPowered},
-                                              {"locationServices", s.locationServices},
-                                              {"wifiEnabled", s.wifiEnabled},
-                                              {"torchLit", s.torchLit}});
+    json.set("state",
+             kg::json::Value::Object{{"poweredOn", s.poweredOn},
+                                     {"bootTime", isoTime(s.bootTime)},
+                                     {"launchdPid", s.launchdPid},
+                                     {"springBoardPid", s.springBoardPid},
+                                     {"springBoardStartCount", s.springBoardStartCount},
+                                     {"safeMode", s.safeMode},
+                                     {"virtualClock", s.virtualClock},
+                                     {"locked", s.locked},
+                                     {"notificationCenterOpen", s.notificationCenterOpen},
+                                     {"orientation", s.orientation},
+                                     {"frontmostApplication", s.frontmostApplication},
+                                     {"runningApplications", runningJson(s.runningApplications)},
+                                     {"airplaneMode", s.airplaneMode},
+                                     {"cellularData", s.cellularData},
+                                     {"bluetoothPowered", s.bluetoothPowered},
+                                     {"locationServices", s.locationServices},
+                                     {"wifiEnabled", s.wifiEnabled},
+                                     {"torchLit", s.torchLit}});
     addDeviceFields(json, p, s);
     std::cout << kg::json::write(json, 1) << "\n";
     return 0;
@@ -310,7 +332,8 @@ int stateCommand(Context& context, const Args& args) {
             << "Orientation: " << s.orientation << "\n"
             << "Frontmost application: "
             << (s.frontmostApplication.empty() ? "none" : s.frontmostApplication) << "\n"
-            << "Airplane mode: " << onOff(s.airplaneMode) << "\n"
+            << runningText(s.runningApplications) << "Airplane mode: " << onOff(s.airplaneMode)
+            << "\n"
             << "Cellular data: " << onOff(s.cellularData) << "\n"
             << "Bluetooth: " << onOff(s.bluetoothPowered) << "\n"
             << "Location services: " << onOff(s.locationServices) << "\n"

@@ -10,7 +10,8 @@ class Recorder : public NSObject, public UIApplicationDelegate {
  public:
   std::vector<std::string> events;
   bool application(UIApplication& app, const plist::Dictionary&) override {
-    events.push_back(std::string("didFinishLaunching ") + kg::app::stateName(app.applicationState()));
+    events.push_back(std::string("didFinishLaunching ") +
+                     kg::app::stateName(app.applicationState()));
     return true;
   }
   void applicationDidBecomeActive(UIApplication& app) override { note("didBecomeActive", app); }
@@ -48,7 +49,9 @@ TEST(LifeCycle, MovesSendTheDelegateItsEventsInThePhonesOrder) {
     return true;
   };
   for (const Case& c : std::vector<Case>{
-           {"launch", {"didFinishLaunching inactive", "didBecomeActive active"}, UIApplicationStateActive},
+           {"launch",
+            {"didFinishLaunching inactive", "didBecomeActive active"},
+            UIApplicationStateActive},
            {"foreground", {}, UIApplicationStateActive},
            {"background",
             {"willResignActive inactive", "didEnterBackground background"},
@@ -57,7 +60,9 @@ TEST(LifeCycle, MovesSendTheDelegateItsEventsInThePhonesOrder) {
            {"foreground",
             {"willEnterForeground inactive", "didBecomeActive active"},
             UIApplicationStateActive},
-           {"terminate", {"willResignActive inactive", "willTerminate inactive"}, UIApplicationStateInactive},
+           {"terminate",
+            {"willResignActive inactive", "willTerminate inactive"},
+            UIApplicationStateInactive},
        }) {
     recorder->events.clear();
     run(c.move);

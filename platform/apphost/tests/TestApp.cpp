@@ -52,15 +52,21 @@ class TestAppDelegate : public NSObject, public UIApplicationDelegate {
     kg::performAfterDelay(1.5, [] { NSLog("KGSimTestApp: 1.5 s timer fired"); });
     return true;
   }
-  void applicationDidBecomeActive(UIApplication& app) override { log("didBecomeActive", app); }
-  void applicationWillResignActive(UIApplication& app) override { log("willResignActive", app); }
+  void applicationDidBecomeActive(UIApplication& app) override {
+    log("didBecomeActive", app);
+  }
+  void applicationWillResignActive(UIApplication& app) override {
+    log("willResignActive", app);
+  }
   void applicationDidEnterBackground(UIApplication& app) override {
     log("didEnterBackground", app);
   }
   void applicationWillEnterForeground(UIApplication& app) override {
     log("willEnterForeground", app);
   }
-  void applicationWillTerminate(UIApplication& app) override { log("willTerminate", app); }
+  void applicationWillTerminate(UIApplication& app) override {
+    log("willTerminate", app);
+  }
 
  private:
   static void log(const char* event, UIApplication& app) {
