@@ -147,7 +147,7 @@ function(kg_phone_package)
   cmake_parse_arguments(P "" "PACKAGE;NAME;DEPENDS;SECTION;DESCRIPTION;AUTHOR;THEME"
                         "PATHS;AFTER" ${ARGN})
   set(output "${CMAKE_BINARY_DIR}/phone-packages/${P_PACKAGE}_${PROJECT_VERSION}_iphoneos-arm.deb")
-  set(spec "${CMAKE_BINARY_DIR}/phone-packages/specs/${P_PACKAGE}.cmake")
+  set(recipe "${CMAKE_BINARY_DIR}/phone-packages/recipes/${P_PACKAGE}.cmake")
   set(text "")
   foreach(field PAYLOAD STAGING OUTPUT PATHS PACKAGE NAME VERSION DEPENDS DESCRIPTION AUTHOR
                 SECTION THEME)
@@ -167,9 +167,9 @@ function(kg_phone_package)
     string(REPLACE "\"" "\\\"" value "${value}")
     string(APPEND text "set(${field} \"${value}\")\n")
   endforeach()
-  file(GENERATE OUTPUT "${spec}" CONTENT "${text}")
+  file(GENERATE OUTPUT "${recipe}" CONTENT "${text}")
   add_custom_target(phone-package-${P_PACKAGE} ALL
-    COMMAND ${CMAKE_COMMAND} -DSPEC=${spec} -P ${PROJECT_SOURCE_DIR}/cmake/KGPhonePackage.cmake
+    COMMAND ${CMAKE_COMMAND} -DRECIPE=${recipe} -P ${PROJECT_SOURCE_DIR}/cmake/KGPhonePackage.cmake
     COMMENT "Packaging ${P_PACKAGE}"
     VERBATIM)
   if(P_AFTER)

@@ -1,9 +1,9 @@
 # Builds one phone-style ".deb" from files of the payload tree, with dpkg-deb.
-# Run as `cmake -DSPEC=file -P KGPhonePackage.cmake`; the spec file sets
+# Run as `cmake -DRECIPE=file -P KGPhonePackage.cmake`; the recipe file sets
 # PAYLOAD, STAGING, OUTPUT, PATHS (device paths) and the control fields
 # PACKAGE, NAME, VERSION, DEPENDS, DESCRIPTION, AUTHOR, SECTION; with THEME set,
 # AUTHOR and DESCRIPTION come from that theme's theme.plist when it has them.
-include(${SPEC})
+include(${RECIPE})
 
 set(inputs "")
 foreach(path IN LISTS PATHS)
@@ -22,7 +22,7 @@ endforeach()
 # Nothing newer than the package: it stands.
 if(EXISTS "${OUTPUT}")
   set(stale FALSE)
-  foreach(input IN LISTS inputs SPEC)
+  foreach(input IN LISTS inputs RECIPE)
     if("${input}" IS_NEWER_THAN "${OUTPUT}")
       set(stale TRUE)
       break()
