@@ -166,6 +166,17 @@ TEST_F(ProgramsTest, OneClockRunsEveryProcesssTimersInDueOrder) {
   auto first = std::find(texts.begin(), texts.end(), "Probe: 1 s timer fired");
   auto second = std::find(texts.begin(), texts.end(), "KGSimTestApp: 1.5 s timer fired");
   EXPECT_LT(first, second);
+
+  // The switcher's activation (as the widget's camera button calls it)
+  // closes Notification Center and brings the Camera to the front.
+  ok({"nc", "open"});
+  device_.clearLog();
+  ok({"post", "com.kestrelgate.kgsim.test.camera"});
+  EXPECT_EQ(frontmost(), "com.apple.camera");
+  EXPECT_FALSE(state().flag("notificationCenterOpen"));
+  EXPECT_EQ(logCount("Camera: opened in photo mode"), 1u);
+  EXPECT_EQ(appEvents(), (std::vector<std::string>{"willResignActive (inactive)",
+                                                   "didEnterBackground (background)"}));
 }
 
 TEST_F(ProgramsTest, OnScreenVerbsGoToWhatIsOnScreen) {
