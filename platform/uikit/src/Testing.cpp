@@ -1,4 +1,5 @@
 #include <KGUIKit/Testing.h>
+#include <UIKit/UIViewController.h>
 #include <UIKit/UIWindow.h>
 
 #include <algorithm>
@@ -23,6 +24,11 @@ void drag(UIWindow& window, CGPoint from, CGPoint to, int steps) {
 void shake(UIWindow& window) {
   window.sendMotionBegan(UIEventSubtypeMotionShake);
   window.sendMotionEnded(UIEventSubtypeMotionShake);
+}
+
+bool rotate(UIWindow& window, int orientation) {
+  const auto& root = window.rootViewController();
+  return root && root->rotateToInterfaceOrientation(orientation, 0.4);
 }
 
 }  // namespace kg::ui

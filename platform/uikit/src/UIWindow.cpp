@@ -2,6 +2,7 @@
 #include <KGRuntime/Clock.h>
 #include <UIKit/UIApplication.h>
 #include <UIKit/UIScrollView.h>
+#include <UIKit/UIViewController.h>
 #include <UIKit/UIWindow.h>
 
 #include <algorithm>
@@ -17,6 +18,16 @@ constexpr double kContentTouchDelay = 0.15;
 std::mutex gKeyWindowMutex;
 std::weak_ptr<UIWindow> gKeyWindow;
 }  // namespace
+
+void UIWindow::setRootViewController(std::shared_ptr<UIViewController> controller) {
+  if (controller == rootViewController_) return;
+  auto leaving = std::move(rootViewController_);
+  rootViewController_ = std::move(controller);
+  UIViewController::transition(leaving, rootViewController_, false, [&] {
+    if (leaving && leaving->isViewLoaded()) leaving->view()->removeFromSuperview();
+    if (rootViewController_) addSubview(rootViewController_->view());
+  });
+}
 
 void UIWindow::makeKeyAndVisible() {
   makeKeyWindow();

@@ -18,3 +18,12 @@ void drag(UIWindow& window, CGPoint from, CGPoint to, int steps);
 // responder (see UIWindow::sendMotionBegan).
 void shake(UIWindow& window);
 }  // namespace kg::ui
+
+class UIWindow;
+namespace kg::ui {
+// The device turned to `orientation`: the window's root screen (and those it
+// shows) get the rotation calls when the screen in front accepts it. False
+// when it refuses, or nothing changes. Views keep their frames: the window
+// does not turn.
+bool rotate(UIWindow& window, int orientation);
+}  // namespace kg::ui

@@ -5,6 +5,7 @@
 #include <UIKit/UIActivityIndicatorView.h>
 #include <UIKit/UIAlertView.h>
 #include <UIKit/UIApplication.h>
+#include <UIKit/UIBarButtonItem.h>
 #include <UIKit/UIBezierPath.h>
 #include <UIKit/UIButton.h>
 #include <UIKit/UIColor.h>
@@ -16,6 +17,8 @@
 #include <UIKit/UIImage.h>
 #include <UIKit/UIImageView.h>
 #include <UIKit/UILabel.h>
+#include <UIKit/UINavigationBar.h>
+#include <UIKit/UINavigationController.h>
 #include <UIKit/UIPageControl.h>
 #include <UIKit/UIResponder.h>
 #include <UIKit/UIScreen.h>

@@ -12,6 +12,7 @@
 
 class NSTimer;
 class UIScrollView;
+class UIViewController;
 
 class UIWindow : public UIView {
  public:
@@ -22,6 +23,13 @@ class UIWindow : public UIView {
   void makeKeyWindow();
   bool isKeyWindow() const;
   static std::shared_ptr<UIWindow> keyWindow();
+
+  // The window holds its root screen; setting one puts its view in the
+  // window in place of the old root's, with both screens' appearance calls.
+  const std::shared_ptr<UIViewController>& rootViewController() const {
+    return rootViewController_;
+  }
+  void setRootViewController(std::shared_ptr<UIViewController> controller);
 
   // One finger at a time; a touch that begins while another is down ends
   // the earlier one first.
@@ -81,4 +89,5 @@ class UIWindow : public UIView {
   std::optional<Touch> touch_;
   std::vector<std::weak_ptr<UIView>> modalViews_;
   std::weak_ptr<UIResponder> firstResponder_;
+  std::shared_ptr<UIViewController> rootViewController_;
 };
