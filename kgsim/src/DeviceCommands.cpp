@@ -1,5 +1,6 @@
 #include <KGDevice/Profile.h>
 #include <KGDevice/State.h>
+#include <KGFoundation/BundleQuarantine.h>
 #include <KGFoundation/DevicePath.h>
 #include <KGFoundation/PlistFile.h>
 #include <KGFoundation/SafeFile.h>
@@ -309,6 +310,12 @@ int stateCommand(Context& context, const Args& args) {
                                      {"wifiEnabled", s.wifiEnabled},
                                      {"torchLit", s.torchLit}});
     addDeviceFields(json, p, s);
+    kg::json::Value::Array quarantined;
+    for (const auto& bundle : kg::quarantinedBundles()) {
+      quarantined.push_back(
+          kg::json::Value::Object{{"path", bundle.path}, {"reason", bundle.reason}});
+    }
+    json.set("quarantinedBundles", quarantined);
     std::cout << kg::json::write(json, 1) << "\n";
     return 0;
   }
@@ -340,6 +347,9 @@ int stateCommand(Context& context, const Args& args) {
             << "WiFi: " << onOff(s.wifiEnabled) << "\n"
             << "Torch: " << onOff(s.torchLit) << "\n"
             << deviceFieldsText(p, s);
+  for (const auto& bundle : kg::quarantinedBundles()) {
+    std::cout << "Quarantined: " << bundle.path << " (" << bundle.reason << ")\n";
+  }
   return 0;
 }
 

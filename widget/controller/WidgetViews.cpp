@@ -1,6 +1,8 @@
 #include "WidgetViews.h"
 
 #include <Foundation/NSBundle.h>
+#include <Foundation/NSLog.h>
+#include <KGFoundation/BundleQuarantine.h>
 #include <UIKit/UIActivityIndicatorView.h>
 #include <UIKit/UIImageView.h>
 #include <UIKit/UILabel.h>
@@ -81,12 +83,22 @@ std::shared_ptr<UILabel> makeLoadingLabel(const LoadingLabelDescription& descrip
 std::shared_ptr<UIView> loadPluginPage(const PluginPageDescription& page) {
   auto bundle = NSBundle::bundleWithPath(page.bundlePath);
   if (!bundle) return nullptr;
-  auto principalClass = bundle->principalClass();
-  if (!principalClass) return nullptr;
-  auto view = std::dynamic_pointer_cast<UIView>(principalClass->createInstance());
-  if (!view) return nullptr;
-  view->setFrame(cgRect(page.frame));
-  return view;
+  // A plugin that throws while it loads or starts leaves its own page empty,
+  // like any broken bundle, and no other.
+  try {
+    kg::LoadingBundle loading(page.bundlePath);
+    auto principalClass = bundle->principalClass();
+    if (!principalClass) return nullptr;
+    auto view = std::dynamic_pointer_cast<UIView>(principalClass->createInstance());
+    if (!view) return nullptr;
+    view->setFrame(cgRect(page.frame));
+    return view;
+  } catch (const std::exception& error) {
+    NSLog("Plugin %@ failed to start: %@", page.name, error.what());
+  } catch (...) {
+    NSLog("Plugin %@ failed to start: it threw something that is no exception", page.name);
+  }
+  return nullptr;
 }
 
 WidgetViews makeWidgetViews(const ViewTreeDescription& tree) {

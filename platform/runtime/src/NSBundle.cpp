@@ -1,5 +1,6 @@
 #include <Foundation/NSBundle.h>
 #include <Foundation/NSLog.h>
+#include <KGFoundation/BundleQuarantine.h>
 #include <KGFoundation/DevicePath.h>
 #include <KGFoundation/PlistFile.h>
 #include <dlfcn.h>
@@ -126,6 +127,13 @@ bool NSBundle::load() {
   }
   std::lock_guard lock(loadMutex);
   if (openedExecutables.count(host->string())) return true;
+  if (kg::isQuarantined(path_)) {
+    logCannotLoad(path_,
+                  "it is quarantined, since its process ended while loading it; it loads again "
+                  "once its files change");
+    return false;
+  }
+  kg::LoadingBundle loading(path_);
   void* handle = dlopen(host->c_str(), RTLD_NOW | RTLD_GLOBAL);
   if (!handle) {
     const char* error = dlerror();

@@ -11,6 +11,7 @@
 #include "SpringBoardClasses.h"
 #include "SpringBoardVerbs.h"
 #include "SubstrateLoader.h"
+#include "Watchdog.h"
 
 namespace kg::springboard {
 
@@ -72,6 +73,7 @@ bool SpringBoardDelegate::application(UIApplication&, const plist::Dictionary&) 
   // once what the extensions scheduled for the first turns of the loop, and
   // the notifications they posted, have been served.
   kg::performAfterDelay(0, [] { postAndWait("com.kestrelgate.kgsim.springboard-ready", 10); });
+  answerWatchdog();
   return true;
 }
 

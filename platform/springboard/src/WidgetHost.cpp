@@ -4,10 +4,14 @@
 #include <Foundation/NSFileManager.h>
 #include <Foundation/NSLog.h>
 #include <KGDevice/State.h>
+#include <KGFoundation/BundleQuarantine.h>
+#include <UIKit/UIActionSheet.h>
+#include <UIKit/UIAlertView.h>
 #include <UIKit/UIDevice.h>
 #include <UIKit/UIScreen.h>
 
 #include <algorithm>
+#include <exception>
 
 namespace kg::springboard {
 namespace {
@@ -22,6 +26,36 @@ void fitToRow(UIView& view, double rowWidth) {
   CGRect frame = view.frame();
   frame.size.width = std::max(0.0, rowWidth - 2 * frame.origin.x);
   view.setFrame(frame);
+}
+
+// Runs one call into a widget; what it throws is logged and goes no further,
+// so one faulty widget cannot take SpringBoard or the other widgets down.
+template <class Call>
+bool contained(const std::string& bundlePath, const char* what, Call call) {
+  try {
+    call();
+    return true;
+  } catch (const std::exception& error) {
+    NSLog("BulletinBoard: %@ threw in %@: %@", bundlePath, what, error.what());
+  } catch (...) {
+    NSLog("BulletinBoard: %@ threw in %@", bundlePath, what);
+  }
+  return false;
+}
+
+// Sheets and alerts still up when Notification Center closes go as their
+// cancel buttons would take them: their pages are gone with it.
+void dismissPresentedViews(UIWindow& window) {
+  for (int guard = 0; guard < 100; ++guard) {
+    auto top = window.topModalView();
+    if (!top) return;
+    if (auto sheet = std::dynamic_pointer_cast<UIActionSheet>(top)) {
+      sheet->dismissWithClickedButtonIndex(sheet->cancelButtonIndex(), false);
+    } else if (auto alert = std::dynamic_pointer_cast<UIAlertView>(top)) {
+      alert->dismissWithClickedButtonIndex(alert->cancelButtonIndex(), false);
+    }
+    if (window.topModalView() == top) window.dismissModalView(*top);
+  }
 }
 
 }  // namespace
@@ -43,8 +77,13 @@ void WidgetHost::loadWidgets() {
     // The system's own folders there (the stocks widget's art) are no bundles.
     if (!name.ends_with(".bundle") || !fm.fileExistsAtPath(path + "/Info.plist")) continue;
     auto bundle = NSBundle::bundleWithPath(path);
-    Class cls = bundle ? bundle->principalClass() : nullptr;
-    id object = cls ? cls->createInstance() : nullptr;
+    Class cls = nullptr;
+    id object;
+    contained(path, "its initialiser", [&] {
+      kg::LoadingBundle loading(path);
+      cls = bundle ? bundle->principalClass() : nullptr;
+      object = cls ? cls->createInstance() : nullptr;
+    });
     auto controller = std::dynamic_pointer_cast<BBWeeAppController>(object);
     if (!controller) {
       NSLog("BulletinBoard: %@ has no widget controller; skipped", path);
@@ -81,13 +120,19 @@ bool WidgetHost::open() {
   if (open_) return false;
   open_ = true;
   kg::device::updateState([](kg::device::State& s) { s.notificationCenterOpen = true; });
-  for (auto& w : widgets_) w.controller->viewWillAppear();
+  for (auto& w : widgets_) {
+    contained(w.bundlePath, "viewWillAppear", [&] { w.controller->viewWillAppear(); });
+  }
   double y = kFirstRowY;
   double width = window_->frame().size.width;
   for (auto& w : widgets_) {
-    std::shared_ptr<UIView> view = w.controller->view();
-    float height = w.controller->viewHeight();
-    if (!view || height <= 0) continue;
+    std::shared_ptr<UIView> view;
+    float height = 0;
+    bool ok = contained(w.bundlePath, "view", [&] {
+      view = w.controller->view();
+      height = w.controller->viewHeight();
+    });
+    if (!ok || !view || height <= 0) continue;
     w.row = kg::initWithFrame<UIView>(CGRectMake(0, y, width, height));
     w.row->addSubview(view);
     fitToRow(*view, width);
@@ -95,7 +140,9 @@ bool WidgetHost::open() {
     y += height;
   }
   rotateWidgets(UIDevice::currentDevice()->orientation());
-  for (auto& w : widgets_) w.controller->viewDidAppear();
+  for (auto& w : widgets_) {
+    contained(w.bundlePath, "viewDidAppear", [&] { w.controller->viewDidAppear(); });
+  }
   window_->layoutIfNeeded();
   return true;
 }
@@ -103,7 +150,10 @@ bool WidgetHost::open() {
 bool WidgetHost::close() {
   if (!open_) return false;
   open_ = false;
-  for (auto& w : widgets_) w.controller->viewWillDisappear();
+  dismissPresentedViews(*window_);
+  for (auto& w : widgets_) {
+    contained(w.bundlePath, "viewWillDisappear", [&] { w.controller->viewWillDisappear(); });
+  }
   for (auto& w : widgets_) {
     if (w.row) w.row->removeFromSuperview();
     w.row.reset();
@@ -114,9 +164,11 @@ bool WidgetHost::close() {
 
 void WidgetHost::rotateWidgets(int orientation) {
   for (auto& w : widgets_) {
-    if (w.controller->shouldAutorotateToInterfaceOrientation(orientation)) {
-      w.controller->willAnimateRotationToInterfaceOrientation(orientation);
-    }
+    contained(w.bundlePath, "rotation", [&] {
+      if (w.controller->shouldAutorotateToInterfaceOrientation(orientation)) {
+        w.controller->willAnimateRotationToInterfaceOrientation(orientation);
+      }
+    });
   }
 }
 

@@ -5,6 +5,7 @@
 #include <Foundation/NSLog.h>
 #include <KGControl/ControlProtocol.h>
 #include <KGDevice/State.h>
+#include <KGFoundation/BundleQuarantine.h>
 #include <KGFoundation/DevicePath.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -16,15 +17,25 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "RadioDaemon.h"
 #include "ProgramSupervision.h"
+#include "RadioDaemon.h"
+#include "Watchdog.h"
 
 namespace {
 
 constexpr int kMaxCrashesInARow = 5;
+// A SpringBoard that ran this long before it ended was stable: the crashes
+// before it are no longer in a row.
+constexpr double kStableSeconds = 60;
+
+double steadyNow() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
 
 struct Options {
   bool virtualClock = false;
@@ -42,13 +53,18 @@ std::filesystem::path springBoardProgram() {
   return self.parent_path() / "SpringBoard";
 }
 
-pid_t startSpringBoard(const Options& options, const sigset_t& originalMask) {
+pid_t startSpringBoard(const Options& options, const sigset_t& originalMask,
+                       kg::springboard::Watchdog& watchdog) {
   pid_t parent = ::getpid();
   pid_t pid = ::fork();
-  if (pid != 0) return pid;
+  if (pid != 0) {
+    watchdog.started();
+    return pid;
+  }
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (::getppid() != parent) ::_exit(127);
   ::sigprocmask(SIG_SETMASK, &originalMask, nullptr);
+  watchdog.handOver();
   std::string program = springBoardProgram().string();
   std::vector<char*> argv{const_cast<char*>(program.c_str())};
   std::string flag = "--virtual-clock";
@@ -101,6 +117,21 @@ void markBooted(const Options& options) {
   });
 }
 
+// Quarantines the bundle SpringBoard was loading when it ended, and counts
+// the crash: in a row unless the SpringBoard before ran for a stable minute.
+int recordCrash(pid_t springBoard, int status, bool killedByWatchdog, double ranSeconds,
+                int& crashesInARow) {
+  std::string reason = killedByWatchdog ? "killed by the watchdog" : describeExit(status);
+  if (auto bundle = kg::quarantineBundleBeingLoaded(springBoard, reason)) {
+    NSLog(
+        "SpringBoard ended (%@) while loading %@; that bundle is quarantined until its files "
+        "change",
+        reason, *bundle);
+  }
+  if (ranSeconds >= kStableSeconds) crashesInARow = 0;
+  return ++crashesInARow;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -127,10 +158,19 @@ int main(int argc, char** argv) {
   markBooted(options);
   NSLog("Device booted (%@)", options.virtualClock ? "virtual clock" : "real clock");
   int crashesInARow = 0;
-  pid_t springBoard = startSpringBoard(options, original);
+  auto watchdog = std::make_unique<kg::springboard::Watchdog>();
+  pid_t springBoard = startSpringBoard(options, original, *watchdog);
+  double startedAt = steadyNow();
+  bool killedByWatchdog = false;
   pid_t radios = options.virtualClock ? 0 : kg::springboard::startRadioDaemon(original);
 
   for (;;) {
+    if (springBoard > 0 && !killedByWatchdog && watchdog->stuck()) {
+      NSLog("SpringBoard did not answer the watchdog within %d seconds; killing it",
+            static_cast<int>(watchdog->boundSeconds()));
+      killedByWatchdog = true;
+      ::kill(springBoard, SIGKILL);
+    }
     siginfo_t info;
     timespec wait{1, 0};
     int sig = ::sigtimedwait(&handled, &info, &wait);
@@ -167,7 +207,8 @@ int main(int argc, char** argv) {
     } else if (code == kg::sim::kExitRelaunch) {
       NSLog("Relaunching SpringBoard");
       crashesInARow = 0;
-    } else if (++crashesInARow >= kMaxCrashesInARow) {
+    } else if (recordCrash(springBoard, status, killedByWatchdog, steadyNow() - startedAt,
+                           crashesInARow) >= kMaxCrashesInARow) {
       NSLog("SpringBoard ended (%@) %d times in a row; powering off", describeExit(status),
             crashesInARow);
       springBoard = 0;
@@ -175,7 +216,10 @@ int main(int argc, char** argv) {
     } else {
       NSLog("SpringBoard ended (%@); starting it again", describeExit(status));
     }
-    springBoard = startSpringBoard(options, original);
+    watchdog = std::make_unique<kg::springboard::Watchdog>();
+    springBoard = startSpringBoard(options, original, *watchdog);
+    startedAt = steadyNow();
+    killedByWatchdog = false;
   }
   stopSpringBoard(springBoard);
   kg::springboard::stopRadioDaemon(radios);
