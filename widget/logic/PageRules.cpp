@@ -1,11 +1,12 @@
 #include "PageRules.h"
 
+#include <Shared/PluginNames.h>
+
 #include <cmath>
 
 namespace kg::widget {
 
 namespace {
-constexpr int kOutOfStripPage = 99;
 constexpr double kOutOfStripX = 31680;
 constexpr double kFirstPageX = 1;
 }  // namespace
@@ -14,7 +15,7 @@ Rect pageFrame(int pageNumber, double height) {
   double x = kFirstPageX;
   if (pageNumber >= 1 && pageNumber <= 20) {
     x = kPageWidth * pageNumber;
-  } else if (pageNumber == kOutOfStripPage) {
+  } else if (pageNumber == kg::shared::kHiddenPageNumber) {
     x = kOutOfStripX;
   }
   return {x, 0, kPageWidth, height};
