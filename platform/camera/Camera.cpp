@@ -2,6 +2,7 @@
 // chose (the one camera that honours that setting): photo for 0, video for
 // any other value, read at launch and whenever it comes to the front.
 #include <Foundation/NSLog.h>
+#include <Foundation/NSNotificationCenter.h>
 #include <KGFoundation/PlistFile.h>
 #include <UIKit/UIApplication.h>
 #include <UIKit/UIColor.h>
@@ -35,21 +36,23 @@ std::shared_ptr<UILabel> label(CGRect frame, double size, std::shared_ptr<UIColo
 class CameraDelegate : public NSObject, public UIApplicationDelegate {
  public:
   bool application(UIApplication&, const plist::Dictionary&) override {
-    CGRect screen = UIScreen::mainScreen()->bounds();
-    double w = screen.size.width, h = screen.size.height;
-    window_ = kg::initWithFrame<UIWindow>(screen);
+    window_ = kg::initWithFrame<UIWindow>(UIScreen::mainScreen()->bounds());
     window_->setBackgroundColor(UIColor::blackColor());
-    auto viewfinder = kg::initWithFrame<UIView>(CGRectMake(0, 20, w, h - 116));
-    viewfinder->setBackgroundColor(UIColor::colorWithWhite(0.22, 1));
-    window_->addSubview(viewfinder);
-    mode_ = label(CGRectMake(0, 30, w, 24), 18, UIColor::whiteColor());
+    viewfinder_ = kg::initWithFrame<UIView>(CGRectZero);
+    viewfinder_->setBackgroundColor(UIColor::colorWithWhite(0.22, 1));
+    window_->addSubview(viewfinder_);
+    mode_ = label(CGRectZero, 18, UIColor::whiteColor());
     window_->addSubview(mode_);
-    auto bar = kg::initWithFrame<UIView>(CGRectMake(0, h - 96, w, 96));
-    bar->setBackgroundColor(UIColor::colorWithWhite(0.1, 1));
-    shutter_ = kg::initWithFrame<UIView>(CGRectMake(w / 2 - 32, 16, 64, 64));
+    bar_ = kg::initWithFrame<UIView>(CGRectZero);
+    bar_->setBackgroundColor(UIColor::colorWithWhite(0.1, 1));
+    shutter_ = kg::initWithFrame<UIView>(CGRectMake(0, 16, 64, 64));
     shutter_->layer()->setCornerRadius(32);
-    bar->addSubview(shutter_);
-    window_->addSubview(bar);
+    bar_->addSubview(shutter_);
+    window_->addSubview(bar_);
+    layOut();
+    // The host turns the window with the device; the views follow its size.
+    NSNotificationCenter::defaultCenter().addObserver("UIDeviceOrientationDidChangeNotification",
+                                                      [this] { layOut(); });
     show();
     window_->makeKeyAndVisible();
     return true;
@@ -64,8 +67,18 @@ class CameraDelegate : public NSObject, public UIApplicationDelegate {
                                        : UIColor::whiteColor());
     NSLog("Camera: opened in %@ mode", video ? "video" : "photo");
   }
+  void layOut() {
+    CGSize size = window_->frame().size;
+    double w = size.width, h = size.height;
+    viewfinder_->setFrame(CGRectMake(0, 20, w, h - 116));
+    mode_->setFrame(CGRectMake(0, 30, w, 24));
+    bar_->setFrame(CGRectMake(0, h - 96, w, 96));
+    shutter_->setFrame(CGRectMake(w / 2 - 32, 16, 64, 64));
+  }
   std::shared_ptr<UIWindow> window_;
+  std::shared_ptr<UIView> viewfinder_;
   std::shared_ptr<UILabel> mode_;
+  std::shared_ptr<UIView> bar_;
   std::shared_ptr<UIView> shutter_;
 };
 
