@@ -29,7 +29,7 @@ std::optional<kg::sim::Reply> tryExchange(const Context& context,
                                           const std::vector<std::string>& words) {
   int fd = kg::sim::connectTo(hostPath(context, kg::sim::kControlSocketPath));
   if (fd < 0) return std::nullopt;
-  auto reply = kg::sim::exchange(fd, words);
+  auto reply = kg::sim::exchange(fd, words, 2);
   ::close(fd);
   return reply;
 }
@@ -115,8 +115,14 @@ kg::sim::Reply sendToSpringBoard(const Context& context, const std::vector<std::
     fd = kg::sim::connectTo(socket);
     if (fd < 0) throw Failure("SpringBoard does not answer; see `kgsim log`.");
   }
-  auto reply = kg::sim::exchange(fd, words);
+  bool timedOut = false;
+  double timeout = kg::sim::exchangeTimeoutSeconds();
+  auto reply = kg::sim::exchange(fd, words, timeout, &timedOut);
   ::close(fd);
+  if (timedOut) {
+    throw Failure("SpringBoard did not answer `" + words.front() + "` within " +
+                  std::to_string(static_cast<int>(timeout)) + " seconds; see `kgsim log`.");
+  }
   if (!reply)
     throw Failure("SpringBoard ended while handling `" + words.front() + "`; see `kgsim log`.");
   if (!reply->ok) throw Failure(reply->status);

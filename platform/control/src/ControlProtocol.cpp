@@ -1,10 +1,13 @@
 #include <KGControl/ControlProtocol.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
 
 namespace kg::sim {
@@ -128,12 +131,30 @@ bool writeAll(int fd, const std::string& bytes) {
   return true;
 }
 
-std::optional<Reply> exchange(int fd, const std::vector<std::string>& words) {
+double exchangeTimeoutSeconds() {
+  const char* text = std::getenv("KG_SIM_TIMEOUT");
+  double seconds = text && *text ? std::atof(text) : 0;
+  return seconds > 0 ? seconds : 30;
+}
+
+std::optional<Reply> exchange(int fd, const std::vector<std::string>& words, double timeoutSeconds,
+                              bool* timedOut) {
+  if (timedOut) *timedOut = false;
   if (!writeAll(fd, encodeRequest(words))) return std::nullopt;
   ::shutdown(fd, SHUT_WR);
   std::string bytes;
   char buf[65536];
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
   for (;;) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    pollfd readable{fd, POLLIN, 0};
+    int ready = left.count() > 0 ? ::poll(&readable, 1, static_cast<int>(left.count())) : 0;
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready == 0) {
+      if (timedOut) *timedOut = true;
+      return std::nullopt;
+    }
     ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;

@@ -42,9 +42,14 @@ Reply decodeReply(const std::string& bytes);
 int listenAt(const std::filesystem::path& socketPath, std::string* error);
 // A connected socket, or -1 (nobody listens there).
 int connectTo(const std::filesystem::path& socketPath);
+// How long a client waits for a reply: 30 seconds, or KG_SIM_TIMEOUT seconds.
+double exchangeTimeoutSeconds();
 // Sends the request on a connected socket and reads the whole reply; nothing
-// when the connection broke before a status line came back.
-std::optional<Reply> exchange(int fd, const std::vector<std::string>& words);
+// when the connection broke before a status line came back, or when no reply
+// came within `timeoutSeconds` (then `timedOut` is set).
+std::optional<Reply> exchange(int fd, const std::vector<std::string>& words,
+                              double timeoutSeconds = exchangeTimeoutSeconds(),
+                              bool* timedOut = nullptr);
 // Reads one request line from an accepted connection (bounded in size).
 std::optional<std::vector<std::string>> readRequest(int fd);
 bool writeAll(int fd, const std::string& bytes);
