@@ -10,6 +10,7 @@
 #include <UIKit/UIDevice.h>
 #include <UIKit/UIKeyInput.h>
 #include <UIKit/UIScreen.h>
+#include <UIKit/UIViewController.h>
 #include <UIKit/UIWindow.h>
 
 #include <cstdio>
@@ -26,6 +27,9 @@ using kg::control::failure;
 using kg::control::ok;
 using kg::control::Words;
 using kg::sim::Reply;
+
+// How long the phone's rotation animation takes.
+constexpr double kRotationSeconds = 0.4;
 
 bool number(const std::string& text, double& out) {
   char* end = nullptr;
@@ -259,9 +263,26 @@ void ProgramHost::rotate(int orientation) {
     rotate_(orientation);
     return;
   }
-  if (auto window = UIWindow::keyWindow()) turnWindow(*window, orientation);
+  if (auto window = UIWindow::keyWindow()) turnScreen(*window, orientation);
   NSNotificationCenter::defaultCenter().postNotificationName(
       "UIDeviceOrientationDidChangeNotification");
+}
+
+void turnScreen(UIWindow& window, int orientation) {
+  auto root = window.rootViewController();
+  if (!root) {
+    turnWindow(window, orientation);
+    return;
+  }
+  // The root's screen in front decides; its calls see the turned bounds.
+  CGRect before = window.frame();
+  turnWindow(window, orientation);
+  root->view()->setFrame(window.bounds());
+  if (!root->rotateToInterfaceOrientation(orientation, kRotationSeconds)) {
+    window.setFrame(before);
+    root->view()->setFrame(window.bounds());
+  }
+  window.layoutIfNeeded();
 }
 
 void turnWindow(UIWindow& window, int orientation) {

@@ -1,4 +1,6 @@
 #include <KGAppHost/ProgramHost.h>
+#include <UIKit/UIViewController.h>
+#include <UIKit/UIWindow.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -75,6 +77,37 @@ TEST(LifeCycle, MovesSendTheDelegateItsEventsInThePhonesOrder) {
   recorder->events.clear();
   kg::app::terminate(*app);
   EXPECT_EQ(recorder->events, (std::vector<std::string>{"willTerminate background"}));
+}
+
+}  // namespace
+
+namespace {
+
+class Screen : public UIViewController {
+ public:
+  bool landscape = false;
+  std::vector<std::string> calls;
+  bool shouldAutorotateToInterfaceOrientation(UIInterfaceOrientation o) override {
+    return landscape || o == UIInterfaceOrientationPortrait;
+  }
+  void willAnimateRotationToInterfaceOrientation(UIInterfaceOrientation o, double) override {
+    calls.push_back("willAnimate " + std::to_string(o) + " at width " +
+                    std::to_string(static_cast<int>(view()->bounds().size.width)));
+  }
+};
+
+// A window turns with the device when its screen in front agrees.
+TEST(Rotation, TheScreenInFrontDecides) {
+  for (bool landscape : {true, false}) {
+    auto window = kg::initWithFrame<UIWindow>(CGRectMake(0, 0, 320, 480));
+    auto screen = kg::plainInit<Screen>();
+    screen->landscape = landscape;
+    window->setRootViewController(screen);
+    kg::app::turnScreen(*window, UIInterfaceOrientationLandscapeRight);
+    EXPECT_EQ(window->frame().size.width, landscape ? 480 : 320);
+    EXPECT_EQ(screen->calls, landscape ? std::vector<std::string>{"willAnimate 3 at width 480"}
+                                       : std::vector<std::string>{});
+  }
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ class ProgramHost {
   void setScreen(std::function<std::shared_ptr<UIWindow>()> screen) { screen_ = std::move(screen); }
   std::shared_ptr<UIWindow> screen() const;
   // What turning the device does besides setting UIDevice's orientation: by
-  // default the key window turns and observers of
+  // default the key window turns (turnScreen) and observers of
   // UIDeviceOrientationDidChangeNotification are told.
   void setRotation(std::function<void(int orientation)> rotate) { rotate_ = std::move(rotate); }
   void rotate(int orientation);
@@ -55,5 +55,9 @@ class ProgramHost {
 // Turns a window for an orientation: the screen's bounds, its sides swapped
 // in landscape.
 void turnWindow(UIWindow& window, int orientation);
+// Turns a window with its root view controller: when the screen in front
+// refuses the orientation the window stays as it was; a window without a
+// root view controller always turns.
+void turnScreen(UIWindow& window, int orientation);
 
 }  // namespace kg::app
