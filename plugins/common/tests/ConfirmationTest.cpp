@@ -1,4 +1,5 @@
 #include <PluginCommon/Confirmation.h>
+#include <PluginCommon/PendingAction.h>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -23,18 +24,27 @@ TEST(Confirmation, FillPlaceholder) {
 }
 
 TEST(Confirmation, PressActsAtOnceOrAsks) {
-  std::string pending;
+  PendingAction pending;
   int acted = 0;
+  int sheetsMade = 0;
   auto act = [&] { ++acted; };
   auto sheet = confirmationSheet("Reboot", "Reboot iPhone");
+  auto makeSheet = [&] {
+    ++sheetsMade;
+    return sheet;
+  };
 
-  EXPECT_EQ(pressActionButton(false, "reboot", sheet, pending, act), std::nullopt);
+  EXPECT_EQ(pending.press(false, "reboot", makeSheet, act), std::nullopt);
   EXPECT_EQ(acted, 1);
-  EXPECT_EQ(pending, "");
+  EXPECT_EQ(sheetsMade, 0);
+  EXPECT_EQ(pending.name(), "");
 
-  EXPECT_EQ(pressActionButton(true, "reboot", sheet, pending, act), sheet);
+  EXPECT_EQ(pending.press(true, "reboot", makeSheet, act), sheet);
   EXPECT_EQ(acted, 1);
-  EXPECT_EQ(pending, "reboot");
+  EXPECT_EQ(pending.name(), "reboot");
+  // Acting at once leaves the last pending action as it was.
+  pending.press(false, "lock", makeSheet, act);
+  EXPECT_EQ(pending.name(), "reboot");
   EXPECT_EQ(choosePress(true), PressChoice::Ask);
   EXPECT_EQ(choosePress(false), PressChoice::ActNow);
 }
@@ -46,15 +56,20 @@ TEST(Confirmation, AnswerDispatchesByPendingAction) {
       {"respring", [&] { done.push_back("respring"); }},
       {"lock", [&] { done.push_back("lock again"); }},
   };
-  dispatchSheetAnswer(kDismissButtonIndex, "lock", actions);
-  dispatchSheetAnswer(2, "lock", actions);
-  dispatchSheetAnswer(-1, "lock", actions);
+  PendingAction pending;
+  pending.set("lock");
+  pending.answer(kDismissButtonIndex, actions);
+  pending.answer(2, actions);
+  pending.answer(-1, actions);
   EXPECT_TRUE(done.empty());
 
-  dispatchSheetAnswer(kDestructiveButtonIndex, "Lock", actions);  // case-sensitive
-  dispatchSheetAnswer(kDestructiveButtonIndex, "", actions);
+  for (const char* name : {"Lock", ""}) {  // case-sensitive; nothing pending
+    pending.set(name);
+    pending.answer(kDestructiveButtonIndex, actions);
+  }
   EXPECT_TRUE(done.empty());
 
-  dispatchSheetAnswer(kDestructiveButtonIndex, "lock", actions);
+  pending.set("lock");
+  pending.answer(kDestructiveButtonIndex, actions);
   EXPECT_EQ(done, (std::vector<std::string>{"lock", "lock again"}));
 }

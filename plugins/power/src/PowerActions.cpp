@@ -29,19 +29,18 @@ void perform(PowerOperations& operations, PowerOperation operation) {
   }
 }
 
-std::optional<kg::plugin::ConfirmationSheetContent> pressPowerButton(int tag,
-                                                                     bool confirmationDialog,
-                                                                     std::string_view modelName,
-                                                                     std::string& pendingAction,
-                                                                     PowerOperations& operations) {
+std::optional<kg::plugin::ConfirmationSheetContent> pressPowerButton(
+    int tag, bool confirmationDialog, std::string_view modelName,
+    kg::plugin::PendingAction& pending, PowerOperations& operations) {
   const PowerButton* button = powerButtonForTag(tag);
   if (!button) return std::nullopt;
-  return kg::plugin::pressActionButton(confirmationDialog, button->action,
-                                       powerConfirmationSheet(*button, modelName), pendingAction,
-                                       [&] { perform(operations, button->operation); });
+  return pending.press(
+      confirmationDialog, button->action,
+      [&] { return powerConfirmationSheet(*button, modelName); },
+      [&] { perform(operations, button->operation); });
 }
 
-void answerPowerSheet(int buttonIndex, std::string_view pendingAction,
+void answerPowerSheet(int buttonIndex, const kg::plugin::PendingAction& pending,
                       PowerOperations& operations) {
   auto run = [&](PowerOperation operation) {
     return [&operations, operation] { perform(operations, operation); };
@@ -52,7 +51,7 @@ void answerPowerSheet(int buttonIndex, std::string_view pendingAction,
       {"safemode", run(PowerOperation::SafeMode)}, {"powerdown", run(PowerOperation::PowerDown)},
       {"reboot", run(PowerOperation::Reboot)},
   };
-  kg::plugin::dispatchSheetAnswer(buttonIndex, pendingAction, actions);
+  pending.answer(buttonIndex, actions);
 }
 
 }  // namespace kg::power

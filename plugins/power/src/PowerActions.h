@@ -3,6 +3,7 @@
 // at once or asking first. The five operations themselves are behind
 // PowerOperations.
 #include <PluginCommon/Confirmation.h>
+#include <PluginCommon/PendingAction.h>
 
 #include <array>
 #include <string>
@@ -53,15 +54,14 @@ class PowerOperations {
 void perform(PowerOperations& operations, PowerOperation operation);
 
 // A press of the button with `tag`: nothing for an unknown tag; the operation
-// at once when confirmation is off; otherwise `pendingAction` is set and the
+// at once when confirmation is off; otherwise `pending` is set and the
 // sheet to show is returned.
-std::optional<kg::plugin::ConfirmationSheetContent> pressPowerButton(int tag,
-                                                                     bool confirmationDialog,
-                                                                     std::string_view modelName,
-                                                                     std::string& pendingAction,
-                                                                     PowerOperations& operations);
+std::optional<kg::plugin::ConfirmationSheetContent> pressPowerButton(
+    int tag, bool confirmationDialog, std::string_view modelName,
+    kg::plugin::PendingAction& pending, PowerOperations& operations);
 
 // The sheet's answer: index 0 performs the pending action.
-void answerPowerSheet(int buttonIndex, std::string_view pendingAction, PowerOperations& operations);
+void answerPowerSheet(int buttonIndex, const kg::plugin::PendingAction& pending,
+                      PowerOperations& operations);
 
 }  // namespace kg::power

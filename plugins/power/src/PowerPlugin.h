@@ -33,12 +33,12 @@ class PowerPlugin : public UIView, public UIActionSheetDelegate {
   const std::shared_ptr<UIButton>& powerdownButton() const { return buttons_[4]; }
   void setPowerdownButton(std::shared_ptr<UIButton> button) { buttons_[4] = std::move(button); }
   // The action the shown sheet performs when accepted; keeps the last one.
-  const std::string& action() const { return action_; }
-  void setAction(std::string action) { action_ = std::move(action); }
+  const std::string& action() const { return action_.name(); }
+  void setAction(std::string action) { action_.set(std::move(action)); }
 
  private:
   // Lock, respring, safe mode, reboot and power off, by tag.
   std::array<std::shared_ptr<UIButton>, 5> buttons_;
-  std::string action_;
+  kg::plugin::PendingAction action_;
   kg::power::SpringBoardPowerOperations operations_;
 };

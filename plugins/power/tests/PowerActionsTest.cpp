@@ -35,13 +35,13 @@ TEST(PowerActions, EachTagAsksWithItsOwnSheetAndAnswerPerformsIt) {
   for (int tag = 0; tag < 5; ++tag) {
     SCOPED_TRACE(tag);
     RecordingOperations ops;
-    std::string pending;
+    kg::plugin::PendingAction pending;
     auto sheet = pressPowerButton(tag, true, "iPad", pending, ops);
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->title, expected[tag].title);
     EXPECT_EQ(sheet->destructiveButtonTitle, expected[tag].destructive);
     EXPECT_EQ(sheet->cancelButtonTitle, "Dismiss");
-    EXPECT_EQ(pending, expected[tag].action);
+    EXPECT_EQ(pending.name(), expected[tag].action);
     EXPECT_TRUE(ops.done.empty());
 
     answerPowerSheet(kg::plugin::kDismissButtonIndex, pending, ops);
@@ -53,27 +53,31 @@ TEST(PowerActions, EachTagAsksWithItsOwnSheetAndAnswerPerformsIt) {
 
 TEST(PowerActions, ConfirmationOffActsAtOnce) {
   RecordingOperations ops;
-  std::string pending = "lock";
+  kg::plugin::PendingAction pending;
+  pending.set("lock");
   EXPECT_FALSE(pressPowerButton(4, false, "iPhone", pending, ops));
   EXPECT_EQ(ops.done, std::vector<std::string>{"powerdown"});
-  EXPECT_EQ(pending, "lock");  // the last pending action is kept
+  EXPECT_EQ(pending.name(), "lock");  // the last pending action is kept
 }
 
 TEST(PowerActions, UnknownTagDoesNothing) {
   for (bool confirmation : {false, true}) {
     RecordingOperations ops;
-    std::string pending;
+    kg::plugin::PendingAction pending;
     for (int tag : {5, -1, 100})
       EXPECT_FALSE(pressPowerButton(tag, confirmation, "iPhone", pending, ops));
     EXPECT_TRUE(ops.done.empty());
-    EXPECT_EQ(pending, "");
+    EXPECT_EQ(pending.name(), "");
   }
 }
 
 TEST(PowerActions, AnswerWithUnknownPendingActionDoesNothing) {
   RecordingOperations ops;
-  for (const char* pending : {"", "Lock", "opencamera", "wifi"})
+  for (const char* name : {"", "Lock", "opencamera", "wifi"}) {
+    kg::plugin::PendingAction pending;
+    pending.set(name);
     answerPowerSheet(kg::plugin::kDestructiveButtonIndex, pending, ops);
+  }
   EXPECT_TRUE(ops.done.empty());
 }
 

@@ -3,7 +3,6 @@
 // that asks, and the dispatch of its answer. Pure data handling.
 #include <functional>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -40,20 +39,6 @@ struct NamedAction {
   std::string_view name;
   std::function<void()> perform;
 };
-
-// Only the destructive button acts: then every action whose name equals the
-// pending one, compared exactly and in the given order, is performed.
-void dispatchSheetAnswer(int buttonIndex, std::string_view pendingAction,
-                         std::span<const NamedAction> actions);
-
-// A press of an action button that may ask first. Confirmation off: `act` runs
-// and nothing is returned. On: `pendingAction` becomes `actionName` and the
-// sheet to show is returned.
-std::optional<ConfirmationSheetContent> pressActionButton(bool confirmationDialog,
-                                                          std::string_view actionName,
-                                                          ConfirmationSheetContent sheet,
-                                                          std::string& pendingAction,
-                                                          const std::function<void()>& act);
 
 // `format` with its first "%@" replaced by `value` (a model or application name).
 std::string fillPlaceholder(std::string_view format, std::string_view value);
