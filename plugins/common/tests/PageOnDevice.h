@@ -89,12 +89,15 @@ class PageOnDevice : public ::testing::Test {
     return buttons[0];
   }
 
-  // The file name of the button's picture, or "(none)".
+  // The file name of the button's picture as the page names it (without the
+  // "@2x" of the file loaded on a retina screen), or "(none)".
   std::string picture(int tag) {
     auto found = button(tag);
     const Json* image = found ? found->json->get("image") : nullptr;
     if (!image) return "(none)";
-    return std::filesystem::path(image->text("path")).filename().string();
+    std::string name = std::filesystem::path(image->text("path")).filename().string();
+    if (auto at = name.find("@2x."); at != std::string::npos) name.erase(at, 3);
+    return name;
   }
 
   bool enabled(int tag) {
