@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace kg::assistant {
@@ -35,6 +37,15 @@ void buildFirstLists() {
   shared::writeOrderTable(orderTable);
 }
 
+// Each string element's first position in a list.
+std::unordered_map<std::string, std::size_t> positions(const plist::Array& list) {
+  std::unordered_map<std::string, std::size_t> found;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (const auto* name = list[i].asString()) found.emplace(*name, i);
+  }
+  return found;
+}
+
 }  // namespace
 
 void registerPlugins() {
@@ -46,12 +57,9 @@ void registerPlugins() {
   for (const auto& entry : pluginsFolderListing()) {
     presentNames.push_back(shared::pluginNameFromEntry(entry));
   }
-  std::vector<std::string> knownNames;
-  for (const auto& [name, number] : shared::readOrderTable()) knownNames.push_back(name);
-
-  auto isKnown = [&](const std::string& name) {
-    return std::find(knownNames.begin(), knownNames.end(), name) != knownNames.end();
-  };
+  std::unordered_set<std::string> knownNames;
+  for (const auto& [name, number] : shared::readOrderTable()) knownNames.insert(name);
+  auto isKnown = [&](const std::string& name) { return knownNames.count(name) > 0; };
   // Beyond the counts, any present name the order table lacks is new: a
   // plugin swapped for another is registered too.
   bool anyUnknown = std::any_of(presentNames.begin(), presentNames.end(), [&](const auto& name) {
@@ -65,10 +73,10 @@ void registerPlugins() {
   const auto enabled = shared::readEnabledList();
   auto orderTable = shared::readOrderTable();
   auto disabled = shared::readDisabledList();
-  auto indexIn = [](const plist::Array& list, const std::string& name) -> std::ptrdiff_t {
-    auto it = std::find(list.begin(), list.end(), plist::Value(name));
-    return it == list.end() ? -1 : it - list.begin();
-  };
+  const auto enabledPages = positions(enabled);
+  auto disabledPages = positions(disabled);
+  const auto disabledBefore = disabled.size();
+  bool tableChanged = false;
   // The first new plugin gets the number of the last enabled page.
   auto nextNumber = static_cast<std::int64_t>(enabled.size()) - 1;
   for (const auto& name : presentNames) {
@@ -76,25 +84,29 @@ void registerPlugins() {
       NSLog("%@ Plugin already loaded.", name);
     } else if (name == shared::kDSStoreEntry) {
       ++nextNumber;
-    } else if (auto page = indexIn(enabled, name); page >= 0) {
+    } else if (auto page = enabledPages.find(name); page != enabledPages.end()) {
       // An enabled plugin the order table lost (an unreadable table) stays
       // enabled, on its own page.
-      orderTable.insert_or_assign(name, plist::Value(static_cast<std::int64_t>(page)));
-      shared::writeOrderTable(orderTable);
-    } else if (indexIn(disabled, name) >= 0) {
+      orderTable.insert_or_assign(name, plist::Value(static_cast<std::int64_t>(page->second)));
+      tableChanged = true;
+    } else if (disabledPages.count(name)) {
       orderTable.insert_or_assign(name, plist::Value(nextNumber));
-      shared::writeOrderTable(orderTable);
+      tableChanged = true;
       ++nextNumber;
     } else {
-      // Written as each plugin is found, so an interrupted run leaves both lists consistent.
       orderTable.insert_or_assign(name, plist::Value(nextNumber));
-      shared::writeOrderTable(orderTable);
+      tableChanged = true;
+      disabledPages.emplace(name, disabled.size());
       disabled.emplace_back(name);
       NSLog("Adding Disabled: %@", name);
-      shared::writeDisabledList(disabled);
       ++nextNumber;
     }
   }
+  // Each list is written once, the disabled list first: a run cut off between
+  // the two leaves new names disabled but not in the table, which the next
+  // run enters in the table without adding them again.
+  if (disabled.size() != disabledBefore) shared::writeDisabledList(disabled);
+  if (tableChanged) shared::writeOrderTable(orderTable);
 }
 
 }  // namespace kg::assistant

@@ -166,8 +166,11 @@ State readState() {
   return fromDict(plist::readDictionary(kStatePath), initialState(currentProfile()));
 }
 
+// The state is the device's run-time record: each change replaces the file
+// atomically, but is not flushed, as it is rewritten at every turn of the
+// device (opening Notification Center, a radio, a lock).
 bool storeState(const State& s) {
-  return plist::writeFile(kStatePath, plist::Value(toDict(s)));
+  return plist::writeFileUnflushed(kStatePath, plist::Value(toDict(s)));
 }
 
 // An exclusive lock on a file beside the state, held for the scope.
@@ -209,9 +212,13 @@ bool writeState(const State& state) {
 
 bool updateState(const std::function<void(State&)>& change) {
   StateLock lock;
-  State s = readState();
+  const auto stored = plist::readDictionary(kStatePath);
+  State s = fromDict(stored, initialState(currentProfile()));
   change(s);
-  return storeState(s);
+  auto changed = toDict(s);
+  // A change that changes nothing leaves the file as it is.
+  if (changed == stored) return true;
+  return plist::writeFileUnflushed(kStatePath, plist::Value(std::move(changed)));
 }
 
 const char* radioName(Radio radio) {

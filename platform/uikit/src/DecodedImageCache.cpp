@@ -26,6 +26,11 @@ struct FileIdentity {
   }
 };
 
+// Files are told apart by device and inode, whatever path led to them.
+std::string keyOf(const FileIdentity& identity) {
+  return std::to_string(identity.device) + ':' + std::to_string(identity.inode);
+}
+
 struct Entry {
   std::string path;
   FileIdentity identity;
@@ -79,15 +84,15 @@ Cache& cache() {
 }  // namespace
 
 std::shared_ptr<const Bitmap> sharedDecodedImage(
-    const std::filesystem::path& hostPath,
-    const std::function<std::shared_ptr<const Bitmap>(const std::filesystem::path&)>& decode) {
+    int fd, const std::function<std::shared_ptr<const Bitmap>(int fd)>& decode) {
   struct stat info;
-  if (::stat(hostPath.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return nullptr;
-  // Taken before decoding: a file replaced meanwhile is decoded again next time.
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return nullptr;
+  // Taken before decoding: a file rewritten meanwhile is decoded again next time.
   FileIdentity identity{info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
-  if (auto bitmap = cache().find(hostPath.native(), identity)) return bitmap;
-  auto bitmap = decode(hostPath);
-  if (bitmap) cache().keep(hostPath.native(), identity, bitmap);
+  const std::string key = keyOf(identity);
+  if (auto bitmap = cache().find(key, identity)) return bitmap;
+  auto bitmap = decode(fd);
+  if (bitmap) cache().keep(key, identity, bitmap);
   return bitmap;
 }
 

@@ -4,16 +4,14 @@
 // each opening of a page does not decode its images again.
 #include <UIKit/UIImage.h>
 
-#include <filesystem>
 #include <functional>
 #include <memory>
 
 namespace kg::ui {
 
-// The pixels of the file at `hostPath`, from `decode` when the file is new or
-// changed since it was last decoded; nothing when it is no regular file.
+// The pixels of the open file `fd`, from `decode` when the file is new or has
+// changed since it was last decoded.
 std::shared_ptr<const Bitmap> sharedDecodedImage(
-    const std::filesystem::path& hostPath,
-    const std::function<std::shared_ptr<const Bitmap>(const std::filesystem::path&)>& decode);
+    int fd, const std::function<std::shared_ptr<const Bitmap>(int fd)>& decode);
 
 }  // namespace kg::ui

@@ -1,9 +1,11 @@
 #include <Foundation/NSBundle.h>
-#include <KGFoundation/DevicePath.h>
+#include <KGFoundation/SafeFile.h>
 #include <UIKit/UIImage.h>
 #include <UIKit/UIScreen.h>
 #include <cairo.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 
@@ -31,10 +33,20 @@ std::string doubleScaleVariant(const std::string& path) {
   return variant;
 }
 
-std::shared_ptr<kg::ui::Bitmap> decodePNG(const std::filesystem::path& file) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(file, error)) return nullptr;
-  cairo_surface_t* png = cairo_image_surface_create_from_png(file.c_str());
+cairo_status_t readFromFile(void* closure, unsigned char* data, unsigned int length) {
+  int fd = *static_cast<int*>(closure);
+  while (length > 0) {
+    ssize_t got = ::read(fd, data, length);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return CAIRO_STATUS_READ_ERROR;
+    data += got;
+    length -= static_cast<unsigned int>(got);
+  }
+  return CAIRO_STATUS_SUCCESS;
+}
+
+std::shared_ptr<kg::ui::Bitmap> decodePNG(int fd) {
+  cairo_surface_t* png = cairo_image_surface_create_from_png_stream(readFromFile, &fd);
   if (cairo_surface_status(png) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(png);
     return nullptr;
@@ -64,9 +76,9 @@ std::shared_ptr<kg::ui::Bitmap> decodePNG(const std::filesystem::path& file) {
 }
 
 std::shared_ptr<UIImage> loadImageFile(const std::string& devicePath) {
-  auto host = kg::device::hostPath(devicePath);
-  if (!host) return nullptr;
-  return UIImage::imageWithBitmap(kg::ui::sharedDecodedImage(*host, decodePNG),
+  kg::device::UniqueFd file(kg::device::openRegularFile(devicePath));
+  if (!file) return nullptr;
+  return UIImage::imageWithBitmap(kg::ui::sharedDecodedImage(file.get(), decodePNG),
                                   hasDoubleScaleName(devicePath) ? 2 : 1);
 }
 
