@@ -6,6 +6,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 
 #include "DictionaryFields.h"
@@ -166,31 +167,57 @@ State readState() {
   return fromDict(plist::readDictionary(kStatePath), initialState(currentProfile()));
 }
 
-// The state is the device's run-time record: each change replaces the file
-// atomically, but is not flushed, as it is rewritten at every turn of the
-// device (opening Notification Center, a radio, a lock).
+// The state changes at every turn of the device (opening Notification
+// Center, a radio, a lock), and a replace by rename costs a new file each
+// time, so it is rewritten in place under the state lock; every reader takes
+// the lock shared, so none sees it half written.
 bool storeState(const State& s) {
-  return plist::writeFileUnflushed(kStatePath, plist::Value(toDict(s)));
+  const auto bytes = plist::serialize(plist::Value(toDict(s)));
+  kg::device::UniqueFd fd(kg::device::openOwnFile(kStatePath, O_WRONLY));
+  if (!fd) return false;
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t written =
+        ::pwrite(fd.get(), bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    done += static_cast<std::size_t>(written);
+  }
+  return ::ftruncate(fd.get(), static_cast<off_t>(bytes.size())) == 0;
 }
 
-// An exclusive lock on a file beside the state, held for the scope.
+// A lock on a file beside the state, held for the scope: exclusive for
+// writers, shared for readers.
 class StateLock {
  public:
-  StateLock() {
-    std::string path = kStatePath;
-    kg::device::makeFolders(path.substr(0, path.rfind('/')));
-    fd_ = kg::device::openOwnFile(path + ".lock", O_RDWR);
-    if (fd_ >= 0) ::flock(fd_, LOCK_EX);
+  explicit StateLock(int operation = LOCK_EX) {
+    // A reader inside a writer's change (on its thread) is covered already;
+    // a second lock on the same file would wait for the first.
+    if (heldHere) return;
+    std::string path = std::string(kStatePath) + ".lock";
+    fd_ = kg::device::openOwnFile(path, O_RDWR);
+    if (fd_ < 0 && errno == ENOENT) {
+      kg::device::makeFolders(path.substr(0, path.rfind('/')));
+      fd_ = kg::device::openOwnFile(path, O_RDWR);
+    }
+    if (fd_ < 0) return;
+    ::flock(fd_, operation);
+    heldHere = operation == LOCK_EX;
   }
   ~StateLock() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ < 0) return;
+    ::close(fd_);
+    heldHere = false;
   }
   StateLock(const StateLock&) = delete;
   StateLock& operator=(const StateLock&) = delete;
 
  private:
+  static thread_local bool heldHere;
   int fd_ = -1;
 };
+
+thread_local bool StateLock::heldHere = false;
 
 }  // namespace
 
@@ -202,6 +229,7 @@ State initialState(const Profile& profile) {
 }
 
 State currentState() {
+  StateLock lock(LOCK_SH);
   return readState();
 }
 
@@ -218,7 +246,7 @@ bool updateState(const std::function<void(State&)>& change) {
   auto changed = toDict(s);
   // A change that changes nothing leaves the file as it is.
   if (changed == stored) return true;
-  return plist::writeFileUnflushed(kStatePath, plist::Value(std::move(changed)));
+  return storeState(s);
 }
 
 const char* radioName(Radio radio) {
