@@ -113,3 +113,12 @@ TEST_F(CommEndToEnd, ThePhoneButtonDoesNothing) {
        {"airplaneMode", "cellularData", "bluetoothPowered", "locationServices", "wifiEnabled"})
     EXPECT_EQ(after.flag(field), before.flag(field)) << field;
 }
+
+TEST_F(CommEndToEnd, SnapshotsInBothThemes) {
+  boot("iPhone3,1", false);
+  auto plain = bytesOf(snapshotInTheme("Default", "comm-default"));
+  auto frost = bytesOf(snapshotInTheme("Frost", "comm-frost"));
+  EXPECT_GT(plain.size(), 1000u);
+  EXPECT_GT(frost.size(), 1000u);
+  EXPECT_NE(plain, frost);
+}

@@ -11,7 +11,10 @@
 #include <Shared/Paths.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -130,6 +133,26 @@ class PageOnDevice : public ::testing::Test {
     });
     ASSERT_EQ(buttons.size(), 1u) << "no sheet button " << title;
     tap(buttons[0]);
+  }
+
+  // A snapshot of the screen in the theme named, after the page is made
+  // again; kept in $KG_KEEP_SNAPSHOTS as NAME.png when that is set.
+  std::filesystem::path snapshotInTheme(const std::string& theme, const std::string& name) {
+    setSetting(kg::shared::kKestrelgateCurrentTheme, "string", theme);
+    run({"nc", "close"});
+    run({"nc", "open"});
+    auto file = device->outside() / (name + ".png");
+    run({"snapshot", file.string()});
+    if (const char* keep = std::getenv("KG_KEEP_SNAPSHOTS")) {
+      std::filesystem::copy_file(file, std::filesystem::path(keep) / file.filename(),
+                                 std::filesystem::copy_options::overwrite_existing);
+    }
+    return file;
+  }
+
+  static std::string bytesOf(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
 
   std::optional<kg::testing::TemporaryDevice> device;

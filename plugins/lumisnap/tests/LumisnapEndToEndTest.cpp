@@ -105,3 +105,12 @@ TEST_F(LumisnapEndToEnd, TheChosenProgramComesToTheFrontAndAnUnknownOneOpensNoth
   tapButton(kCamera);
   EXPECT_TRUE(frontmostIs(kTestApp));
 }
+
+TEST_F(LumisnapEndToEnd, SnapshotsInBothThemes) {
+  boot("iPhone3,1", false);
+  auto plain = bytesOf(snapshotInTheme("Default", "lumisnap-default"));
+  auto frost = bytesOf(snapshotInTheme("Frost", "lumisnap-frost"));
+  EXPECT_GT(plain.size(), 1000u);
+  EXPECT_GT(frost.size(), 1000u);
+  EXPECT_NE(plain, frost);
+}
