@@ -39,4 +39,93 @@ TEST(ScreenPicture, NavigationBarWithBackAndRightButtons) {
   writePicture(*window, "navigation-bar");
 }
 
+// A settings screen: switch rows with footers, rows with detail texts and
+// disclosure indicators, a header.
+struct Settings : UITableViewController {
+  Settings() { initWithStyle(UITableViewStyleGrouped); }
+  int numberOfSectionsInTableView(TableRef) override { return 3; }
+  int numberOfRowsInSection(TableRef, int s) override { return s == 1 ? 3 : 1; }
+  std::string titleForHeaderInSection(TableRef, int s) override { return s == 2 ? "Lumisnap" : ""; }
+  std::string titleForFooterInSection(TableRef, int s) override {
+    return s == 0 ? "Override the Notification Center settings." : "";
+  }
+  std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(TableRef, const NSIndexPath& p) override {
+    auto cell = kg::initWith<UITableViewCell>(&UITableViewCell::initWithStyle,
+                                              UITableViewCellStyleValue1, std::string("Cell"));
+    const std::vector<std::vector<std::string>> titles = {
+        {"Notification Center"},
+        {"Plugin Manager", "Current Plugin", "Remember Last Plugin"},
+        {"Camera Mode"}};
+    cell->textLabel()->setText(titles[p.section()][p.row()]);
+    if (p.section() == 0 || (p.section() == 1 && p.row() == 2)) {
+      auto toggle = kg::initWithFrame<UISwitch>(CGRectZero);
+      toggle->setOn(p.section() == 0);
+      toggle->setAlternateColors(p.section() == 0);
+      cell->setAccessoryView(toggle);
+      cell->setSelectionStyle(UITableViewCellSelectionStyleNone);
+    } else if (p.section() == 1 && p.row() == 1) {
+      cell->detailTextLabel()->setText("Power");
+    } else {
+      cell->setAccessoryType(UITableViewCellAccessoryDisclosureIndicator);
+      if (p.section() == 2) cell->detailTextLabel()->setText("Photo");
+    }
+    return cell;
+  }
+};
+
+TEST(ScreenPicture, GroupedTableWithSwitchesDetailsHeaderAndFooter) {
+  auto window = kg::test::makeWindow();
+  auto settings = std::make_shared<Settings>();
+  settings->setTitle("Kestrelgate Pro");
+  auto navigation = kg::initWith<UINavigationController>(
+      &UINavigationController::initWithRootViewController, settings);
+  window->setRootViewController(navigation);
+  window->layoutIfNeeded();
+  writePicture(*window, "grouped-table");
+  const std::string text = kg::ui::dumpText(*window);
+  EXPECT_NE(text.find("cell \"Notification Center\" [switch on]"), std::string::npos) << text;
+  EXPECT_NE(text.find("cell \"Current Plugin\" \"Power\""), std::string::npos) << text;
+}
+
+// Two lists being reordered, and a list with insert and delete controls.
+struct Editing : UITableViewController {
+  Editing() { initWithStyle(UITableViewStyleGrouped); }
+  int numberOfSectionsInTableView(TableRef) override { return 3; }
+  int numberOfRowsInSection(TableRef, int s) override { return s == 0 ? 3 : s == 1 ? 1 : 2; }
+  std::string titleForHeaderInSection(TableRef, int s) override {
+    return s == 0 ? "Enable Plugins" : s == 1 ? "Disable Plugins" : "Camera Bundles";
+  }
+  std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(TableRef, const NSIndexPath& p) override {
+    auto cell = kg::initWith<UITableViewCell>(&UITableViewCell::initWithStyle,
+                                              UITableViewCellStyleSubtitle, std::string("Cell"));
+    const std::vector<std::vector<std::string>> titles = {
+        {"Power", "Comm", "Lumisnap"}, {"Vitals"}, {"com.apple.camera", "New Camera Bundle"}};
+    cell->textLabel()->setText(titles[p.section()][p.row()]);
+    return cell;
+  }
+  bool canMoveRowAtIndexPath(TableRef, const NSIndexPath& p) override { return p.section() < 2; }
+  UITableViewCellEditingStyle editingStyleForRowAtIndexPath(TableRef,
+                                                            const NSIndexPath& p) override {
+    if (p.section() < 2) return UITableViewCellEditingStyleNone;
+    return p.row() == 1 ? UITableViewCellEditingStyleInsert : UITableViewCellEditingStyleDelete;
+  }
+  bool shouldIndentWhileEditingRowAtIndexPath(TableRef, const NSIndexPath& p) override {
+    return p.section() == 2;
+  }
+};
+
+TEST(ScreenPicture, TableEditingWithGripsAndControls) {
+  auto window = kg::test::makeWindow();
+  auto editing = std::make_shared<Editing>();
+  editing->setTitle("Plugin Order");
+  editing->navigationItem()->setRightBarButtonItem(
+      UIBarButtonItem::initWithTitle("Reset", UIBarButtonItemStyleDone));
+  auto navigation = kg::initWith<UINavigationController>(
+      &UINavigationController::initWithRootViewController, editing);
+  window->setRootViewController(navigation);
+  editing->setEditing(true, false);
+  window->layoutIfNeeded();
+  writePicture(*window, "table-editing");
+}
+
 }  // namespace

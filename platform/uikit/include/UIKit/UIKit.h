@@ -1,6 +1,7 @@
 #pragma once
 // The whole toolkit.
 #include <QuartzCore/CALayer.h>
+#include <UIKit/NSIndexPath.h>
 #include <UIKit/UIActionSheet.h>
 #include <UIKit/UIActivityIndicatorView.h>
 #include <UIKit/UIAlertView.h>
@@ -23,6 +24,10 @@
 #include <UIKit/UIResponder.h>
 #include <UIKit/UIScreen.h>
 #include <UIKit/UIScrollView.h>
+#include <UIKit/UISwitch.h>
+#include <UIKit/UITableView.h>
+#include <UIKit/UITableViewCell.h>
+#include <UIKit/UITableViewController.h>
 #include <UIKit/UITouch.h>
 #include <UIKit/UIView.h>
 #include <UIKit/UIViewController.h>
