@@ -103,18 +103,10 @@ bool waitForSpringBoard(const Context& context, double seconds, std::int64_t sta
   }
 }
 
-kg::sim::Reply sendToSpringBoard(const Context& context, const std::vector<std::string>& words) {
-  auto socket = hostPath(context, kg::sim::kControlSocketPath);
-  int fd = kg::sim::connectTo(socket);
-  if (fd < 0) {
-    // Nobody listens: the device is off, or SpringBoard is (re)starting.
-    requireBooted(context);
-    if (!waitForSpringBoard(context, 30)) {
-      throw Failure("SpringBoard does not answer; see `kgsim log`.");
-    }
-    fd = kg::sim::connectTo(socket);
-    if (fd < 0) throw Failure("SpringBoard does not answer; see `kgsim log`.");
-  }
+std::optional<kg::sim::Reply> sendIfListening(const Context& context,
+                                              const std::vector<std::string>& words) {
+  int fd = kg::sim::connectTo(hostPath(context, kg::sim::kControlSocketPath));
+  if (fd < 0) return std::nullopt;
   bool timedOut = false;
   double timeout = kg::sim::exchangeTimeoutSeconds();
   auto reply = kg::sim::exchange(fd, words, timeout, &timedOut);
@@ -138,6 +130,17 @@ kg::sim::Reply sendToSpringBoard(const Context& context, const std::vector<std::
     throw Failure("The device did not power off.");
   }
   return *reply;
+}
+
+kg::sim::Reply sendToSpringBoard(const Context& context, const std::vector<std::string>& words) {
+  if (auto reply = sendIfListening(context, words)) return *reply;
+  // Nobody listens: the device is off, or SpringBoard is (re)starting.
+  requireBooted(context);
+  if (!waitForSpringBoard(context, 30)) {
+    throw Failure("SpringBoard does not answer; see `kgsim log`.");
+  }
+  if (auto reply = sendIfListening(context, words)) return *reply;
+  throw Failure("SpringBoard does not answer; see `kgsim log`.");
 }
 
 }  // namespace kgsim

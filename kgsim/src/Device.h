@@ -35,6 +35,10 @@ std::filesystem::path hostPath(const Context& context, const std::string& device
 // a relaunch or reboot that the request caused. Throws Failure for an
 // answer of "ERR".
 kg::sim::Reply sendToSpringBoard(const Context& context, const std::vector<std::string>& words);
+// The same in one round trip when SpringBoard listens; nothing when nobody
+// does (the device is off or SpringBoard is starting).
+std::optional<kg::sim::Reply> sendIfListening(const Context& context,
+                                              const std::vector<std::string>& words);
 // Waits (bounded) until SpringBoard answers; false when it does not.
 bool waitForSpringBoard(const Context& context, double seconds, std::int64_t startedAfter = -1);
 // Waits (bounded) until the process is gone.

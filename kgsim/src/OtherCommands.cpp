@@ -185,8 +185,9 @@ int installCommand(Context& context, const Args& args) {
 int postCommand(Context& context, const Args& args) {
   if (args.size() != 1 || args[0].empty()) throw Failure("Use `kgsim post NAME` with one name.");
   requireMade(context);
+  // SpringBoard posts it and answers once its own observers have run.
+  if (sendIfListening(context, {"post", args[0]})) return 0;
   if (runningLaunchd(context)) {
-    // SpringBoard posts it and answers once its own observers have run.
     sendToSpringBoard(context, {"post", args[0]});
     return 0;
   }

@@ -35,7 +35,7 @@ class ProgramsTest : public ::testing::Test {
 
   CommandResult ok(const std::vector<std::string>& args) {
     auto r = device_.kgsim(args);
-    EXPECT_EQ(r.status, 0) << args[0] << ": " << r.err;
+    EXPECT_EQ(r.status, 0) << args[0] << ": " << r.err << "the log ends with:\n" << logTail();
     return r;
   }
   // The "state" object of `kgsim state --json`.
@@ -46,6 +46,14 @@ class ProgramsTest : public ::testing::Test {
   }
   std::string frontmost() { return state().text("frontmostApplication"); }
   int springBoardPid() { return static_cast<int>(state().number("springBoardPid")); }
+  std::string logTail() {
+    std::string log = device_.log();
+    size_t at = log.size();
+    for (int lines = 0; lines < 15 && at != std::string::npos && at > 0; ++lines) {
+      at = log.rfind('\n', at - 1);
+    }
+    return at == std::string::npos ? log : log.substr(at);
+  }
   // The first running program's pid and life-cycle state; 0 and "" when
   // none runs.
   int runningPid() {
@@ -188,7 +196,10 @@ TEST_F(ProgramsTest, OnScreenVerbsGoToWhatIsOnScreen) {
   }
   EXPECT_NE(device_.kgsim({"type", "x"}).err.find("no text input"), std::string::npos);
 
-  ok({"launch", kTestApp});
+  // A tap on an icon launches its program: the third icon of the first row,
+  // by folder name Camera, KGSimAbortApp, KGSimTestApp, KestrelgatePrefs.
+  ok({"tap", "190", "62"});
+  EXPECT_EQ(frontmost(), kTestApp);
   device_.clearLog();
   ok({"type", "hi!"});
   ok({"key", "backspace"});

@@ -164,9 +164,8 @@ Reply Programs::send(const std::string& identifier, const std::vector<std::strin
   auto path = kg::device::hostPath(kg::sim::controlSocketPath(identifier));
   int fd = path ? kg::sim::connectTo(*path) : -1;
   if (fd < 0) return {false, "The program " + identifier + " does not listen for kgsim.", ""};
-  timeval bound{kAnswerSeconds, 0};
-  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &bound, sizeof bound);
-  auto reply = kg::sim::exchange(fd, words);
+  // Well within the watchdog's bound, which SpringBoard's loop must meet.
+  auto reply = kg::sim::exchange(fd, words, kAnswerSeconds);
   ::close(fd);
   if (!reply) {
     return {false, "The program " + identifier + " did not answer `" + words.front() + "`.", ""};
