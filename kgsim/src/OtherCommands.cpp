@@ -1,4 +1,5 @@
 #include <CoreFoundation/notify.h>
+#include <KGControl/ControlProtocol.h>
 #include <KGDevice/Applications.h>
 #include <KGFoundation/PlistFile.h>
 #include <KGFoundation/SafeFile.h>
@@ -258,7 +259,10 @@ int deviceCommand(Context& context, const kg::control::Verb& verb, const Args& g
     for (size_t i = 0; i < args.size(); ++i) {
       if (args[i] == "--scale" && i + 1 < args.size()) {
         scale = args[++i];
-        if (parseNumber(scale, "a scale") <= 0) throw Failure("The scale must be above 0.");
+        double value = parseNumber(scale, "a scale");
+        if (value <= 0 || value > kg::sim::kMaxSnapshotScale) {
+          throw Failure(kg::sim::kSnapshotScaleRange);
+        }
       } else if (file.empty() && args[i] != "--scale") {
         file = args[i];
       } else {

@@ -39,6 +39,9 @@ int main(int argc, char** argv) {
   kgsim::Context context;
   try {
     // A global --root may stand before the verb (init also takes it after).
+    if (!args.empty() && args[0] == "--root" && (args.size() < 2 || args[1].empty())) {
+      throw kgsim::Failure("--root needs a folder: `kgsim --root DIR VERB ...`.");
+    }
     if (args.size() >= 2 && args[0] == "--root") {
       context.root = std::filesystem::absolute(args[1]);
       context.rootGiven = true;

@@ -285,6 +285,9 @@ TEST_F(BareDevice, VerbsExplainWhatIsWrong) {
            {{"launch"}, "kgsim launch ID"},
            {{"key", "escape"}, "return|backspace|tab"},
            {{"tap", "1", "2", "--target"}, "--target needs"},
+           {{"--root"}, "--root needs a folder"},
+           {{"snapshot", "x.png", "--scale", "100"}, "at most 8"},
+           {{"plist", "set", "/a.plist", "k", "plist", "<array"}, "is not a property list"},
        }) {
     CommandResult r = device.kgsim(c.args);
     EXPECT_NE(r.status, 0) << c.args[0];

@@ -4,6 +4,7 @@
 #include <Foundation/NSRunLoop.h>
 #include <KGAppHost/ProgramHost.h>
 #include <KGAppHost/StatusBar.h>
+#include <KGControl/ControlProtocol.h>
 #include <KGRuntime/Clock.h>
 #include <KGUIKit/Dump.h>
 #include <KGUIKit/Testing.h>
@@ -100,7 +101,9 @@ void registerToolkitVerbs(kg::control::ControlServer& server) {
     if (a.size() != 2) return failure("Use `snapshot FILE.png SCALE`.");
 #if KG_HAVE_RENDER
     double scale = 0;
-    if (!number(a[1], scale) || scale <= 0) return failure("The scale must be above 0.");
+    if (!number(a[1], scale) || scale <= 0 || scale > kg::sim::kMaxSnapshotScale) {
+      return failure(kg::sim::kSnapshotScaleRange);
+    }
     std::string why;
     auto window = screenOrNull(why);
     if (!window) return failure(why);

@@ -1,4 +1,5 @@
 #include <Foundation/NSBundle.h>
+#include <Foundation/NSLog.h>
 #include <KGFoundation/SafeFile.h>
 #include <UIKit/UIImage.h>
 #include <UIKit/UIScreen.h>
@@ -6,8 +7,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <optional>
+#include <utility>
 
 #include "DecodedImageCache.h"
 
@@ -33,6 +37,28 @@ std::string doubleScaleVariant(const std::string& path) {
   return variant;
 }
 
+// Decoded images are capped at 4096 x 4096 pixels (64 MB): a larger one would
+// cost gigabytes and seconds at every opening, and loads as none, as a
+// broken one does.
+constexpr std::uint64_t kMaxImageSide = 4096;
+
+// The width and height a PNG file's header gives, read without decoding it.
+std::optional<std::pair<std::uint64_t, std::uint64_t>> pngSize(int fd) {
+  unsigned char header[24];
+  if (::pread(fd, header, sizeof header, 0) != static_cast<ssize_t>(sizeof header)) {
+    return std::nullopt;
+  }
+  static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (std::memcmp(header, signature, 8) != 0 || std::memcmp(header + 12, "IHDR", 4) != 0) {
+    return std::nullopt;
+  }
+  auto big = [&](int at) {
+    return (std::uint64_t{header[at]} << 24) | (std::uint64_t{header[at + 1]} << 16) |
+           (std::uint64_t{header[at + 2]} << 8) | header[at + 3];
+  };
+  return std::make_pair(big(16), big(20));
+}
+
 cairo_status_t readFromFile(void* closure, unsigned char* data, unsigned int length) {
   int fd = *static_cast<int*>(closure);
   while (length > 0) {
@@ -46,6 +72,13 @@ cairo_status_t readFromFile(void* closure, unsigned char* data, unsigned int len
 }
 
 std::shared_ptr<kg::ui::Bitmap> decodePNG(int fd) {
+  auto size = pngSize(fd);
+  if (size && (size->first > kMaxImageSide || size->second > kMaxImageSide)) {
+    std::string side = std::to_string(kMaxImageSide);
+    NSLog("An image of %@ x %@ pixels is more than the %@ x %@ an image may have; it loads as none",
+          std::to_string(size->first), std::to_string(size->second), side, side);
+    return nullptr;
+  }
   cairo_surface_t* png = cairo_image_surface_create_from_png_stream(readFromFile, &fd);
   if (cairo_surface_status(png) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(png);

@@ -51,6 +51,7 @@ void UIPageControl::drawRect(kg::ui::DrawingContext& context, const CGRect& /*re
 }
 
 std::optional<kg::ui::TextLine> UIPageControl::dumpText() const {
+  if (numberOfPages_ <= 0) return kg::ui::TextLine{"page dots (no pages)"};
   return kg::ui::TextLine{"page dots " + std::to_string(currentPage_ + 1) + " of " +
                           std::to_string(numberOfPages_)};
 }

@@ -197,6 +197,7 @@ TEST(DumpText, OneLinePerVisibleThingInWindowPoints) {
   dots->setNumberOfPages(3);
   dots->setCurrentPage(1);
   page->addSubview(dots);
+  page->addSubview(kg::initWithFrame<UIPageControl>(CGRectMake(0, 60, 300, 20)));
   auto hidden = kg::initWithFrame<UIView>(CGRectMake(0, 0, 300, 100));
   hidden->setHidden(true);
   auto inHidden = kg::initWithFrame<UILabel>(CGRectMake(0, 0, 10, 10));
@@ -212,6 +213,7 @@ TEST(DumpText, OneLinePerVisibleThingInWindowPoints) {
             "button \"Torch\" (disabled) at (120, 25, 60, 56)\n"
             "button at (410, 20, 10, 10) (off screen)\n"
             "page dots 2 of 3 at (10, 100, 300, 20)\n"
+            "page dots (no pages) at (10, 80, 300, 20)\n"
             "sheet \"Respring\": Restart SpringBoard | Dismiss\n");
 
   sheet->dismissWithClickedButtonIndex(0, false);

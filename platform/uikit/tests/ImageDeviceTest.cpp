@@ -1,7 +1,10 @@
 #include <Foundation/NSBundle.h>
 #include <KGDevice/Profile.h>
 #include <cairo.h>
+#include <sys/stat.h>
+#include <zlib.h>
 
+#include <cstdint>
 #include <fstream>
 
 #include "TestSupport.h"
@@ -17,6 +20,38 @@ void writePNG(const std::filesystem::path& file, int width, int height) {
   cairo_destroy(cr);
   ASSERT_EQ(cairo_surface_write_to_png(surface, file.c_str()), CAIRO_STATUS_SUCCESS);
   cairo_surface_destroy(surface);
+}
+
+// A valid 1-bit grey PNG of the given size: small on disk, huge when decoded.
+void writeBigPNG(const std::filesystem::path& file, std::uint32_t side) {
+  auto chunk = [](std::string& out, const char* type, const std::string& data) {
+    auto be = [&](std::uint32_t v) {
+      for (int shift : {24, 16, 8, 0}) out.push_back(static_cast<char>((v >> shift) & 0xff));
+    };
+    be(static_cast<std::uint32_t>(data.size()));
+    std::string typed = std::string(type) + data;
+    out += typed;
+    be(static_cast<std::uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size()))));
+  };
+  std::string header;
+  for (std::uint32_t v : {side, side}) {
+    for (int shift : {24, 16, 8, 0}) header.push_back(static_cast<char>((v >> shift) & 0xff));
+  }
+  header += std::string("\x01\x00\x00\x00\x00", 5);  // depth 1, grey, no interlace
+  std::string rows(static_cast<std::size_t>(side) * (1 + (side + 7) / 8), '\0');
+  uLongf packedSize = compressBound(static_cast<uLong>(rows.size()));
+  std::string packed(packedSize, '\0');
+  ASSERT_EQ(compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+                     reinterpret_cast<const Bytef*>(rows.data()), static_cast<uLong>(rows.size())),
+            Z_OK);
+  packed.resize(packedSize);
+  std::string png("\x89PNG\r\n\x1a\n", 8);
+  chunk(png, "IHDR", header);
+  chunk(png, "IDAT", packed);
+  chunk(png, "IEND", "");
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << png;
 }
 
 class Images : public ::testing::Test {
@@ -92,6 +127,17 @@ TEST_F(Images, MissingOrUndecodableFilesGiveNothing) {
   std::filesystem::create_directories(host("/Library/Art/folder.png"));
   EXPECT_EQ(UIImage::imageWithContentsOfFile("/Library/Art/folder.png"), nullptr);
   EXPECT_EQ(UIImage::imageWithContentsOfFile("/../../etc/passwd"), nullptr);
+}
+
+TEST_F(Images, AnImageTooLargeToDecodeOrAFifoLoadsAsNone) {
+  writeBigPNG(host("/Library/Art/big.png"), 20000);
+  writeBigPNG(host("/Library/Art/fits.png"), 64);
+  EXPECT_EQ(UIImage::imageWithContentsOfFile("/Library/Art/big.png"), nullptr);
+  auto fits = UIImage::imageWithContentsOfFile("/Library/Art/fits.png");
+  ASSERT_NE(fits, nullptr);
+  EXPECT_EQ(fits->size().width, 64);
+  ASSERT_EQ(mkfifo(host("/Library/Art/fifo.png").c_str(), 0644), 0);
+  EXPECT_EQ(UIImage::imageWithContentsOfFile("/Library/Art/fifo.png"), nullptr);
 }
 
 TEST_F(Images, ResizableCopiesKeepThePixelsAndCarryTheCaps) {

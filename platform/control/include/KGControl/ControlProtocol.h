@@ -42,6 +42,11 @@ Reply decodeReply(const std::string& bytes);
 int listenAt(const std::filesystem::path& socketPath, std::string* error);
 // A connected socket, or -1 (nobody listens there).
 int connectTo(const std::filesystem::path& socketPath);
+// Snapshots larger than this many pixels per point would not fit in memory.
+inline constexpr double kMaxSnapshotScale = 8;
+inline constexpr const char* kSnapshotScaleRange =
+    "The scale must be above 0 and at most 8 (a larger snapshot would not fit in memory).";
+
 // How long a client waits for a reply: 30 seconds, or KG_SIM_TIMEOUT seconds.
 double exchangeTimeoutSeconds();
 // Sends the request on a connected socket and reads the whole reply; nothing
