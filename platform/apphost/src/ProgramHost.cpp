@@ -14,6 +14,7 @@
 #include <UIKit/UIViewController.h>
 #include <UIKit/UIWindow.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -188,7 +189,8 @@ void registerDeviceVerbs(kg::control::ControlServer& server) {
     }
     double moment = 0;
     if (a.size() == 2 && a[0] == "to" && number(a[1], moment)) {
-      if (moment > kg::now()) kg::advanceVirtualClock(moment - kg::now());
+      // Also runs what is due already.
+      kg::advanceVirtualClock(std::max(0.0, moment - kg::now()));
       return ok(momentText(kg::now()) + "\n");
     }
     return failure("Use `clock next` or `clock to SECONDS`.");
