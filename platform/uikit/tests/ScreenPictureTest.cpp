@@ -128,4 +128,28 @@ TEST(ScreenPicture, TableEditingWithGripsAndControls) {
   writePicture(*window, "table-editing");
 }
 
+TEST(ScreenPicture, AlertWithTwoTextFieldsAndTheKeyboard) {
+  auto window = kg::test::makeWindow();
+  auto root = std::make_shared<Titled>("Camera App");
+  auto navigation = kg::initWith<UINavigationController>(
+      &UINavigationController::initWithRootViewController, root);
+  window->setRootViewController(navigation);
+  auto alert = UIAlertView::initWithTitle("Add Camera Bundle", "\n\n\n", {}, "Cancel", {"OK"});
+  auto name = kg::initWithFrame<UITextField>(CGRectMake(20, 52, 245, 22));
+  auto bundle = kg::initWithFrame<UITextField>(CGRectMake(20, 87, 245, 22));
+  name->setPlaceholder("App Name");
+  bundle->setPlaceholder("Bundle ID");
+  for (const auto& field : {name, bundle}) {
+    field->setBorderStyle(UITextBorderStyleRoundedRect);
+    field->setClearButtonMode(UITextFieldViewModeAlways);
+    field->setFont(UIFont::systemFontOfSize(15));
+    alert->addSubview(field);
+  }
+  alert->show();
+  name->becomeFirstResponder();
+  name->insertText("Camera+");
+  window->layoutIfNeeded();
+  writePicture(*window, "alert-fields-keyboard");
+}
+
 }  // namespace

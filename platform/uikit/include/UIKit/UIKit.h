@@ -28,6 +28,7 @@
 #include <UIKit/UITableView.h>
 #include <UIKit/UITableViewCell.h>
 #include <UIKit/UITableViewController.h>
+#include <UIKit/UITextField.h>
 #include <UIKit/UITouch.h>
 #include <UIKit/UIView.h>
 #include <UIKit/UIViewController.h>
