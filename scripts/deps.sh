@@ -9,9 +9,11 @@ KG_PACKAGES=(
   clang libclang-rt-14-dev
   dpkg-dev zlib1g-dev
   procps iproute2
+  libsdl2-dev xvfb xdotool x11-apps
 )
 # procps and iproute2: `free` and `ip`, which the system-query tests check
 # the platform's host figures against.
+# libsdl2-dev: `kgsim window`; xvfb, xdotool and x11-apps (xwd): its test.
 # libplist 2.2, measured beside our own codec by kg_bench.
 KG_BENCH_PACKAGES=(libplist-dev)
 if [[ "${1:-}" == "bench" ]]; then

@@ -240,6 +240,14 @@ int deviceCommand(Context& context, const kg::control::Verb& verb, const Args& g
       parseNumber(a, "a coordinate");
       words.push_back(a);
     }
+  } else if (name == "touch") {
+    arity(3);
+    if (args[0] != "began" && args[0] != "moved" && args[0] != "ended") throw use();
+    words.push_back(args[0]);
+    for (size_t i = 1; i < 3; ++i) {
+      parseNumber(args[i], "a coordinate");
+      words.push_back(args[i]);
+    }
   } else if (name == "rotate") {
     arity(1);
     if (args[0].size() != 1 || args[0][0] < '1' || args[0][0] > '4') {

@@ -7,27 +7,24 @@
 #include <map>
 
 #include "Commands.h"
+#include "WindowKeys.h"
 
 namespace {
 
 // Every verb that kgsim does itself; the others go to the device.
 using Handler = int (*)(kgsim::Context&, const kgsim::Args&);
 const std::map<std::string, Handler, std::less<>>& ownVerbs() {
-  static const std::map<std::string, Handler, std::less<>> verbs{
-      {"init", kgsim::initCommand},
-      {"boot", kgsim::bootCommand},
-      {"shutdown", kgsim::shutdownCommand},
-      {"state", kgsim::stateCommand},
-      {"log", kgsim::logCommand},
-      {"plist", kgsim::plistCommand},
-      {"install", kgsim::installAnyCommand},
-      {"post", kgsim::postCommand},
-      {"apps", kgsim::appsCommand},
-      {"packages", kgsim::packagesCommand},
-      {"remove", kgsim::removeCommand},
-      {"radio", kgsim::radioCommand},
-      {"location", kgsim::locationCommand},
-      {"tilt", kgsim::tiltCommand},
+  static const std::map<std::string, Handler, std::less<>> verbs {
+    {"init", kgsim::initCommand}, {"boot", kgsim::bootCommand},
+        {"shutdown", kgsim::shutdownCommand}, {"state", kgsim::stateCommand},
+        {"log", kgsim::logCommand}, {"plist", kgsim::plistCommand},
+        {"install", kgsim::installAnyCommand}, {"post", kgsim::postCommand},
+        {"apps", kgsim::appsCommand}, {"packages", kgsim::packagesCommand},
+        {"remove", kgsim::removeCommand}, {"radio", kgsim::radioCommand},
+        {"location", kgsim::locationCommand}, {"tilt", kgsim::tiltCommand},
+#if KG_HAVE_WINDOW
+        {"window", kgsim::windowCommand},
+#endif
   };
   return verbs;
 }
@@ -48,7 +45,8 @@ int main(int argc, char** argv) {
       args.erase(args.begin(), args.begin() + 2);
     }
     if (args.empty() || args[0] == "help" || args[0] == "--help" || args[0] == "-h") {
-      std::fputs(kg::control::usageText().c_str(), args.empty() ? stderr : stdout);
+      std::string usage = kg::control::usageText() + "\n" + kgsim::windowKeysText();
+      std::fputs(usage.c_str(), args.empty() ? stderr : stdout);
       return args.empty() ? 2 : 0;
     }
     std::string verb = args[0];
@@ -70,6 +68,8 @@ int main(int argc, char** argv) {
     if (known && known->handler == kg::control::Handler::Kgsim) {
       auto it = ownVerbs().find(verb);
       if (it != ownVerbs().end()) return it->second(context, args);
+      if (verb == "window")
+        throw kgsim::Failure("This kgsim was built without SDL2, so it opens no window.");
     } else if (known && known->handler != kg::control::Handler::Device) {
       return kgsim::deviceCommand(context, *known, args);
     }

@@ -87,6 +87,27 @@ void registerToolkitVerbs(kg::control::ControlServer& server) {
     kg::ui::drag(*window, p[0], p[1], 10);
     return ok();
   });
+  // The phases arrive as a window's mouse makes them, so that what a touch
+  // does may depend on how long it is held.
+  server.registerVerb("touch", [](const Words& a) {
+    std::vector<CGPoint> p;
+    if (a.empty() || !points(Words(a.begin() + 1, a.end()), 1, p)) {
+      return failure("Use `touch began|moved|ended X Y`.");
+    }
+    std::string why;
+    auto window = screenOrNull(why);
+    if (!window) return failure(why);
+    if (a[0] == "began") {
+      window->touchesBegan(p[0]);
+    } else if (a[0] == "moved") {
+      window->touchesMoved(p[0]);
+    } else if (a[0] == "ended") {
+      window->touchesEnded(p[0]);
+    } else {
+      return failure("The phase of a touch is began, moved or ended.");
+    }
+    return ok();
+  });
   server.registerVerb("dump", [](const Words& a) {
     if (a.size() > 1 || (a.size() == 1 && a[0] != "--text")) {
       return failure("Use `dump` or `dump --text`.");

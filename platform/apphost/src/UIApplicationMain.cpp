@@ -1,5 +1,6 @@
 // UIApplicationMain: every program of the device, SpringBoard too, starts
 // here.
+#include <CoreFoundation/notify.h>
 #include <Foundation/NSLog.h>
 #include <Foundation/NSRunLoop.h>
 #include <KGAppHost/ProgramHost.h>
@@ -69,6 +70,19 @@ void terminateOnSignal() {
   });
 }
 
+// Windows of the device redraw after a pass of the loop that ran timers or
+// queued blocks, or answered a request that may change the screen. Other
+// sources are left out: every post anywhere wakes each observing process's
+// notification socket, so counting them would make posts answer posts.
+void announceScreenChanges() {
+  NSRunLoop::mainRunLoop().setPassObserver([](const NSRunLoop::Pass& pass) {
+    auto activity = kg::app::ProgramHost::shared().server().takeActivity();
+    if (pass.blocks || pass.timers || activity.changedScreen) {
+      notify_post(kg::sim::kScreenChangedNotification);
+    }
+  });
+}
+
 void listen(const std::string& identifier) {
   if (!kg::device::isPlainIdentifier(identifier)) {
     NSLog("%@: the bundle identifier `%@` names no control socket; kgsim cannot reach it",
@@ -114,6 +128,7 @@ int UIApplicationMain(int argc, char** argv, const std::string& principalClassNa
   }
   application->setDelegate(delegate);
   terminateOnSignal();
+  announceScreenChanges();
 
   kg::app::launch(*application, {});
   // Once what the launch scheduled for the first turn of the loop has run.

@@ -151,6 +151,7 @@ void ControlServer::serve(Client client, const Words& words) {
   // A handler that runs the loop (advance, post, launch) must not take the
   // next request before this one is answered.
   unwatchAll();
+  if (!leavesScreenAlone(words[0])) activity_.changedScreen = true;
   if (hooks_.received) hooks_.received();
   Reply reply;
   try {

@@ -30,15 +30,22 @@ constexpr std::array kVerbs = {
          Handler::OnScreen},
     Verb{"snapshot", "FILE.png [--scale N] [--target springboard|ID]",
          "save a picture of what is on screen", Handler::OnScreen},
+    Verb{"touch", "began|moved|ended X Y [--target springboard|ID]",
+         "one phase of a finger on the screen, at the moment it is sent", Handler::OnScreen},
     Verb{"shake", "[--target springboard|ID]", "shake the device (a motion event)",
          Handler::OnScreen},
     Verb{"type", "TEXT [--target springboard|ID]", "type text into what takes text input",
          Handler::OnScreen},
     Verb{"key", "return|backspace|tab [--target springboard|ID]", "press a key", Handler::OnScreen},
+    Verb{"lock", "", "press the sleep button: the device locks", Handler::SpringBoard},
     Verb{"rotate", "1..4", "turn the device (1 portrait, 2 upside down, 3 and 4 landscape)",
          Handler::SpringBoard},
     Verb{"advance", "SECONDS", "move the device's virtual clock (boot --virtual-clock)",
          Handler::SpringBoard},
+    Verb{"window", "[--scale 1|2]",
+         "show the device's screen in a desktop window, driven with mouse and keyboard (F1: "
+         "its keys)",
+         Handler::Kgsim},
     Verb{"post", "NAME", "post a Darwin notification", Handler::Kgsim},
     Verb{"plist", "get FILE KEY | set FILE KEY TYPE VALUE | delete FILE KEY",
          "read or change a key of a device property list (TYPE: string, integer, real, bool, "
@@ -76,6 +83,10 @@ const Verb* findVerb(std::string_view name) {
   auto it =
       std::find_if(kVerbs.begin(), kVerbs.end(), [&](const Verb& v) { return v.name == name; });
   return it == kVerbs.end() ? nullptr : &*it;
+}
+
+bool leavesScreenAlone(std::string_view name) {
+  return name == "dump" || name == "snapshot" || name == "ping";
 }
 
 std::string usageText() {

@@ -144,17 +144,17 @@ bool NSRunLoopImpl::runBlocks() {
   return !batch.empty();
 }
 
-bool NSRunLoopImpl::serveSources() {
+int NSRunLoopImpl::serveSources() {
   std::vector<std::pair<int, int>> tokenAndFd;
   {
     std::lock_guard lock(mutex_);
     for (auto& [token, source] : sources_) tokenAndFd.emplace_back(token, source.fd);
   }
-  if (tokenAndFd.empty()) return false;
+  if (tokenAndFd.empty()) return 0;
   std::vector<pollfd> fds;
   for (auto& [token, fd] : tokenAndFd) fds.push_back({fd, POLLIN, 0});
-  if (poll(fds.data(), fds.size(), 0) <= 0) return false;
-  bool worked = false;
+  if (poll(fds.data(), fds.size(), 0) <= 0) return 0;
+  int served = 0;
   for (std::size_t i = 0; i < fds.size(); ++i) {
     if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
     std::shared_ptr<std::function<void()>> handler;
@@ -165,9 +165,9 @@ bool NSRunLoopImpl::serveSources() {
       handler = it->second.onReadable;
     }
     (*handler)();
-    worked = true;
+    ++served;
   }
-  return worked;
+  return served;
 }
 
 bool NSRunLoopImpl::fireDueTimers() {
@@ -209,9 +209,12 @@ bool NSRunLoopImpl::fireDueTimers() {
 
 bool NSRunLoopImpl::servePass() {
   drainWake();
-  bool worked = runBlocks();
-  worked = serveSources() || worked;
-  worked = fireDueTimers() || worked;
+  NSRunLoop::Pass pass;
+  pass.blocks = runBlocks();
+  pass.sources = serveSources();
+  pass.timers = fireDueTimers();
+  bool worked = pass.blocks || pass.sources > 0 || pass.timers;
+  if (worked && passObserver) passObserver(pass);
   return worked;
 }
 
@@ -358,6 +361,10 @@ void NSRunLoop::performBlock(std::function<void()> block) {
 
 std::optional<double> NSRunLoop::nextTimerDate() const {
   return impl_->nextTimerDate();
+}
+
+void NSRunLoop::setPassObserver(std::function<void(const Pass&)> observer) {
+  impl_->passObserver = std::move(observer);
 }
 
 // NSTimer

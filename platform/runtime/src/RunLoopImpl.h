@@ -41,6 +41,7 @@ class NSRunLoopImpl {
   void removeSource(int token);
   void performBlock(std::function<void()> block);
   std::optional<double> nextTimerDate() const;
+  std::function<void(const NSRunLoop::Pass&)> passObserver;
 
   void schedule(const std::shared_ptr<NSTimer>& timer, double fireDate);
   void unschedule(NSTimer& timer);
@@ -64,7 +65,7 @@ class NSRunLoopImpl {
   // One pass; true when it did any work.
   bool servePass();
   bool runBlocks();
-  bool serveSources();
+  int serveSources();
   bool fireDueTimers();
   void waitForWork(double realTimeoutSeconds);
   void drainWake();

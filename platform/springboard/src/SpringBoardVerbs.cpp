@@ -5,6 +5,7 @@
 #include <Foundation/NSRunLoop.h>
 #include <KGFoundation/DevicePath.h>
 #include <KGRuntime/Clock.h>
+#include <SpringBoard/SBUIController.h>
 
 #include <algorithm>
 #include <cmath>
@@ -144,6 +145,15 @@ void registerSpringBoardVerbs(kg::control::ControlServer& server, SpringBoardDel
     if (!a.empty()) return error("Use `home`.");
     board.closeNotificationCenter();
     return ok(board.programs().home() ? "" : "The home screen is already in front\n");
+  });
+  // The sleep button does what the Power plugin's lock does.
+  server.registerVerb("lock", [](const Words& a) {
+    if (!a.empty()) return error("Use `lock`.");
+    auto cls = std::dynamic_pointer_cast<SBUIControllerClass>(NSClassFromString("SBUIController"));
+    auto controller = cls ? cls->sharedInstance() : nullptr;
+    if (!controller) return error("SpringBoard has no user-interface controller.");
+    controller->lockFromSource(0);
+    return ok();
   });
   server.registerVerb("quit", [&board](const Words& a) {
     if (a.size() != 1) return error("Use `quit ID`.");

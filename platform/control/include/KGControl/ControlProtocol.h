@@ -20,6 +20,9 @@ inline constexpr const char* kSpringBoardIdentifier = "com.apple.springboard";
 // identifier, else one under "/private/var/run/programs/". The identifier
 // must be plain (KGDevice/Applications.h).
 std::string controlSocketPath(const std::string& bundleIdentifier);
+// Posted by a process of the device after a pass of its main loop that may
+// have changed what its screen shows; windows redraw on it.
+inline constexpr const char* kScreenChangedNotification = "com.kestrelgate.kgsim.screen-changed";
 inline constexpr const char* kSystemLogPath = "/private/var/log/syslog";
 
 // SpringBoard's exit status tells launchd what to do next.

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kg::control {
@@ -52,6 +53,13 @@ class ControlServer {
 
   kg::sim::Reply handle(const Words& words);
 
+  // What the server did since it was last asked: whether it served a verb
+  // that may change the screen.
+  struct Activity {
+    bool changedScreen = false;
+  };
+  Activity takeActivity() { return std::exchange(activity_, {}); }
+
  private:
   struct Client {
     int fd = -1;
@@ -68,6 +76,7 @@ class ControlServer {
   std::string who_;
   std::map<std::string, VerbHandler, std::less<>> handlers_;
   Hooks hooks_;
+  Activity activity_;
   int listenFd_ = -1;
   int listenToken_ = 0;
   std::map<int, Client> clients_;  // by fd, oldest first by accept order in order_

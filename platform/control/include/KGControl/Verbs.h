@@ -28,6 +28,8 @@ struct Verb {
 std::span<const Verb> verbs();
 // Nothing for a name that is not in the table.
 const Verb* findVerb(std::string_view name);
+// The verbs that only look at the screen: answering them changes nothing on it.
+bool leavesScreenAlone(std::string_view name);
 // kgsim's usage text: one line a verb, Device verbs left out.
 std::string usageText();
 

@@ -68,6 +68,16 @@ class NSRunLoop {
   // The timer that fires next, as a kg::now() value; nothing when none.
   std::optional<double> nextTimerDate() const;
 
+  // What a pass of the loop served.
+  struct Pass {
+    bool blocks = false;
+    int sources = 0;  // how many file-descriptor sources were called
+    bool timers = false;
+  };
+  // Called on this loop's thread after each pass that served anything (one
+  // observer; set it from that thread).
+  void setPassObserver(std::function<void(const Pass&)> observer);
+
  private:
   friend class NSRunLoopImpl;
   friend class NSTimer;
