@@ -7,6 +7,7 @@
 #include <KGFoundation/BundleQuarantine.h>
 #include <UIKit/UIActionSheet.h>
 #include <UIKit/UIAlertView.h>
+#include <UIKit/UIButton.h>
 #include <UIKit/UIDevice.h>
 #include <UIKit/UIScreen.h>
 
@@ -49,11 +50,13 @@ void dismissPresentedViews(UIWindow& window) {
   for (int guard = 0; guard < 100; ++guard) {
     auto top = window.topModalView();
     if (!top) return;
+    std::shared_ptr<UIButton> cancel;
     if (auto sheet = std::dynamic_pointer_cast<UIActionSheet>(top)) {
-      sheet->dismissWithClickedButtonIndex(sheet->cancelButtonIndex(), false);
+      cancel = sheet->buttonAtIndex(sheet->cancelButtonIndex());
     } else if (auto alert = std::dynamic_pointer_cast<UIAlertView>(top)) {
-      alert->dismissWithClickedButtonIndex(alert->cancelButtonIndex(), false);
+      cancel = alert->buttonAtIndex(alert->cancelButtonIndex());
     }
+    if (cancel) cancel->sendActionsForControlEvents(UIControlEventTouchUpInside);
     if (window.topModalView() == top) window.dismissModalView(*top);
   }
 }

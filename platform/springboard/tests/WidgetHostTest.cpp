@@ -1,11 +1,14 @@
 #include <KGFoundation/DevicePath.h>
 #include <KGFoundation/PlistFile.h>
 #include <KGTesting/TemporaryDevice.h>
+#include <UIKit/UIActionSheet.h>
 #include <UIKit/UIDevice.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 
 #include "WidgetHost.h"
 
@@ -54,6 +57,22 @@ class HiddenWidget : public RecordingWidget {
 
 class NotAWidget : public NSObject {};
 
+class ThrowingWidget : public RecordingWidget {
+ public:
+  const char* tag() const override { return "D"; }
+  void viewWillAppear() override { throw std::runtime_error("broken"); }
+  std::shared_ptr<UIView> view() override { throw std::logic_error("no view"); }
+  void viewWillDisappear() override { throw 7; }
+};
+
+struct SheetAnswers : UIActionSheetDelegate {
+  std::vector<int> clicked;
+  void actionSheet(const std::shared_ptr<UIActionSheet>&, int index) override {
+    clicked.push_back(index);
+  }
+};
+
+KG_REGISTER_CLASS(ThrowingWidget);
 KG_REGISTER_CLASS(RecordingWidget);
 KG_REGISTER_CLASS(HiddenWidget);
 KG_REGISTER_CLASS(NotAWidget);
@@ -116,6 +135,36 @@ TEST_F(WidgetHostTest, DrivesWidgetsAsNotificationCenterDoes) {
   host.rotate(1);
   EXPECT_TRUE(calls.empty());
   EXPECT_EQ(host.window()->frame(), CGRectMake(0, 0, 320, 480));
+}
+
+TEST_F(WidgetHostTest, AThrowingWidgetIsContainedAndClosingDismissesASheetAsItsCancelButton) {
+  fs::path code = device_.root() / "System/Library/WeeAppPlugins/A.bundle/Code";
+  fs::create_directories(device_.root() / "System/Library/WeeAppPlugins/D.bundle");
+  fs::copy_file(code, device_.root() / "System/Library/WeeAppPlugins/D.bundle/Code");
+  plist::writeFile(
+      "/System/Library/WeeAppPlugins/D.bundle/Info.plist",
+      plist::Dictionary{{"CFBundleExecutable", "Code"}, {"NSPrincipalClass", "ThrowingWidget"}});
+  kg::springboard::WidgetHost host;
+  host.loadWidgets();
+  ASSERT_TRUE(host.open());
+  ASSERT_EQ(host.window()->subviews().size(), 1u) << "the other widget keeps its row";
+  const std::string d = "BulletinBoard: /System/Library/WeeAppPlugins/D.bundle threw in ";
+  auto log = logTexts();
+  EXPECT_NE(std::find(log.begin(), log.end(), d + "viewWillAppear: broken"), log.end());
+  EXPECT_NE(std::find(log.begin(), log.end(), d + "view: no view"), log.end());
+
+  auto answers = std::make_shared<SheetAnswers>();
+  auto sheet = UIActionSheet::initWithTitle("Sure?", answers, "Cancel", "Do it");
+  sheet->showInView(host.window()->subviews()[0]->subviews()[0]);
+  ASSERT_EQ(host.window()->topModalView(), sheet);
+  ASSERT_TRUE(host.close());
+  EXPECT_EQ(answers->clicked, std::vector<int>{sheet->cancelButtonIndex()});
+  EXPECT_FALSE(sheet->isVisible());
+  EXPECT_EQ(host.window()->topModalView(), nullptr);
+  log = logTexts();
+  EXPECT_NE(std::find(log.begin(), log.end(), d + "viewWillDisappear"), log.end());
+  ASSERT_TRUE(host.open());
+  EXPECT_EQ(host.window()->topModalView(), nullptr);
 }
 
 }  // namespace
