@@ -47,7 +47,7 @@ double medianLatency(ChildProcess& timed, const std::function<void()>& send) {
     double sent = monotonicMicros();
     send();
     auto line = timed.readLine(10);
-    if (!line) throw std::runtime_error("no delivery");
+    if (!line) throw std::runtime_error("no delivery after " + std::to_string(i) + " posts");
     if (i >= 100) latencies.push_back(std::stod(*line) / 1e3 - sent);
   }
   return median(std::move(latencies));
@@ -85,8 +85,13 @@ double datagramLatency(int observers) {
     message.msg_hdr.msg_iovlen = 1;
   }
   int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  // A receiver whose queue is full is passed over, as notify_post does.
   double latency = medianLatency(*children.back(), [&] {
-    sendmmsg(fd, messages.data(), static_cast<unsigned>(messages.size()), MSG_DONTWAIT);
+    for (std::size_t next = 0; next < messages.size();) {
+      int sent = sendmmsg(fd, messages.data() + next, static_cast<unsigned>(messages.size() - next),
+                          MSG_DONTWAIT);
+      next += sent > 0 ? static_cast<std::size_t>(sent) : 1;
+    }
   });
   close(fd);
   return latency;

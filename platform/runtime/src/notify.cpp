@@ -25,6 +25,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -131,29 +132,29 @@ class Counters {
  public:
   std::atomic_ref<std::uint64_t>* counter(const fs::path& namesFolder, std::string_view name) {
     std::string file = hex(fnv1a(name));
-    fs::path path = namesFolder / file;
-    struct stat info;
-    bool whole = lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-                 info.st_size >= static_cast<off_t>(sizeof(std::uint64_t));
+    std::string path = (namesFolder / file).string();
     std::lock_guard lock(mutex_);
-    auto it = mapped_.find(path.string());
-    if (it != mapped_.end() && whole && it->second.inode == info.st_ino &&
-        it->second.device == info.st_dev) {
+    auto it = mapped_.find(path);
+    // The file is checked through the descriptor kept open with its mapping,
+    // without walking its path: one that was removed, replaced (its device
+    // made anew) or cut short is mapped anew.
+    struct stat info;
+    if (it != mapped_.end() && fstat(it->second.fd.get(), &info) == 0 && info.st_nlink > 0 &&
+        info.st_size >= static_cast<off_t>(sizeof(std::uint64_t))) {
       return it->second.value.get();
     }
-    int fd = kg::device::openOwnFile(std::string(kNamesFolder) + "/" + file, O_RDWR, 0666);
-    if (fd < 0) return nullptr;
-    if (fstat(fd, &info) != 0 ||
-        (info.st_size < static_cast<off_t>(sizeof(std::uint64_t)) && !startCounter(fd))) {
-      close(fd);
+    kg::device::UniqueFd fd(
+        kg::device::openOwnFile(std::string(kNamesFolder) + "/" + file, O_RDWR, 0666));
+    if (!fd) return nullptr;
+    if (fstat(fd.get(), &info) != 0 ||
+        (info.st_size < static_cast<off_t>(sizeof(std::uint64_t)) && !startCounter(fd.get()))) {
       return nullptr;
     }
-    void* memory = mmap(nullptr, sizeof(std::uint64_t), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-    close(fd);
+    void* memory =
+        mmap(nullptr, sizeof(std::uint64_t), PROT_READ | PROT_WRITE, MAP_SHARED, fd.get(), 0);
     if (memory == MAP_FAILED) return nullptr;
-    auto& entry = mapped_[path.string()];
-    entry.inode = info.st_ino;
-    entry.device = info.st_dev;
+    auto& entry = mapped_[path];
+    entry.fd = std::move(fd);
     entry.value =
         std::make_shared<std::atomic_ref<std::uint64_t>>(*static_cast<std::uint64_t*>(memory));
     retired_.push_back(entry.value);
@@ -162,8 +163,7 @@ class Counters {
 
  private:
   struct Mapping {
-    ino_t inode = 0;
-    dev_t device = 0;
+    kg::device::UniqueFd fd;
     std::shared_ptr<std::atomic_ref<std::uint64_t>> value;
   };
   std::mutex mutex_;
@@ -380,6 +380,65 @@ void sendWakeUps(const RootFolders& folders, int observersFd,
   }
 }
 
+// The observers folder's listing, read again only when the folder has
+// changed. A change within the same tick of the file system's clock as the
+// last listing could leave the folder's times as they were, so a listing
+// taken that close to the folder's last change is not trusted.
+class ObserverMarkers {
+ public:
+  void post(const RootFolders& folders) {
+    std::lock_guard lock(mutex_);
+    if (!current(folders)) return;
+    sendWakeUps(folders, folder_.get(), markers_);
+  }
+
+ private:
+  static constexpr std::int64_t kClockTick = 50'000'000;  // nanoseconds, generously
+
+  static std::int64_t nanoseconds(const timespec& t) {
+    return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+  }
+
+  bool current(const RootFolders& folders) {
+    struct stat info;
+    bool same = folder_ && prefix_ == folders.addressPrefix && fstat(folder_.get(), &info) == 0 &&
+                info.st_nlink > 0 && nanoseconds(info.st_mtim) == changed_ &&
+                listedAt_ - changed_ > kClockTick;
+    if (same) return true;
+    folder_ = kg::device::UniqueFd(kg::device::openFile(kObserversFolder, O_RDONLY | O_DIRECTORY));
+    if (!folder_ || fstat(folder_.get(), &info) != 0) return false;
+    prefix_ = folders.addressPrefix;
+    changed_ = nanoseconds(info.st_mtim);
+    timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    listedAt_ = nanoseconds(now);
+    markers_.clear();
+    int listing = openat(folder_.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* entries = listing >= 0 ? fdopendir(listing) : nullptr;
+    if (!entries) {
+      if (listing >= 0) close(listing);
+      return false;
+    }
+    while (dirent* entry = readdir(entries)) {
+      if (entry->d_name[0] != '.') markers_.emplace_back(entry->d_name);
+    }
+    closedir(entries);
+    return true;
+  }
+
+  std::mutex mutex_;
+  kg::device::UniqueFd folder_;
+  std::string prefix_;
+  std::int64_t changed_ = 0;
+  std::int64_t listedAt_ = 0;
+  std::vector<std::string> markers_;
+};
+
+ObserverMarkers& observerMarkers() {
+  static auto* instance = new ObserverMarkers;
+  return *instance;
+}
+
 }  // namespace
 
 int notify_post(const char* name) {
@@ -393,18 +452,7 @@ int notify_post(const char* name) {
   if (!counter) return NOTIFY_STATUS_FAILED;
   counter->fetch_add(1);
 
-  int observersFd = kg::device::openFile(kObserversFolder, O_RDONLY | O_DIRECTORY);
-  DIR* observers = observersFd >= 0 ? fdopendir(observersFd) : nullptr;
-  if (!observers) {
-    if (observersFd >= 0) close(observersFd);
-    return NOTIFY_STATUS_OK;
-  }
-  std::vector<std::string> markers;
-  while (dirent* entry = readdir(observers)) {
-    if (entry->d_name[0] != '.') markers.emplace_back(entry->d_name);
-  }
-  sendWakeUps(*folders, dirfd(observers), markers);
-  closedir(observers);
+  observerMarkers().post(*folders);
   return NOTIFY_STATUS_OK;
 }
 
