@@ -124,9 +124,13 @@ TEST_F(ProgramsTest, LifeCycleFollowsThePhonesOrder) {
   int springBoard = springBoardPid();
   device_.clearLog();
   ::kill(pid, SIGKILL);
+  // launchd names it by its identifier, or by its executable once SpringBoard
+  // has already taken it off the state's list.
+  EXPECT_TRUE(device_.waitFor(kg::testing::logContaining(" (pid " + std::to_string(pid) +
+                                                         ") ended (killed by signal Killed)")));
   EXPECT_TRUE(
-      device_.waitFor(kg::testing::logLine(std::string(kTestApp) + " (pid " + std::to_string(pid) +
-                                           ") ended (killed by signal Killed)")));
+      device_.waitFor(kg::testing::logLine(std::string("SpringBoard: ") + kTestApp + " (pid " +
+                                           std::to_string(pid) + ") ended unexpectedly")));
   EXPECT_TRUE(device_.waitFor(kg::testing::stateField("FrontmostApplication", plist::Value(""))));
   EXPECT_EQ(springBoardPid(), springBoard);
   device_.clearLog();
