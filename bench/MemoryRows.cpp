@@ -5,9 +5,11 @@
 #include <Shared/Paths.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "BenchSupport.h"
 
@@ -33,14 +35,25 @@ struct Booted {
 }  // namespace
 
 Rows memoryRows() {
-  BenchDevice device({"TestPageA", "TestPageB", "TestPageC"});
+  // The product's pages, topped up with test pages to four.
+  std::size_t productPages = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(
+           std::filesystem::path(KG_PAYLOAD_DIR) / kg::shared::pluginsFolder().substr(1))) {
+    productPages += entry.path().extension() == ".bundle";
+  }
+  std::vector<std::string> testPages;
+  for (char letter = 'A'; productPages + testPages.size() < 4; ++letter) {
+    testPages.push_back(std::string("TestPage") + letter);
+  }
+  const std::size_t pages = productPages + testPages.size();
+  BenchDevice device(testPages);
   device.makeCurrent();
   if (!device.kgsim("boot")) throw std::runtime_error("kgsim boot failed");
   Booted booted{device};
   // The assistant enables every bundle of a fresh device once SpringBoard runs.
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (plist::readArray(kg::shared::kEnabledListPath).size() != 4) {
-    if (std::chrono::steady_clock::now() > deadline) throw std::runtime_error("no four pages");
+  while (plist::readArray(kg::shared::kEnabledListPath).size() != pages) {
+    if (std::chrono::steady_clock::now() > deadline) throw std::runtime_error("pages not enabled");
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   const int pid = kg::device::currentState().springBoardPid;
@@ -53,8 +66,9 @@ Rows memoryRows() {
   const double first = openAndMeasure();
   for (int i = 0; i < kOpenings - 1; ++i) openAndMeasure();
   const double after = openAndMeasure();
-  return {{"SpringBoard resident memory, 4 pages open, at the 1000th opening", after, first, "MB",
-           "at the first opening"}};
+  return {{"SpringBoard resident memory, " + std::to_string(pages) +
+               " pages open, at the 1000th opening",
+           after, first, "MB", "at the first opening"}};
 }
 
 }  // namespace kg::bench
