@@ -1,3 +1,5 @@
+#include <Foundation/NSRunLoop.h>
+#include <KGRuntime/Clock.h>
 #include <KGUIKit/Testing.h>
 #include <UIKit/UIViewController.h>
 #include <UIKit/UIWindow.h>
@@ -24,6 +26,16 @@ void drag(UIWindow& window, CGPoint from, CGPoint to, int steps) {
 void shake(UIWindow& window) {
   window.sendMotionBegan(UIEventSubtypeMotionShake);
   window.sendMotionEnded(UIEventSubtypeMotionShake);
+}
+
+void press(UIWindow& window, CGPoint point, double seconds) {
+  window.touchesBegan(point);
+  if (kg::usingVirtualClock()) {
+    kg::advanceVirtualClock(seconds);
+  } else {
+    NSRunLoop::mainRunLoop().runFor(seconds);
+  }
+  window.touchesEnded(point);
 }
 
 bool rotate(UIWindow& window, int orientation) {

@@ -46,3 +46,13 @@ void UIResponder::motionEnded(UIEventSubtype motion, const UIEvent& withEvent) {
 void UIResponder::motionCancelled(UIEventSubtype motion, const UIEvent& withEvent) {
   if (auto next = nextResponder()) next->motionCancelled(motion, withEvent);
 }
+
+std::shared_ptr<UIResponder> UIResponder::targetForAction(const std::string& action,
+                                                          const id& sender) const {
+  auto responder = std::const_pointer_cast<UIResponder>(
+      std::static_pointer_cast<const UIResponder>(shared_from_this()));
+  for (; responder; responder = responder->nextResponder()) {
+    if (responder->canPerformAction(action, sender)) return responder;
+  }
+  return nullptr;
+}

@@ -1,4 +1,5 @@
 #include <KGUIKit/Dump.h>
+#include <UIKit/UIGestureRecognizer.h>
 #include <UIKit/UIView.h>
 #include <UIKit/UIViewController.h>
 #include <UIKit/UIWindow.h>
@@ -264,4 +265,15 @@ CGPoint UITouch::locationInView(const std::shared_ptr<UIView>& view) const {
 
 CGPoint UITouch::previousLocationInView(const std::shared_ptr<UIView>& view) const {
   return view ? view->convertPointFromView(previousLocation_, nullptr) : previousLocation_;
+}
+
+void UIView::addGestureRecognizer(const std::shared_ptr<UIGestureRecognizer>& recognizer) {
+  if (!recognizer) return;
+  removeGestureRecognizer(recognizer);
+  recognizer->attach(std::static_pointer_cast<UIView>(shared_from_this()));
+  gestureRecognizers_.push_back(recognizer);
+}
+
+void UIView::removeGestureRecognizer(const std::shared_ptr<UIGestureRecognizer>& recognizer) {
+  std::erase(gestureRecognizers_, recognizer);
 }

@@ -1,6 +1,7 @@
 #include <Foundation/NSRunLoop.h>
 #include <KGRuntime/Clock.h>
 #include <UIKit/UIApplication.h>
+#include <UIKit/UIGestureRecognizer.h>
 #include <UIKit/UIScrollView.h>
 #include <UIKit/UIViewController.h>
 #include <UIKit/UIWindow.h>
@@ -107,10 +108,31 @@ void UIWindow::touchesBegan(const CGPoint& point) {
           }
         });
   }
+  for (auto view = current.target; view; view = view->superview()) {
+    for (const auto& recognizer : view->gestureRecognizers()) {
+      if (recognizer->isEnabled()) current.recognizers.push_back(recognizer);
+    }
+  }
+  auto recognizers = current.recognizers;
   touch_ = std::move(current);
   if (touch_->target && !touch_->held) {
     touch_->delivered = true;
     touch_->target->touchesBegan(touch_->touch);
+  }
+  for (const auto& recognizer : recognizers) recognizer->touchBegan(point);
+}
+
+void UIWindow::cancelTouchInView() {
+  if (!touch_ || touch_->takenByGesture) return;
+  Touch& current = *touch_;
+  current.takenByGesture = true;
+  stopHolding(current);
+  if (current.delivered && !current.dragging) {
+    current.delivered = false;
+    UITouch cancelled = current.touch;
+    cancelled.phase_ = UITouchPhaseCancelled;
+    auto target = current.target;
+    target->touchesCancelled(cancelled);
   }
 }
 
@@ -151,6 +173,8 @@ std::shared_ptr<UIScrollView> UIWindow::scrollViewForDrag(const Touch& current,
 
 void UIWindow::touchesMoved(const CGPoint& point) {
   if (!touch_) return;
+  for (const auto& recognizer : std::vector(touch_->recognizers)) recognizer->touchMoved(point);
+  if (!touch_ || touch_->takenByGesture) return;
   Touch& current = *touch_;
   move(current, point, UITouchPhaseMoved);
   CGPoint translation{point.x - current.start.x, point.y - current.start.y};
@@ -184,6 +208,8 @@ void UIWindow::touchesEnded(const CGPoint& point) {
   if (!touch_) return;
   Touch current = std::move(*touch_);
   touch_.reset();
+  for (const auto& recognizer : current.recognizers) recognizer->touchEnded(point);
+  if (current.takenByGesture) return;
   move(current, point, UITouchPhaseEnded);
   if (current.dragging) {
     current.dragging->dragBy({point.x - current.start.x, point.y - current.start.y});
@@ -199,6 +225,7 @@ void UIWindow::touchesCancelled() {
   Touch current = std::move(*touch_);
   touch_.reset();
   stopHolding(current);
+  for (const auto& recognizer : current.recognizers) recognizer->touchCancelled();
   current.touch.phase_ = UITouchPhaseCancelled;
   if (current.dragging) {
     current.dragging->endDrag();

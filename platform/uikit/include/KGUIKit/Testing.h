@@ -26,4 +26,7 @@ namespace kg::ui {
 // when it refuses, or nothing changes. Views keep their frames: the window
 // does not turn.
 bool rotate(UIWindow& window, int orientation);
+// A finger held at `point` for `seconds`, then lifted: the virtual clock is
+// advanced by that much when in use, else the main run loop runs that long.
+void press(UIWindow& window, CGPoint point, double seconds);
 }  // namespace kg::ui

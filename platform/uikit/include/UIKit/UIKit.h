@@ -15,12 +15,16 @@
 #include <UIKit/UIEvent.h>
 #include <UIKit/UIFont.h>
 #include <UIKit/UIGeometry.h>
+#include <UIKit/UIGestureRecognizer.h>
 #include <UIKit/UIImage.h>
 #include <UIKit/UIImageView.h>
 #include <UIKit/UILabel.h>
+#include <UIKit/UILongPressGestureRecognizer.h>
+#include <UIKit/UIMenuController.h>
 #include <UIKit/UINavigationBar.h>
 #include <UIKit/UINavigationController.h>
 #include <UIKit/UIPageControl.h>
+#include <UIKit/UIPasteboard.h>
 #include <UIKit/UIResponder.h>
 #include <UIKit/UIScreen.h>
 #include <UIKit/UIScrollView.h>
@@ -28,6 +32,7 @@
 #include <UIKit/UITableView.h>
 #include <UIKit/UITableViewCell.h>
 #include <UIKit/UITableViewController.h>
+#include <UIKit/UITapGestureRecognizer.h>
 #include <UIKit/UITextField.h>
 #include <UIKit/UITouch.h>
 #include <UIKit/UIView.h>

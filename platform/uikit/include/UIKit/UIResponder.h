@@ -11,6 +11,7 @@
 #include <UIKit/UIEvent.h>
 
 #include <memory>
+#include <string>
 
 class UITouch;
 class UIWindow;
@@ -38,6 +39,16 @@ class UIResponder : public NSObject {
   virtual void touchesMoved(const UITouch& touch);
   virtual void touchesEnded(const UITouch& touch);
   virtual void touchesCancelled(const UITouch& touch);
+
+  // canPerformAction:withSender: and the action itself, by the selector's
+  // name: what menu items send up the responder chain. Nothing by default.
+  virtual bool canPerformAction(const std::string& /*action*/, const id& /*withSender*/) const {
+    return false;
+  }
+  virtual void performAction(const std::string& /*action*/, const id& /*sender*/) {}
+  // The first responder on the chain from this one that can perform the
+  // action; nothing when none can.
+  std::shared_ptr<UIResponder> targetForAction(const std::string& action, const id& sender) const;
 
   virtual void motionBegan(UIEventSubtype motion, const UIEvent& withEvent);
   virtual void motionEnded(UIEventSubtype motion, const UIEvent& withEvent);

@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+class UIGestureRecognizer;
 class UIViewController;
 class UIWindow;
 namespace kg::ui {
@@ -159,6 +160,13 @@ class UIView : public UIResponder {
   // The owning view controller, else the superview.
   std::shared_ptr<UIResponder> nextResponder() const override;
 
+  // Recognizers watch this view's touches and its subviews'.
+  void addGestureRecognizer(const std::shared_ptr<UIGestureRecognizer>& recognizer);
+  void removeGestureRecognizer(const std::shared_ptr<UIGestureRecognizer>& recognizer);
+  const std::vector<std::shared_ptr<UIGestureRecognizer>>& gestureRecognizers() const {
+    return gestureRecognizers_;
+  }
+
   // The dump's fields of this class; subclasses add theirs after calling
   // their superclass's.
   virtual void dumpFields(kg::ui::DumpFields& fields) const;
@@ -195,6 +203,7 @@ class UIView : public UIResponder {
   bool needsLayout_ = true;
   std::shared_ptr<CALayer> layer_;
   std::weak_ptr<UIViewController> viewController_;
+  std::vector<std::shared_ptr<UIGestureRecognizer>> gestureRecognizers_;
 };
 
 namespace kg {

@@ -13,6 +13,7 @@
 class NSTimer;
 class UIScrollView;
 class UIViewController;
+class UIGestureRecognizer;
 
 class UIWindow : public UIView {
  public:
@@ -42,6 +43,9 @@ class UIWindow : public UIView {
   void touchesEnded(const CGPoint& point);
   // Cancels the touch in progress, if any.
   void touchesCancelled();
+  // Our own: a recognized gesture takes the touch from the touched view,
+  // which hears touchesCancelled; the recognizers keep watching it.
+  void cancelTouchInView();
 
   // Sheets and alerts: added on top of the window's subviews; the topmost
   // presented view takes every touch while presented.
@@ -79,6 +83,9 @@ class UIWindow : public UIView {
     std::shared_ptr<NSTimer> held;
     // Whether the touched view has the touch: it saw began and no cancel.
     bool delivered = false;
+    // A gesture took it: the view hears no more of this touch.
+    bool takenByGesture = false;
+    std::vector<std::shared_ptr<UIGestureRecognizer>> recognizers;
   };
   void move(Touch& current, const CGPoint& point, UITouchPhase phase);
   static void stopHolding(Touch& current);
