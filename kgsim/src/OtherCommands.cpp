@@ -284,9 +284,21 @@ int deviceCommand(Context& context, const kg::control::Verb& verb, const Args& g
     arity(1);
     if (args[0].empty()) throw use();
     words.push_back(args[0]);
-  } else if (name == "type") {
+  } else if (name == "type" || name == "tap-text" || name == "toggle" || name == "menu") {
     arity(1);
     words.push_back(args[0]);
+  } else if (name == "tap-row" || name == "swipe-delete" || name == "move") {
+    arity(name == "move" ? 4 : 2);
+    for (const auto& a : args) {
+      if (parseNumber(a, "a section or row number") < 0) throw use();
+      words.push_back(a);
+    }
+  } else if (name == "press") {
+    arity(3);
+    parseNumber(args[0], "a coordinate");
+    parseNumber(args[1], "a coordinate");
+    if (parseNumber(args[2], "a number of seconds") < 0) throw use();
+    words.insert(words.end(), args.begin(), args.end());
   } else if (name == "key") {
     arity(1);
     if (args[0] != "return" && args[0] != "backspace" && args[0] != "tab") throw use();

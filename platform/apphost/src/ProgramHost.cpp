@@ -7,9 +7,11 @@
 #include <KGControl/ControlProtocol.h>
 #include <KGRuntime/Clock.h>
 #include <KGUIKit/Dump.h>
+#include <KGUIKit/ScreenVerbs.h>
 #include <KGUIKit/Testing.h>
 #include <UIKit/UIDevice.h>
 #include <UIKit/UIKeyInput.h>
+#include <UIKit/UIPasteboard.h>
 #include <UIKit/UIScreen.h>
 #include <UIKit/UIViewController.h>
 #include <UIKit/UIWindow.h>
@@ -171,6 +173,73 @@ void registerToolkitVerbs(kg::control::ControlServer& server) {
       return failure("The key must be return, backspace or tab.");
     }
     return ok();
+  });
+  // The screens' verbs: rows, switches, texts, grips, the back button, long
+  // presses, the pasteboard and the edit menu.
+  auto onScreen = [](std::function<std::string(UIWindow&)> act) {
+    std::string why;
+    auto window = screenOrNull(why);
+    if (!window) return failure(why);
+    why = act(*window);
+    return why.empty() ? ok() : failure(why);
+  };
+  auto indexes = [](const Words& a, std::vector<int>& out) {
+    for (const auto& word : a) {
+      double value = 0;
+      if (!number(word, value) || value < 0 || value != static_cast<int>(value)) return false;
+      out.push_back(static_cast<int>(value));
+    }
+    return true;
+  };
+  server.registerVerb("tap-row", [onScreen, indexes](const Words& a) {
+    std::vector<int> n;
+    if (a.size() != 2 || !indexes(a, n)) return failure("Use `tap-row SECTION ROW`.");
+    return onScreen([&](UIWindow& w) { return kg::ui::tapRow(w, n[0], n[1]); });
+  });
+  server.registerVerb("tap-text", [onScreen](const Words& a) {
+    if (a.size() != 1) return failure("Use `tap-text TEXT`.");
+    return onScreen([&](UIWindow& w) { return kg::ui::tapText(w, a[0]); });
+  });
+  server.registerVerb("toggle", [onScreen](const Words& a) {
+    if (a.size() != 1) return failure("Use `toggle TEXT`.");
+    return onScreen([&](UIWindow& w) { return kg::ui::toggleRow(w, a[0]); });
+  });
+  server.registerVerb("move", [onScreen, indexes](const Words& a) {
+    std::vector<int> n;
+    if (a.size() != 4 || !indexes(a, n)) return failure("Use `move S1 R1 S2 R2`.");
+    return onScreen([&](UIWindow& w) { return kg::ui::moveRow(w, n[0], n[1], n[2], n[3]); });
+  });
+  server.registerVerb("swipe-delete", [onScreen, indexes](const Words& a) {
+    std::vector<int> n;
+    if (a.size() != 2 || !indexes(a, n)) return failure("Use `swipe-delete SECTION ROW`.");
+    return onScreen([&](UIWindow& w) { return kg::ui::swipeDelete(w, n[0], n[1]); });
+  });
+  server.registerVerb("back", [onScreen](const Words& a) {
+    if (!a.empty()) return failure("Use `back`.");
+    return onScreen([](UIWindow& w) { return kg::ui::pressBack(w); });
+  });
+  server.registerVerb("press", [onScreen](const Words& a) {
+    std::vector<CGPoint> p;
+    double seconds = 0;
+    if (a.size() != 3 || !points(Words(a.begin(), a.begin() + 2), 1, p) || !number(a[2], seconds) ||
+        seconds < 0) {
+      return failure("Use `press X Y SECONDS`.");
+    }
+    return onScreen([&](UIWindow& w) {
+      kg::ui::press(w, p[0], seconds);
+      return std::string();
+    });
+  });
+  server.registerVerb("pasteboard", [](const Words& a) {
+    if (!a.empty()) return failure("Use `pasteboard`.");
+    auto text = UIPasteboard::generalPasteboard()->string();
+    if (!text) return failure("The pasteboard holds no text.");
+    return ok(*text + "\n");
+  });
+  server.registerVerb("menu", [](const Words& a) {
+    if (a.size() != 1) return failure("Use `menu TITLE`.");
+    std::string why = kg::ui::chooseMenuItem(a[0]);
+    return why.empty() ? ok() : failure(why);
   });
   server.registerVerb("rotate", [](const Words& a) {
     int orientation = a.size() == 1 ? std::atoi(a[0].c_str()) : 0;

@@ -1,0 +1,26 @@
+#pragma once
+// What kgsim's screen verbs do in a window: each acts as a finger would and
+// answers with an empty text, or with one sentence that says why it could
+// not. The topmost matching thing on screen is the one acted on.
+#include <string>
+
+class UIWindow;
+
+namespace kg::ui {
+
+// The row of the topmost table, scrolled into view first.
+std::string tapRow(UIWindow& window, int section, int row);
+// The button, bar button, row or label that shows `text`.
+std::string tapText(UIWindow& window, const std::string& text);
+// The switch in the row whose title is `text`.
+std::string toggleRow(UIWindow& window, const std::string& text);
+// Drags the row's reorder grip so that the row lands at (toSection, toRow).
+std::string moveRow(UIWindow& window, int section, int row, int toSection, int toRow);
+// A swipe across the row, then a tap on its delete button.
+std::string swipeDelete(UIWindow& window, int section, int row);
+// The navigation bar's back button.
+std::string pressBack(UIWindow& window);
+// The shown edit menu's item with that title.
+std::string chooseMenuItem(const std::string& title);
+
+}  // namespace kg::ui
