@@ -2,6 +2,7 @@
 
 #include <Foundation/NSFileManager.h>
 #include <Foundation/NSLog.h>
+#include <KGFoundation/PlistFile.h>
 #include <Shared/Paths.h>
 #include <Shared/PluginNames.h>
 #include <Shared/Settings.h>
@@ -70,6 +71,9 @@ void registerPlugins() {
     return;
   }
 
+  // Other writers of the system wait while the lists change in steps.
+  plist::FileLock orderTableLock(shared::kOrderTablePath);
+  plist::FileLock disabledListLock(shared::kDisabledListPath);
   const auto enabled = shared::readEnabledList();
   auto orderTable = shared::readOrderTable();
   auto disabled = shared::readDisabledList();

@@ -125,6 +125,12 @@ kg::device::UniqueFd lockBeside(std::string_view devicePath) {
 
 }  // namespace
 
+FileLock::FileLock(std::string_view devicePath) : fd_(lockBeside(devicePath).release()) {}
+
+FileLock::~FileLock() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
 bool updateFile(std::string_view devicePath,
                 const std::function<bool(std::optional<Value>&)>& change, Format format) {
   kg::device::UniqueFd lock = lockBeside(devicePath);

@@ -35,6 +35,21 @@ bool writeFile(std::string_view devicePath, const Value& value, Format format = 
 // leave the file as it is; what it throws passes through with the lock
 // released. False when the lock cannot be had within a few seconds or the
 // write fails.
+// The same lock held for a scope, for a writer that changes a file in several
+// steps (registration writes the lists as it goes). `held()` is false when it
+// could not be had within a few seconds.
+class FileLock {
+ public:
+  explicit FileLock(std::string_view devicePath);
+  ~FileLock();
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+  bool held() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
+
 bool updateFile(std::string_view devicePath,
                 const std::function<bool(std::optional<Value>&)>& change,
                 Format format = Format::XML);
