@@ -1,3 +1,5 @@
+#include <KGUIKit/CellLayout.h>
+
 #include <string>
 #include <vector>
 
@@ -298,6 +300,51 @@ TEST(Switch, ATapFlipsItAndSendsValueChangedButCodeSendsNothing) {
   kg::ui::tap(*window, kg::test::centreInWindow(toggle));
   EXPECT_EQ(target->seen, (std::vector<bool>{false}));
   EXPECT_EQ(toggle->dumpText()->text, "switch off");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CellLayout, SubviewsWithFramesFontsColoursAndOutlets) {
+  using plist::Array;
+  using plist::Dictionary;
+  using plist::Value;
+  auto frame = [](double x, double y, double w, double h) { return Value(Array{x, y, w, h}); };
+  const Value layout(
+      Dictionary{{"height", 90.0},
+                 {"subviews",
+                  Array{Dictionary{{"class", "UIImageView"},
+                                   {"frame", frame(5, 5, 80, 80)},
+                                   {"outlet", "previewIcon"},
+                                   {"cornerRadius", 5.0}},
+                        Dictionary{{"class", "UILabel"},
+                                   {"frame", frame(95, 5, 200, 22)},
+                                   {"outlet", "cellThemeLabel"},
+                                   {"font", Dictionary{{"name", "Helvetica-Bold"}, {"size", 17.0}}},
+                                   {"textColor", "1A2B3C"},
+                                   {"text", "Frost"}}}}});
+  auto cell = kg::initWith<UITableViewCell>(&UITableViewCell::initWithStyle,
+                                            UITableViewCellStyleDefault, std::string("CustomCell"));
+  kg::ui::Outlets outlets;
+  std::string why;
+  ASSERT_TRUE(kg::ui::applyCellLayout(*cell, layout, outlets, &why)) << why;
+  EXPECT_EQ(cell->frame().size.height, 90);
+  auto label = std::dynamic_pointer_cast<UILabel>(outlets.at("cellThemeLabel"));
+  ASSERT_TRUE(label);
+  EXPECT_EQ(label->superview(), cell->contentView());
+  EXPECT_EQ(label->text(), "Frost");
+  EXPECT_EQ(label->font()->fontName(), "Helvetica-Bold");
+  EXPECT_NEAR(label->textColor()->red(), 0x1A / 255.0, 1e-9);
+  EXPECT_EQ(outlets.at("previewIcon")->layer()->cornerRadius(), 5);
+
+  const Value unknown(Dictionary{
+      {"subviews", Array{Dictionary{{"class", "UIWebView"}, {"frame", frame(0, 0, 1, 1)}}}}});
+  EXPECT_FALSE(kg::ui::applyCellLayout(*cell, unknown, outlets, &why));
+  EXPECT_EQ(why, "The layout names an unknown class \"UIWebView\".");
+  const Value noFrame(Dictionary{{"subviews", Array{Dictionary{{"class", "UILabel"}}}}});
+  EXPECT_FALSE(kg::ui::applyCellLayout(*cell, noFrame, outlets, &why));
+  EXPECT_FALSE(kg::ui::loadCellLayout(*cell, "NoSuchLayout", outlets, nullptr, &why));
 }
 
 }  // namespace
