@@ -8,12 +8,14 @@
 #include <KGDevice/State.h>
 #include <KGFoundation/DevicePath.h>
 #include <KGRuntime/Clock.h>
+#include <KGRuntime/DarwinDeliveries.h>
 #include <UIKit/UIApplication.h>
 #include <UIKit/UIDevice.h>
 #include <signal.h>
 #include <sys/signalfd.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -70,14 +72,19 @@ void terminateOnSignal() {
   });
 }
 
-// Windows of the device redraw after a pass of the loop that ran timers or
-// queued blocks, or answered a request that may change the screen. Other
-// sources are left out: every post anywhere wakes each observing process's
-// notification socket, so counting them would make posts answer posts.
+// Windows of the device redraw after a pass of the loop that ran timers,
+// queued blocks or Darwin notification callbacks, or answered a request that
+// may change the screen. A bare wake-up of the notification socket (any post
+// anywhere wakes every observing process) counts for nothing, or posts would
+// answer posts.
 void announceScreenChanges() {
   NSRunLoop::mainRunLoop().setPassObserver([](const NSRunLoop::Pass& pass) {
+    static std::uint64_t deliveries = 0;
     auto activity = kg::app::ProgramHost::shared().server().takeActivity();
-    if (pass.blocks || pass.timers || activity.changedScreen) {
+    std::uint64_t now = kg::darwinDeliveries();
+    bool delivered = now != deliveries;
+    deliveries = now;
+    if (pass.blocks || pass.timers || delivered || activity.changedScreen) {
       notify_post(kg::sim::kScreenChangedNotification);
     }
   });

@@ -19,6 +19,7 @@
 #include <Foundation/NSRunLoop.h>
 #include <KGFoundation/DevicePath.h>
 #include <KGFoundation/SafeFile.h>
+#include <KGRuntime/DarwinDeliveries.h>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -330,8 +331,15 @@ class DarwinCenter {
       observation.callback(CFNotificationCenterGetDarwinNotifyCenter(),
                            const_cast<void*>(observation.observer), observation.name.c_str(),
                            nullptr, nullptr);
+      deliveries_.fetch_add(1, std::memory_order_relaxed);
     }
   }
+
+ public:
+  std::uint64_t deliveries() const { return deliveries_.load(std::memory_order_relaxed); }
+
+ private:
+  std::atomic<std::uint64_t> deliveries_{0};
 
   std::mutex mutex_;
   std::map<std::string, std::unique_ptr<Connection>> connections_;
@@ -344,6 +352,14 @@ DarwinCenter& darwinCenter() {
   static auto* center = new DarwinCenter;
   return *center;
 }
+
+}  // namespace
+
+std::uint64_t kg::darwinDeliveries() {
+  return darwinCenter().deliveries();
+}
+
+namespace {
 
 int postSocket() {
   static int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
