@@ -1,0 +1,89 @@
+#include "RvSysLabel.h"
+
+#include <DeviceFormats.h>
+#include <KGFoundation/PlistFile.h>
+#include <Shared/Keys.h>
+#include <Shared/Paths.h>
+#include <UIKit/UIColor.h>
+#include <UIKit/UIFont.h>
+
+#include "SystemSubtitles.h"
+#include "VitalsRows.h"
+
+namespace {
+
+bool vitalsSetting(const char* key) {
+  auto settings = plist::readDictionary(kg::shared::kVitalsSettingsPath);
+  return plist::boolForKey(settings, key);
+}
+
+std::shared_ptr<UILabel> makeLabel(const CGRect& frame, UITextAlignment alignment,
+                                   std::shared_ptr<UIColor> textColor) {
+  auto label = kg::initWithFrame<UILabel>(frame);
+  label->setFont(UIFont::boldSystemFontOfSize(kg::vitals::kFontSize));
+  label->setTextAlignment(alignment);
+  label->setBackgroundColor(UIColor::clearColor());
+  label->setTextColor(std::move(textColor));
+  label->setShadowColor(UIColor::blackColor());
+  label->setShadowOffset(kg::vitals::kShadowOffset);
+  return label;
+}
+
+}  // namespace
+
+RvSysLabel::~RvSysLabel() {
+  if (auto timer = statsTimer_.lock()) timer->invalidate();
+}
+
+bool RvSysLabel::initWithFrame(const CGRect& frame) {
+  if (!UIView::initWithFrame(frame)) return false;
+  setBackgroundColor(UIColor::clearColor());
+  const CGRect labelFrame = kg::vitals::labelFrame(frame);
+  auto titleColor = vitalsSetting(kg::shared::kKestrelgateUseBackground) ? UIColor::lightGrayColor()
+                                                                         : UIColor::whiteColor();
+  lblTitle_ = makeLabel(labelFrame, UITextAlignmentLeft, std::move(titleColor));
+  lblSubtitle_ = makeLabel(labelFrame, UITextAlignmentRight, UIColor::whiteColor());
+  addSubview(lblTitle_);
+  addSubview(lblSubtitle_);
+  return true;
+}
+
+void RvSysLabel::layoutSubviews() {
+  const int row = tag();
+  lblTitle_->setText(std::string(kg::vitals::rowTitle(row)));
+  if (auto placeholder = kg::vitals::rowPlaceholder(row)) {
+    lblSubtitle_->setText(std::string(*placeholder));
+  }
+  if (row == kg::vitals::kIdentifierRow) lblSubtitle_->setTextAlignment(UITextAlignmentCenter);
+  updateSystemSubtitles();
+}
+
+void RvSysLabel::updateSystemSubtitles() {
+  if (tag() == kg::vitals::kFreeMemoryRow) {
+    scheduleRefresh();
+    return;
+  }
+  lblSubtitle_->setText(kg::vitals::systemSubtitle(tag()));
+}
+
+void RvSysLabel::updateActiveSystemSubtitles() {
+  if (tag() != kg::vitals::kFreeMemoryRow) return;
+  lblSubtitle_->setText(kg::vitals::systemSubtitle(kg::vitals::kFreeMemoryRow));
+}
+
+std::string RvSysLabel::commasForNumber(std::int64_t number) {
+  return kg::devinfo::commasForNumber(number);
+}
+
+// The timer does not keep the row: a row the widget has dropped stops its
+// timer as it goes, instead of refreshing unseen for as long as SpringBoard runs.
+void RvSysLabel::scheduleRefresh() {
+  if (auto previous = statsTimer_.lock()) previous->invalidate();
+  const bool liveStats = vitalsSetting(kg::shared::kVitalsPluginLiveStats);
+  std::weak_ptr<RvSysLabel> row = sharedAs<RvSysLabel>();
+  statsTimer_ = NSTimer::scheduledTimerWithTimeInterval(kg::vitals::kRefreshInterval, liveStats,
+                                                        [row](NSTimer&) {
+                                                          if (auto self = row.lock())
+                                                            self->updateActiveSystemSubtitles();
+                                                        });
+}

@@ -1,0 +1,42 @@
+#pragma once
+// One row of the Vitals page: a title on the left and a value on the right,
+// both chosen by the row's tag. The free-memory row refreshes its value on a
+// timer.
+#include <Foundation/NSRunLoop.h>
+#include <UIKit/UILabel.h>
+#include <UIKit/UIView.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class RvSysLabel : public UIView {
+ public:
+  ~RvSysLabel() override;
+  const char* className() const override { return "RvSysLabel"; }
+  bool initWithFrame(const CGRect& frame) override;
+
+  // Sets the title (and the placeholder of rows 0, 2 and 3), then the value.
+  void layoutSubviews() override;
+  // Sets the value for the row's tag; the free-memory row instead schedules
+  // its refresh, repeating only with live statistics on.
+  void updateSystemSubtitles();
+  // The refresh: sets the free-memory row's value; other rows do nothing.
+  void updateActiveSystemSubtitles();
+
+  static std::string commasForNumber(std::int64_t number);
+
+  const std::shared_ptr<UILabel>& lblTitle() const { return lblTitle_; }
+  void setLblTitle(std::shared_ptr<UILabel> label) { lblTitle_ = std::move(label); }
+  const std::shared_ptr<UILabel>& lblSubtitle() const { return lblSubtitle_; }
+  void setLblSubtitle(std::shared_ptr<UILabel> label) { lblSubtitle_ = std::move(label); }
+  // The run loop holds the timer; the row only stops it.
+  std::shared_ptr<NSTimer> statsTimer() const { return statsTimer_.lock(); }
+
+ private:
+  void scheduleRefresh();
+
+  std::shared_ptr<UILabel> lblTitle_;
+  std::shared_ptr<UILabel> lblSubtitle_;
+  std::weak_ptr<NSTimer> statsTimer_;
+};
