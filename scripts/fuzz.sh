@@ -20,6 +20,7 @@ cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(nproc)" --target fuzzers
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+export TMPDIR="$work"
 for ((i = 0; i < ${#fuzzers[@]}; i += 3)); do
   name=${fuzzers[i]}
   options=()

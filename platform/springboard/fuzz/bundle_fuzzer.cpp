@@ -21,16 +21,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Made once, in memory when it can be, and removed when the fuzzer ends.
+// Made once under the temporary directory (fuzz.sh points it at its own
+// folder, which it removes: libFuzzer ends without running exit handlers).
 const fs::path& deviceRoot() {
   static const fs::path* root = [] {
-    fs::path base = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : fs::temp_directory_path();
-    std::string pattern = (base / "kg-bundle-fuzz-XXXXXX").string();
+    std::string pattern = (fs::temp_directory_path() / "kg-bundle-fuzz-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) std::abort();
     auto* made = new fs::path(fs::path(pattern) / "device");
     if (!kg::device::makeDevice(*made)) std::abort();
     kg::device::setRoot(*made);
-    std::atexit([] { fs::remove_all(deviceRoot().parent_path()); });
     return made;
   }();
   return *root;
