@@ -5,12 +5,18 @@
 #include <Shared/Keys.h>
 #include <Shared/Paths.h>
 #include <UIKit/UIColor.h>
+#include <UIKit/UIDevice.h>
 #include <UIKit/UIFont.h>
+#include <UIKit/UILongPressGestureRecognizer.h>
+#include <UIKit/UIMenuController.h>
+#include <UIKit/UIPasteboard.h>
 
 #include "SystemSubtitles.h"
 #include "VitalsRows.h"
 
 namespace {
+
+constexpr const char* kCopyUdidAction = "copyUdidToPasteboard:";
 
 bool vitalsSetting(const char* key) {
   auto settings = plist::readDictionary(kg::shared::kVitalsSettingsPath);
@@ -54,7 +60,14 @@ void RvSysLabel::layoutSubviews() {
   if (auto placeholder = kg::vitals::rowPlaceholder(row)) {
     lblSubtitle_->setText(std::string(*placeholder));
   }
-  if (row == kg::vitals::kIdentifierRow) lblSubtitle_->setTextAlignment(UITextAlignmentCenter);
+  if (row == kg::vitals::kIdentifierRow) {
+    lblSubtitle_->setTextAlignment(UITextAlignmentCenter);
+    if (gestureRecognizers().empty()) {
+      auto press = std::make_shared<UILongPressGestureRecognizer>();
+      press->initWithTarget(sharedAs<RvSysLabel>(), &RvSysLabel::longPress);
+      addGestureRecognizer(press);
+    }
+  }
   updateSystemSubtitles();
 }
 
@@ -86,4 +99,29 @@ void RvSysLabel::scheduleRefresh() {
                                                           if (auto self = row.lock())
                                                             self->updateActiveSystemSubtitles();
                                                         });
+}
+
+void RvSysLabel::longPress(const id& gesture) {
+  auto recognizer = std::dynamic_pointer_cast<UIGestureRecognizer>(gesture);
+  if (!recognizer || recognizer->state() != UIGestureRecognizerStateBegan) return;
+  auto menu = UIMenuController::sharedMenuController();
+  menu->setMenuItems({UIMenuItem::initWithTitle("Copy UDID to Pasteboard", kCopyUdidAction)});
+  menu->setTargetRect(lblSubtitle_->frame(), sharedAs<UIView>());
+  menu->setMenuVisible(true, true);
+}
+
+void RvSysLabel::copyUdidToPasteboard(const id& /*sender*/) {
+  UIPasteboard::generalPasteboard()->setString(UIDevice::currentDevice()->uniqueIdentifier());
+}
+
+bool RvSysLabel::canPerformAction(const std::string& action, const id& withSender) const {
+  return action == kCopyUdidAction || UIView::canPerformAction(action, withSender);
+}
+
+void RvSysLabel::performAction(const std::string& action, const id& sender) {
+  if (action == kCopyUdidAction) {
+    copyUdidToPasteboard(sender);
+    return;
+  }
+  UIView::performAction(action, sender);
 }

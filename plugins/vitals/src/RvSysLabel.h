@@ -26,6 +26,14 @@ class RvSysLabel : public UIView {
 
   static std::string commasForNumber(std::int64_t number);
 
+  // On the identifier row: when the press has just begun, the edit menu
+  // offers "Copy UDID to Pasteboard" over the value.
+  void longPress(const id& gesture);
+  // Puts the device's unique identifier on the general pasteboard.
+  void copyUdidToPasteboard(const id& sender);
+  bool canPerformAction(const std::string& action, const id& withSender) const override;
+  void performAction(const std::string& action, const id& sender) override;
+
   const std::shared_ptr<UILabel>& lblTitle() const { return lblTitle_; }
   void setLblTitle(std::shared_ptr<UILabel> label) { lblTitle_ = std::move(label); }
   const std::shared_ptr<UILabel>& lblSubtitle() const { return lblSubtitle_; }

@@ -215,6 +215,17 @@ TEST_F(VitalsEndToEnd, ScrollsOneScreenOfFourRowsAtATime) {
   EXPECT_EQ(value(27), state.get("profile")->text("uniqueIdentifier"));
   run({"snapshot", outputPicture("vitals-last-screen.png").string(), "--scale", "2"});
 
+  // A long press on the identifier offers to copy it.
+  auto identifier = find(
+      [](const Json& v) { return v.text("class") == "RvSysLabel" && v.number("tag", -1) == 27; });
+  ASSERT_EQ(identifier.size(), 1u);
+  run({"press", std::to_string(identifier[0].centerX()), std::to_string(identifier[0].centerY()),
+       "1"});
+  run({"menu", "Copy UDID to Pasteboard"});
+  auto pasted = device.kgsim({"pasteboard"});
+  ASSERT_EQ(pasted.status, 0) << pasted.err;
+  EXPECT_EQ(pasted.out, state.get("profile")->text("uniqueIdentifier") + "\n");
+
   // The last screen is the end: no bounce past it.
   dragUp();
   refreshDump();
