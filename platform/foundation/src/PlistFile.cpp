@@ -140,6 +140,13 @@ bool updateFile(std::string_view devicePath,
   return value && writeFile(devicePath, *value, format);
 }
 
+bool writeFileUnflushed(std::string_view devicePath, const Value& value, Format format) {
+  auto parent = kg::device::openParent(devicePath);
+  auto bytes = encodedForFile(value, format);
+  return parent && kg::device::replaceAtomically(parent->folder.get(), parent->name, bytes.data(),
+                                                 bytes.size(), 0644, false);
+}
+
 Dictionary readDictionary(std::string_view devicePath, Format* format) {
   auto value = readFile(devicePath, format);
   if (Dictionary* dictionary = value ? value->asDictionary() : nullptr) {

@@ -308,7 +308,7 @@ bool makeFolders(std::string_view devicePath) {
 }
 
 bool replaceAtomically(int folder, const std::string& name, const void* bytes, std::size_t size,
-                       mode_t mode) {
+                       mode_t mode, bool flush) {
   if (name.empty() || name.find('/') != std::string::npos) return false;
   removeLeftTemporaries(folder, name);
   struct stat existing;
@@ -319,14 +319,14 @@ bool replaceAtomically(int folder, const std::string& name, const void* bytes, s
   std::string temporary;
   UniqueFd fd = createTemporary(folder, name, temporary);
   if (!fd) return false;
-  bool ok =
-      ::fchmod(fd.get(), mode) == 0 && writeAll(fd.get(), bytes, size) && ::fsync(fd.get()) == 0;
+  bool ok = ::fchmod(fd.get(), mode) == 0 && writeAll(fd.get(), bytes, size) &&
+            (!flush || ::fsync(fd.get()) == 0);
   ok = ::close(fd.release()) == 0 && ok;
   if (!ok || ::renameat(folder, temporary.c_str(), folder, name.c_str()) != 0) {
     ::unlinkat(folder, temporary.c_str(), 0);
     return false;
   }
-  ::fsync(folder);
+  if (flush) ::fsync(folder);
   return true;
 }
 

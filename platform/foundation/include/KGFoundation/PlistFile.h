@@ -26,6 +26,10 @@ Dictionary readDictionary(std::string_view devicePath, Format* format = nullptr)
 Array readArray(std::string_view devicePath);
 std::optional<Value> readFile(std::string_view devicePath, Format* format = nullptr);
 bool writeFile(std::string_view devicePath, const Value& value, Format format = Format::XML);
+// As writeFile, atomic but not flushed to the disk: for run-time state that a
+// crash may set back to its previous content, but never leave torn.
+bool writeFileUnflushed(std::string_view devicePath, const Value& value,
+                        Format format = Format::XML);
 
 // Read, change and write back one file under an exclusive advisory lock on a
 // lock file beside it (".<name>.lock"), so that writers which all use this

@@ -81,8 +81,11 @@ bool makeFolders(std::string_view devicePath);
 // a link at `name` is replaced, never followed. A replaced regular file keeps
 // its permissions, a new one gets `mode`. Temporaries that a writer left when
 // it died are removed on the way.
+// Unless `flush` is false, the new file and the folder are flushed to the disk
+// before it returns; unflushed, a crash may still leave the old file, never a
+// torn one.
 bool replaceAtomically(int folder, const std::string& name, const void* bytes, std::size_t size,
-                       mode_t mode = 0644);
+                       mode_t mode = 0644, bool flush = true);
 
 // Copies a host tree into a device folder (or a host file or link to a device
 // path): folders are made as by makeFolders, files and links replace what is
