@@ -167,23 +167,12 @@ State readState() {
   return fromDict(plist::readDictionary(kStatePath), initialState(currentProfile()));
 }
 
-// The state changes at every turn of the device (opening Notification
-// Center, a radio, a lock), and a replace by rename costs a new file each
-// time, so it is rewritten in place under the state lock; every reader takes
-// the lock shared, so none sees it half written.
+// The state is the device's run-time record: each change replaces the file
+// atomically, so a writer killed half way leaves the old state, never a torn
+// one; it is not flushed, as it is rewritten at every turn of the device
+// (opening Notification Center, a radio, a lock).
 bool storeState(const State& s) {
-  const auto bytes = plist::serialize(plist::Value(toDict(s)));
-  kg::device::UniqueFd fd(kg::device::openOwnFile(kStatePath, O_WRONLY));
-  if (!fd) return false;
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t written =
-        ::pwrite(fd.get(), bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    done += static_cast<std::size_t>(written);
-  }
-  return ::ftruncate(fd.get(), static_cast<off_t>(bytes.size())) == 0;
+  return plist::writeFileUnflushed(kStatePath, plist::Value(toDict(s)));
 }
 
 // A lock on a file beside the state, held for the scope: exclusive for

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <string>
 
 #include "Codec.h"
@@ -107,6 +108,11 @@ bool writeFile(std::string_view devicePath, const Value& value, Format format) {
 
 namespace {
 
+// How long a writer waits for the lock: long enough for a queue of busy
+// writers on a loaded machine, and under the watchdog's bound, so a stuck
+// holder cannot hang SpringBoard.
+constexpr auto kLockWait = std::chrono::seconds(15);
+
 // Waits for the lock a bounded time, so that a stuck holder cannot hang a writer.
 kg::device::UniqueFd lockBeside(std::string_view devicePath) {
   auto parent = kg::device::openParent(devicePath);
@@ -115,8 +121,10 @@ kg::device::UniqueFd lockBeside(std::string_view devicePath) {
   kg::device::UniqueFd lock(::openat(parent->folder.get(), lockName.c_str(),
                                      O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644));
   if (!lock) return {};
-  for (int waited = 0; ::flock(lock.get(), LOCK_EX | LOCK_NB) != 0; ++waited) {
-    if ((errno != EWOULDBLOCK && errno != EINTR) || waited >= 5000) return {};
+  const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+  while (::flock(lock.get(), LOCK_EX | LOCK_NB) != 0) {
+    if (errno != EWOULDBLOCK && errno != EINTR) return {};
+    if (std::chrono::steady_clock::now() >= deadline) return {};
     timespec pause{0, 1'000'000};
     ::nanosleep(&pause, nullptr);
   }

@@ -1,8 +1,9 @@
 #pragma once
 // The simulated device's live state, kept as a property list inside the device
 // root so that it outlives SpringBoard and every process of the device sees
-// it. Writers rewrite the whole file under an exclusive lock and readers take
-// it shared, so no reader sees a change half made; readers never fail (a
+// it. Writers replace the whole file atomically under an exclusive lock, and
+// readers take it shared so that a read-change-write is never lost in
+// between; readers never fail (a
 // missing or broken file reads as a new device's state).
 #include <KGDevice/Profile.h>
 

@@ -37,11 +37,11 @@ bool writeFileUnflushed(std::string_view devicePath, const Value& value,
 // the whole file, and the file's format is unchanged. `change` gets the value
 // read (nothing when the file is missing or unreadable) and returns false to
 // leave the file as it is; what it throws passes through with the lock
-// released. False when the lock cannot be had within a few seconds or the
+// released. False when the lock cannot be had within 15 seconds or the
 // write fails.
 // The same lock held for a scope, for a writer that changes a file in several
 // steps (registration writes the lists as it goes). `held()` is false when it
-// could not be had within a few seconds.
+// could not be had within 15 seconds.
 class FileLock {
  public:
   explicit FileLock(std::string_view devicePath);
