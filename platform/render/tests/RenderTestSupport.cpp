@@ -1,8 +1,5 @@
 #include "RenderTestSupport.h"
 
-#include <fontconfig/fontconfig.h>
-#include <pango/pangocairo.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -90,14 +87,3 @@ std::shared_ptr<UIImage> drawnImage(double width, double height, double scale,
 }
 
 }  // namespace kg::render::test
-
-namespace {
-
-// Hands the font caches back at exit so that leak checkers see a clean run.
-[[maybe_unused]] const int kFontCachesReleased = std::atexit([] {
-  pango_cairo_font_map_set_default(nullptr);
-  cairo_debug_reset_static_data();
-  FcFini();
-});
-
-}  // namespace
