@@ -43,6 +43,14 @@ export KG_DEVICE_ROOT=$device
 unset KG_PAYLOAD_DIR
 "$kgsim" init
 "$kgsim" boot
+# The assistant registers the installed plugins just after boot, the order
+# table last; wait for it (bounded) so the widget has its pages when
+# Notification Center opens.
+order_table=/private/var/mobile/Library/Preferences/com.thornbeck.kestrelgatepro.plugins.plist
+for ((i = 0; i < 300; i++)); do
+  grep -qa Power "$device$order_table" 2>/dev/null && break
+  sleep 0.1
+done
 "$kgsim" nc open
 "$kgsim" snapshot "$work/nc.png" --scale 1 >/dev/null
 [[ $(head -c 4 "$work/nc.png" | od -An -c | tr -d ' ') == 211PNG ]] || fail "no snapshot"
