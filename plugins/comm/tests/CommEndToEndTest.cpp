@@ -100,11 +100,12 @@ TEST_F(CommEndToEnd, ThePhoneButtonDoesNothing) {
   // The second row, reached by scrolling the page up.
   auto wifi = button(kWiFi);
   ASSERT_TRUE(wifi);
-  run({"drag", std::to_string(wifi->centerX()), std::to_string(wifi->centerY() + 20),
-       std::to_string(wifi->centerX()), std::to_string(wifi->centerY() - 70)});
+  const double x = wifi->centerX(), y = wifi->centerY();
+  run({"drag", std::to_string(x), std::to_string(y + 20), std::to_string(x),
+       std::to_string(y - 70)});
   auto phone = button(kPhone);
   ASSERT_TRUE(phone);
-  ASSERT_LT(phone->centerY(), wifi->centerY() + 20) << "the page did not scroll";
+  ASSERT_LT(phone->centerY(), y + 20) << "the page did not scroll";
   tap(*phone);
   advance(3);
   EXPECT_TRUE(visibleSheets().empty());

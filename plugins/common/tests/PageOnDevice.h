@@ -97,7 +97,7 @@ class PageOnDevice : public ::testing::Test {
   std::string picture(int tag) {
     auto found = button(tag);
     const Json* image = found ? found->json->get("image") : nullptr;
-    if (!image) return "(none)";
+    if (!image || image->text("path").empty()) return "(none)";
     std::string name = std::filesystem::path(image->text("path")).filename().string();
     if (auto at = name.find("@2x."); at != std::string::npos) name.erase(at, 3);
     return name;
