@@ -24,17 +24,17 @@
 
 #include "CommImages.h"
 #include "CommPlugin.h"
+#include "PageInWindow.h"
 
 using kg::device::Radio;
 using kg::testing::TemporaryDevice;
 
 namespace {
 
-std::string themePath(const std::string& rest) {
-  return kg::shared::themesFolder() + rest;
-}
+using kg::plugin::testing::themePath;
+using kg::plugin::testing::useModel;
 
-class CommPageTest : public ::testing::Test {
+class CommPageTest : public ::testing::Test, protected kg::plugin::testing::PageInWindow {
  protected:
   static void SetUpTestSuite() {
     kg::useVirtualClock();
@@ -53,44 +53,17 @@ class CommPageTest : public ::testing::Test {
     owner.emplace();
   }
 
-  void useModel(const char* model) {
-    ASSERT_TRUE(kg::device::writeProfile(*kg::device::presetProfile(model)));
-    kg::device::forgetProfile();
-    ASSERT_TRUE(kg::device::writeState(kg::device::initialState(kg::device::currentProfile())));
-  }
-
-  std::shared_ptr<CommPlugin> makePage() {
-    auto page = kg::plainInit<CommPlugin>();
-    window = kg::initWithFrame<UIWindow>(CGRectMake(0, 0, 320, 480));
-    window->addSubview(page);
-    window->layoutIfNeeded();
-    return page;
-  }
-
-  void tap(const UIView& view) {
-    auto bounds = view.bounds();
-    kg::ui::tap(*window, view.convertPoint(
-                             CGPointMake(CGRectGetMidX(bounds), CGRectGetMidY(bounds)), nullptr));
-  }
-
-  std::shared_ptr<UIActionSheet> shownSheet() {
-    auto sheet = std::dynamic_pointer_cast<UIActionSheet>(window->topModalView());
-    if (sheet) window->layoutIfNeeded();
-    return sheet;
-  }
+  std::shared_ptr<CommPlugin> makePage() { return showPage<CommPlugin>(); }
 
   // The picture's file name, or "(none)".
   static std::string picture(const std::shared_ptr<UIButton>& button) {
-    auto image = button->imageForState(UIControlStateNormal);
-    if (!image) return "(none)";
-    return std::filesystem::path(image->filePath()).filename().string();
+    return std::filesystem::path(picturePath(button)).filename().string();
   }
 
   static void advance(double seconds) { kg::advanceVirtualClock(seconds); }
 
   TemporaryDevice device;
   std::optional<kg::device::RadioOwner> owner;
-  std::shared_ptr<UIWindow> window;
 };
 
 }  // namespace

@@ -19,6 +19,7 @@
 
 #include "LumisnapImages.h"
 #include "LumisnapPlugin.h"
+#include "PageInWindow.h"
 
 using kg::testing::TemporaryDevice;
 
@@ -26,11 +27,11 @@ namespace {
 
 std::vector<std::string> activated;
 
-std::string themePath(const std::string& rest) {
-  return kg::shared::themesFolder() + rest;
-}
+using kg::plugin::testing::themePath;
+using kg::plugin::testing::useModel;
+using kg::plugin::testing::useProfile;
 
-class LumisnapPageTest : public ::testing::Test {
+class LumisnapPageTest : public ::testing::Test, protected kg::plugin::testing::PageInWindow {
  protected:
   static void SetUpTestSuite() {
     kg::useVirtualClock();
@@ -59,43 +60,11 @@ class LumisnapPageTest : public ::testing::Test {
     if (kg::device::currentState().torchLit) makePage()->toggleLight();
   }
 
-  void useModel(const char* model) { useProfile(*kg::device::presetProfile(model)); }
-
-  void useProfile(const kg::device::Profile& profile) {
-    ASSERT_TRUE(kg::device::writeProfile(profile));
-    kg::device::forgetProfile();
-    ASSERT_TRUE(kg::device::writeState(kg::device::initialState(kg::device::currentProfile())));
-  }
-
-  std::shared_ptr<LumisnapPlugin> makePage() {
-    auto page = kg::plainInit<LumisnapPlugin>();
-    window = kg::initWithFrame<UIWindow>(CGRectMake(0, 0, 320, 480));
-    window->addSubview(page);
-    window->layoutIfNeeded();
-    return page;
-  }
-
-  void tap(const UIView& view) {
-    auto bounds = view.bounds();
-    kg::ui::tap(*window, view.convertPoint(
-                             CGPointMake(CGRectGetMidX(bounds), CGRectGetMidY(bounds)), nullptr));
-  }
-
-  std::shared_ptr<UIActionSheet> shownSheet() {
-    auto sheet = std::dynamic_pointer_cast<UIActionSheet>(window->topModalView());
-    if (sheet) window->layoutIfNeeded();
-    return sheet;
-  }
-
-  static std::string picturePath(const std::shared_ptr<UIButton>& button) {
-    auto image = button->imageForState(UIControlStateNormal);
-    return image ? image->filePath() : "(none)";
-  }
+  std::shared_ptr<LumisnapPlugin> makePage() { return showPage<LumisnapPlugin>(); }
 
   static bool torchLit() { return kg::device::currentState().torchLit; }
 
   TemporaryDevice device;
-  std::shared_ptr<UIWindow> window;
 };
 
 }  // namespace

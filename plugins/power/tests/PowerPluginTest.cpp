@@ -17,15 +17,14 @@
 #include <string>
 #include <vector>
 
+#include "PageInWindow.h"
 #include "PowerPlugin.h"
 
 using kg::testing::TemporaryDevice;
 
 namespace {
 
-std::string themePath(const std::string& rest) {
-  return kg::shared::themesFolder() + rest;
-}
+using kg::plugin::testing::themePath;
 
 // Everything the page asks of SpringBoard, in order.
 std::vector<std::string> calls;
@@ -64,7 +63,7 @@ class FakeSpringBoard : public SpringBoard {
 const char* const kImages[] = {"lock.png", "respring.png", "safemode.png", "reboot.png",
                                "turnoff.png"};
 
-class PowerPageTest : public ::testing::Test {
+class PowerPageTest : public ::testing::Test, protected kg::plugin::testing::PageInWindow {
  protected:
   void SetUp() override {
     kg::useVirtualClock();
@@ -80,30 +79,9 @@ class PowerPageTest : public ::testing::Test {
   }
   void TearDown() override { UIApplication::setSharedApplication(nullptr); }
 
-  // A page made as the widget makes it, in a window of its own.
-  std::shared_ptr<PowerPlugin> makePage() {
-    auto page = kg::plainInit<PowerPlugin>();
-    window = kg::initWithFrame<UIWindow>(CGRectMake(0, 0, 320, 480));
-    window->addSubview(page);
-    window->layoutIfNeeded();
-    return page;
-  }
-
-  static CGPoint centerInWindow(const UIView& view) {
-    auto bounds = view.bounds();
-    return view.convertPoint(CGPointMake(CGRectGetMidX(bounds), CGRectGetMidY(bounds)), nullptr);
-  }
-
-  void tap(const UIView& view) { kg::ui::tap(*window, centerInWindow(view)); }
-
-  std::shared_ptr<UIActionSheet> shownSheet() {
-    auto sheet = std::dynamic_pointer_cast<UIActionSheet>(window->topModalView());
-    if (sheet) window->layoutIfNeeded();
-    return sheet;
-  }
+  std::shared_ptr<PowerPlugin> makePage() { return showPage<PowerPlugin>(); }
 
   TemporaryDevice device;
-  std::shared_ptr<UIWindow> window;
 };
 
 }  // namespace
