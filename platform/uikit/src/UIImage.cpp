@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <utility>
 
 #include "DecodedImageCache.h"
@@ -42,12 +43,8 @@ std::string doubleScaleVariant(const std::string& path) {
 // broken one does.
 constexpr std::uint64_t kMaxImageSide = 4096;
 
-// The width and height a PNG file's header gives, read without decoding it.
-std::optional<std::pair<std::uint64_t, std::uint64_t>> pngSize(int fd) {
-  unsigned char header[24];
-  if (::pread(fd, header, sizeof header, 0) != static_cast<ssize_t>(sizeof header)) {
-    return std::nullopt;
-  }
+// The width and height a PNG header (its first 24 bytes) gives.
+std::optional<std::pair<std::uint64_t, std::uint64_t>> pngSize(const unsigned char* header) {
   static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
   if (std::memcmp(header, signature, 8) != 0 || std::memcmp(header + 12, "IHDR", 4) != 0) {
     return std::nullopt;
@@ -58,6 +55,8 @@ std::optional<std::pair<std::uint64_t, std::uint64_t>> pngSize(int fd) {
   };
   return std::make_pair(big(16), big(20));
 }
+
+constexpr std::size_t kPngHeaderSize = 24;
 
 cairo_status_t readFromFile(void* closure, unsigned char* data, unsigned int length) {
   int fd = *static_cast<int*>(closure);
@@ -71,15 +70,29 @@ cairo_status_t readFromFile(void* closure, unsigned char* data, unsigned int len
   return CAIRO_STATUS_SUCCESS;
 }
 
-std::shared_ptr<kg::ui::Bitmap> decodePNG(int fd) {
-  auto size = pngSize(fd);
+struct Bytes {
+  std::span<const std::uint8_t> rest;
+};
+
+cairo_status_t readFromBytes(void* closure, unsigned char* data, unsigned int length) {
+  auto* bytes = static_cast<Bytes*>(closure);
+  if (bytes->rest.size() < length) return CAIRO_STATUS_READ_ERROR;
+  std::memcpy(data, bytes->rest.data(), length);
+  bytes->rest = bytes->rest.subspan(length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+// Decodes from `read`, refusing first an image whose header is too large.
+std::shared_ptr<kg::ui::Bitmap> decodePNG(const unsigned char* header, cairo_read_func_t read,
+                                          void* closure) {
+  auto size = header ? pngSize(header) : std::nullopt;
   if (size && (size->first > kMaxImageSide || size->second > kMaxImageSide)) {
     std::string side = std::to_string(kMaxImageSide);
     NSLog("An image of %@ x %@ pixels is more than the %@ x %@ an image may have; it loads as none",
           std::to_string(size->first), std::to_string(size->second), side, side);
     return nullptr;
   }
-  cairo_surface_t* png = cairo_image_surface_create_from_png_stream(readFromFile, &fd);
+  cairo_surface_t* png = cairo_image_surface_create_from_png_stream(read, closure);
   if (cairo_surface_status(png) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(png);
     return nullptr;
@@ -108,10 +121,16 @@ std::shared_ptr<kg::ui::Bitmap> decodePNG(int fd) {
   return ok ? bitmap : nullptr;
 }
 
+std::shared_ptr<kg::ui::Bitmap> decodePNGFile(int fd) {
+  unsigned char header[kPngHeaderSize];
+  bool complete = ::pread(fd, header, sizeof header, 0) == static_cast<ssize_t>(sizeof header);
+  return decodePNG(complete ? header : nullptr, readFromFile, &fd);
+}
+
 std::shared_ptr<UIImage> loadImageFile(const std::string& devicePath) {
   kg::device::UniqueFd file(kg::device::openRegularFile(devicePath));
   if (!file) return nullptr;
-  return UIImage::imageWithBitmap(kg::ui::sharedDecodedImage(file.get(), decodePNG),
+  return UIImage::imageWithBitmap(kg::ui::sharedDecodedImage(file.get(), decodePNGFile),
                                   hasDoubleScaleName(devicePath) ? 2 : 1);
 }
 
@@ -132,6 +151,13 @@ std::shared_ptr<UIImage> UIImage::imageWithContentsOfFile(std::string_view devic
   }
   if (image) image->filePath_ = chosen;
   return image;
+}
+
+std::shared_ptr<UIImage> UIImage::imageWithData(std::span<const std::uint8_t> data) {
+  Bytes bytes{data};
+  auto bitmap =
+      decodePNG(data.size() >= kPngHeaderSize ? data.data() : nullptr, readFromBytes, &bytes);
+  return imageWithBitmap(std::move(bitmap), 1);
 }
 
 std::shared_ptr<UIImage> UIImage::imageNamed(std::string_view name) {

@@ -1,5 +1,8 @@
 #include <Foundation/NSBundle.h>
+#include <Foundation/NSData.h>
 #include <KGDevice/Profile.h>
+#include <KGFoundation/PlistFile.h>
+#include <KGTesting/LoopbackServer.h>
 #include <cairo.h>
 #include <sys/stat.h>
 #include <zlib.h>
@@ -138,6 +141,38 @@ TEST_F(Images, AnImageTooLargeToDecodeOrAFifoLoadsAsNone) {
   EXPECT_EQ(fits->size().width, 64);
   ASSERT_EQ(mkfifo(host("/Library/Art/fifo.png").c_str(), 0644), 0);
   EXPECT_EQ(UIImage::imageWithContentsOfFile("/Library/Art/fifo.png"), nullptr);
+}
+
+// A download decodes under the same rules as a file: the PNG at scale 1,
+// none for what is no PNG or too large to decode.
+TEST_F(Images, ImagesFromDownloadedData) {
+  writePNG(host("/Library/Art/preview.png"), 80, 60);
+  writeBigPNG(host("/Library/Art/big.png"), 20000);
+  auto bytes = [&](const char* devicePath) {
+    auto data = kg::readFileBytes(devicePath);
+    return std::string(data->begin(), data->end());
+  };
+  kg::testing::LoopbackServer server;
+  server.serve("/preview.png", bytes("/Library/Art/preview.png"), "image/png");
+  server.serve("/big.png", bytes("/Library/Art/big.png"), "image/png");
+  server.serve("/cut.png", bytes("/Library/Art/preview.png").substr(0, 60), "image/png");
+  server.serve("/page.png", "<html>not a picture</html>", "image/png");
+
+  auto data = NSData::dataWithContentsOfURL(NSURL::URLWithString(server.url("/preview.png")));
+  ASSERT_TRUE(data);
+  auto preview = UIImage::imageWithData(*data);
+  ASSERT_NE(preview, nullptr);
+  EXPECT_EQ(preview->size().width, 80);
+  EXPECT_EQ(preview->size().height, 60);
+  EXPECT_EQ(preview->scale(), 1);
+  EXPECT_TRUE(preview->filePath().empty());
+  for (const char* path : {"/big.png", "/cut.png", "/page.png"}) {
+    SCOPED_TRACE(path);
+    auto fetched = NSData::dataWithContentsOfURL(NSURL::URLWithString(server.url(path)));
+    ASSERT_TRUE(fetched);
+    EXPECT_EQ(UIImage::imageWithData(*fetched), nullptr);
+  }
+  EXPECT_EQ(UIImage::imageWithData({}), nullptr);
 }
 
 TEST_F(Images, ResizableCopiesKeepThePixelsAndCarryTheCaps) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,9 @@ class UIImage : public NSObject {
   // of the file ("/a/b@2x.png" for "/a/b.png") is read instead when it
   // exists. Nothing when the file is missing or is no readable PNG.
   static std::shared_ptr<UIImage> imageWithContentsOfFile(std::string_view devicePath);
+  // A PNG image held in memory (a download), at scale 1, under the same size
+  // limit as files. Nothing for bytes that are no readable PNG.
+  static std::shared_ptr<UIImage> imageWithData(std::span<const std::uint8_t> data);
   // A file of the main bundle's resources; ".png" is added to a name without
   // an extension, and the "@2x" rule applies. Nothing when there is none.
   static std::shared_ptr<UIImage> imageNamed(std::string_view name);
