@@ -1,0 +1,67 @@
+#include "PluginManagerViewController.h"
+
+#include <Foundation/NSBundle.h>
+#include <Shared/Settings.h>
+#include <UIKit/UIBarButtonItem.h>
+#include <UIKit/UIDevice.h>
+#include <UIKit/UINavigationController.h>
+
+#include "Screens.h"
+#include "logic/PluginManagerTable.h"
+
+using kg::prefs::PluginManagerScreen;
+
+void PluginManagerViewController::viewDidLoad() {
+  UITableViewController::viewDidLoad();
+  setTitle(NSLocalizedString("Plugin Manager"));
+  navigationItem()->setBackBarButtonItem(
+      UIBarButtonItem::initWithTitle(NSLocalizedString("Plugins"), UIBarButtonItemStylePlain));
+  if (UIDevice::currentDevice()->userInterfaceIdiom() != UIUserInterfaceIdiomPad) {
+    navigationItem()->setRightBarButtonItem(UIBarButtonItem::initWithTitle(
+        "Test", UIBarButtonItemStyleDone, sharedAs<PluginManagerViewController>(),
+        &PluginManagerViewController::testPageOrdering));
+  }
+}
+
+void PluginManagerViewController::viewWillAppear(bool animated) {
+  UITableViewController::viewWillAppear(animated);
+  tableView()->reloadData();
+}
+
+void PluginManagerViewController::testPageOrdering() {
+  // The page order preview is pushed from here once it is built.
+}
+
+int PluginManagerViewController::numberOfSectionsInTableView(TableRef) {
+  return kg::prefs::pluginManagerSectionCount();
+}
+
+int PluginManagerViewController::numberOfRowsInSection(TableRef, int section) {
+  return kg::prefs::pluginManagerRowCount(section);
+}
+
+std::string PluginManagerViewController::titleForHeaderInSection(TableRef, int section) {
+  return kg::prefs::pluginManagerHeader(section);
+}
+
+std::shared_ptr<UITableViewCell> PluginManagerViewController::cellForRowAtIndexPath(
+    TableRef tableView, const NSIndexPath& indexPath) {
+  auto cell = tableView->dequeueReusableCellWithIdentifier("Cell");
+  if (!cell) {
+    cell = std::make_shared<UITableViewCell>();
+    cell->initWithStyle(UITableViewCellStyleValue1, "Cell");
+  }
+  auto row = kg::prefs::pluginManagerRow(indexPath.section(), indexPath.row(),
+                                         kg::shared::readMainSettings());
+  cell->textLabel()->setText(NSLocalizedString(row.title));
+  cell->detailTextLabel()->setText(row.detail);
+  cell->setAccessoryType(UITableViewCellAccessoryDisclosureIndicator);
+  return cell;
+}
+
+void PluginManagerViewController::didSelectRowAtIndexPath(TableRef, const NSIndexPath& indexPath) {
+  // One line a screen.
+  static const kg::prefs::ScreenMakers<PluginManagerScreen> screens = {};
+  kg::prefs::pushScreen(
+      *this, screens, kg::prefs::pluginManagerRow(indexPath.section(), indexPath.row(), {}).opens);
+}
