@@ -413,7 +413,7 @@ TEST_F(VitalsPageTest, TheBundleCarriesItsSettingsDescriptionAndIcon) {
   for (const auto& item : *items) {
     const auto* cell = item.asDictionary();
     ASSERT_TRUE(cell);
-    if (plist::stringForKey(*cell, "cell") != "PSSwitchCell") continue;
+    if (plist::stringForKey(*cell, "cell") != "switch") continue;
     switches.push_back(plist::stringForKey(*cell, "key").value_or(""));
     EXPECT_FALSE(plist::stringForKey(*cell, "label").value_or("").empty());
     ASSERT_TRUE(cell->count("default"));
