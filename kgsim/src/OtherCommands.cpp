@@ -280,7 +280,7 @@ int deviceCommand(Context& context, const kg::control::Verb& verb, const Args& g
     if (file.empty()) throw use();
     words.push_back(fs::absolute(file).string());
     words.push_back(scale);
-  } else if (name == "launch" || name == "quit") {
+  } else if (name == "launch" || name == "quit" || name == "open") {
     arity(1);
     if (args[0].empty()) throw use();
     words.push_back(args[0]);

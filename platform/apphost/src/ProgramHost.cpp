@@ -269,6 +269,15 @@ void registerDeviceVerbs(kg::control::ControlServer& server) {
     }
     return ok(std::string(stateName(app->applicationState())) + "\n");
   });
+  // An address SpringBoard opens in this program.
+  server.registerVerb("handle-url", [](const Words& a) {
+    auto url = a.size() == 1 ? NSURL::URLWithString(a[0]) : nullptr;
+    if (!url) return failure("Use `handle-url URL` with one address.");
+    auto app = UIApplication::sharedApplication();
+    auto delegate = app->delegate();
+    bool handled = delegate && delegate->application(*app, url);
+    return ok(handled ? "" : "The program did not use the address\n");
+  });
   // "clock next": "NOW NEXT" (NEXT is "none" without timers); "clock to T"
   // runs the timers due up to T.
   server.registerVerb("clock", [](const Words& a) {

@@ -11,6 +11,7 @@
 #include <KGRuntime/DarwinDeliveries.h>
 #include <UIKit/UIApplication.h>
 #include <UIKit/UIDevice.h>
+#include <dispatch/dispatch.h>
 #include <signal.h>
 #include <sys/signalfd.h>
 #include <unistd.h>
@@ -90,6 +91,27 @@ void announceScreenChanges() {
   });
 }
 
+// A program's openURL: goes to SpringBoard, which brings the address's
+// program to the front; off the main thread, since SpringBoard first sends
+// this program to the background and waits for its answer.
+void openURLsThroughSpringBoard() {
+  kg::ui::setURLOpener([](const std::string&, std::shared_ptr<NSURL> url) {
+    std::string address = url->absoluteString();
+    std::string program = kg::processName();
+    dispatch_async(dispatch_get_global_queue(DISPATCH_QUEUE_PRIORITY_DEFAULT, 0),
+                   [address, program] {
+                     auto path = kg::device::hostPath(kg::sim::kControlSocketPath);
+                     int fd = path ? kg::sim::connectTo(*path) : -1;
+                     auto reply = fd >= 0 ? kg::sim::exchange(fd, {"open", address}) : std::nullopt;
+                     if (fd >= 0) ::close(fd);
+                     if (!reply || !reply->ok) {
+                       NSLog("%@: SpringBoard did not open %@: %@", program, address,
+                             reply ? reply->status : std::string("it does not answer"));
+                     }
+                   });
+  });
+}
+
 void listen(const std::string& identifier) {
   if (!kg::device::isPlainIdentifier(identifier)) {
     NSLog("%@: the bundle identifier `%@` names no control socket; kgsim cannot reach it",
@@ -136,6 +158,7 @@ int UIApplicationMain(int argc, char** argv, const std::string& principalClassNa
   application->setDelegate(delegate);
   terminateOnSignal();
   announceScreenChanges();
+  openURLsThroughSpringBoard();
 
   kg::app::launch(*application, {});
   // Once what the launch scheduled for the first turn of the loop has run.

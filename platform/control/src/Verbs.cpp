@@ -20,6 +20,9 @@ constexpr std::array kVerbs = {
     Verb{"home", "", "press the home button: the frontmost program goes to the background",
          Handler::SpringBoard},
     Verb{"quit", "ID", "end a running program", Handler::SpringBoard},
+    Verb{"open", "URL",
+         "open an address as a program's openURL: does (http, https: the browser; mailto: mail)",
+         Handler::SpringBoard},
     Verb{"nc", "open | close", "open or close Notification Center", Handler::SpringBoard},
     Verb{"tap", "X Y [--target springboard|ID]", "touch a point of what is on screen",
          Handler::OnScreen},
@@ -88,6 +91,8 @@ constexpr std::array kVerbs = {
     Verb{"lifecycle", "background | foreground | terminate", "move a program between its states",
          Handler::Device},
     Verb{"clock", "next | to SECONDS", "a program's next timer, or run its timers up to a moment",
+         Handler::Device},
+    Verb{"handle-url", "URL", "give a program an address it opens (application:handleOpenURL:)",
          Handler::Device},
 };
 

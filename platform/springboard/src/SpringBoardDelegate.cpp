@@ -25,6 +25,11 @@ bool SpringBoardDelegate::application(UIApplication&, const plist::Dictionary&) 
   programs_->setFrontmostChanged([this] {
     if (programs_->frontmost().empty()) home_->refresh();
   });
+  // openURL: inside SpringBoard (its extensions) opens on the next turn, as
+  // from a program.
+  kg::ui::setURLOpener([this](const std::string&, std::shared_ptr<NSURL> url) {
+    kg::performAfterDelay(0, [this, address = url->absoluteString()] { openURL(address); });
+  });
   registerSpringBoardClasses({[this] { closeNotificationCenter(); },
                               [this](const std::string& identifier) { launch(identifier); }});
 
@@ -95,6 +100,22 @@ std::optional<std::string> SpringBoardDelegate::launch(const std::string& identi
   auto error = programs_->launch(identifier);
   if (error) NSLog("SpringBoard: %@", *error);
   return error;
+}
+
+std::optional<std::string> SpringBoardDelegate::openURL(const std::string& address) {
+  auto url = NSURL::URLWithString(address);
+  if (!url) return "`" + address + "` is no address.";
+  auto identifier = kg::ui::applicationForURL(*url);
+  if (!identifier) {
+    NSLog("SpringBoard: no program opens %@", address);
+    return "No program opens " + (url->scheme().empty() ? std::string("relative") : url->scheme()) +
+           " addresses.";
+  }
+  if (auto why = launch(*identifier)) return why;
+  NSLog("SpringBoard: opening %@ in %@", address, *identifier);
+  auto reply = programs_->send(*identifier, {"handle-url", address});
+  if (!reply.ok) return *identifier + " did not take the address: " + reply.status;
+  return std::nullopt;
 }
 
 void SpringBoardDelegate::rotate(int orientation) {

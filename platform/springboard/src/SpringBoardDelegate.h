@@ -27,6 +27,9 @@ class SpringBoardDelegate : public NSObject, public UIApplicationDelegate {
   // Brings a program to the front (from the home screen, the switcher or
   // kgsim); an error sentence when it cannot.
   std::optional<std::string> launch(const std::string& identifier);
+  // Brings the program that opens the address to the front and hands it the
+  // address; an error sentence when no program opens it or it cannot start.
+  std::optional<std::string> openURL(const std::string& address);
   // Turns the device: its state, Notification Center's widgets, the home
   // screen and every program.
   void rotate(int orientation);

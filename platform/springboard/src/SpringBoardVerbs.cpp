@@ -141,6 +141,11 @@ void registerSpringBoardVerbs(kg::control::ControlServer& server, SpringBoardDel
     if (auto why = board.launch(a[0])) return error(*why);
     return ok();
   });
+  server.registerVerb("open", [&board](const Words& a) {
+    if (a.size() != 1) return error("Use `open URL`.");
+    if (auto why = board.openURL(a[0])) return error(*why);
+    return ok();
+  });
   server.registerVerb("home", [&board](const Words& a) {
     if (!a.empty()) return error("Use `home`.");
     board.closeNotificationCenter();

@@ -10,10 +10,15 @@
 //   home:          applicationWillResignActive:, applicationDidEnterBackground:
 //   launch again:  applicationWillEnterForeground:, applicationDidBecomeActive:
 //   quit:          applicationWillResignActive: (when active), applicationWillTerminate:
+// An address opened for the program (application:handleOpenURL:) comes after
+// the launch, or after it came to the front.
+#include <Foundation/NSURL.h>
 #include <KGFoundation/Plist.h>
 #include <UIKit/UIResponder.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class UIApplication;
@@ -34,6 +39,13 @@ class UIApplicationDelegate {
     (void)application;
     (void)didFinishLaunchingWithOptions;
     return true;
+  }
+  // application:handleOpenURL: — false when the program has no use for it.
+  virtual bool application(UIApplication& application,
+                           const std::shared_ptr<NSURL>& handleOpenURL) {
+    (void)application;
+    (void)handleOpenURL;
+    return false;
   }
   virtual void applicationDidBecomeActive(UIApplication&) {}
   virtual void applicationWillResignActive(UIApplication&) {}
@@ -59,6 +71,13 @@ class UIApplication : public UIResponder {
   // For the program host, which moves the application between its states.
   void setApplicationState(UIApplicationState state) { state_ = state; }
 
+  // Hands the address to the installed program that opens its scheme
+  // ("http:" and "https:" the browser, "mailto:" the mail program), which
+  // SpringBoard brings to the front; it does not wait for that. False, and
+  // nothing happens, when no program opens it.
+  bool openURL(const std::shared_ptr<NSURL>& url);
+  bool canOpenURL(const std::shared_ptr<NSURL>& url) const;
+
   bool isStatusBarHidden() const { return statusBarHidden_; }
   void setStatusBarHidden(bool hidden) { statusBarHidden_ = hidden; }
   bool isNetworkActivityIndicatorVisible() const { return networkActivityIndicatorVisible_; }
@@ -72,6 +91,21 @@ class UIApplication : public UIResponder {
   bool statusBarHidden_ = false;
   bool networkActivityIndicatorVisible_ = false;
 };
+
+namespace kg::ui {
+
+inline constexpr const char* kBrowserIdentifier = "com.apple.mobilesafari";
+inline constexpr const char* kMailIdentifier = "com.apple.mobilemail";
+
+// The identifier of the program that opens an address's scheme, installed or
+// not; nothing for any other scheme.
+std::optional<std::string> applicationForURL(const NSURL& url);
+// How openURL hands an address to SpringBoard: the program host sets it for
+// programs, SpringBoard for itself. Without one, openURL answers false.
+using URLOpener = std::function<void(const std::string& identifier, std::shared_ptr<NSURL> url)>;
+void setURLOpener(URLOpener opener);
+
+}  // namespace kg::ui
 
 // Runs a program: makes the application object (a UIApplication when the
 // principal class name is empty) and the delegate, launches, serves the
