@@ -1,16 +1,20 @@
 // The settings program on a booted device with the real assistant in
 // SpringBoard: its launch, the main screen and the plugin manager.
 #include <Shared/Keys.h>
+#include <Shared/Notifications.h>
 #include <Shared/Paths.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <optional>
 
 #include "PrefsOnDevice.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using kg::prefs::testing::Json;
 using kg::prefs::testing::PrefsOnDevice;
 
 const std::string kPlugins = std::string(kg::shared::kSupportFolder) + "/Plugins/";
@@ -38,6 +42,118 @@ TEST_F(MainScreenTest, LaunchRegistersANewBundleAndShowsTheMainScreen) {
     EXPECT_NE(text.find(shown), std::string::npos) << shown << " in\n" << text;
   }
   snapshot("prefs-main-screen");
+}
+
+// The widget's root view in Notification Center; nothing when it has no row.
+std::optional<Json> widgetView(const Json& window) {
+  const auto& rows = window.array("subviews");
+  if (rows.empty() || rows.front().array("subviews").empty()) return std::nullopt;
+  return rows.front().array("subviews").front();
+}
+
+TEST_F(MainScreenTest, EachSwitchStoresItsKeyAndTheWidgetShowsItAtTheNextOpening) {
+  boot();
+  launch();
+  struct Case {
+    int section, row;
+    const char* title;
+    const char* key;
+    bool stored;
+  };
+  for (const Case& c : std::vector<Case>{
+           {2, 1, "Background", "kKestrelgateUseBackground", false},
+           {5, 0, "Page Dots", "kKestrelgateShowPageDotIndicators", true},
+           {4, 0, "Bounce Effect", "kKestrelgateBounceEffect", true},
+           {3, 0, "Confirmation Dialog", "kKestrelgateConfirmationDialog", false},
+           {1, 2, "Remember Last Plugin", "kKestrelgateRememberLastActivePage", true},
+           {6, 0, "Show Loading HUD", "kKestrelgateShowLoadingHUD", true},
+       }) {
+    // A tap on a switch's row only scrolls it into view.
+    tapRow(c.section, c.row);
+    toggle(c.title);
+    EXPECT_EQ(setting(c.key), plist::Value(c.stored)) << c.title;
+    std::string shown = std::string("\"") + c.title + "\" [switch " + (c.stored ? "on]" : "off]");
+    EXPECT_NE(screenText().find(shown), std::string::npos) << shown;
+  }
+
+  run({"nc", "open"});
+  Json window = dump();
+  auto widget = widgetView(window);
+  ASSERT_TRUE(widget);
+  auto has = [&](const std::function<bool(const Json&)>& match) {
+    return !views(*widget, match).empty();
+  };
+  EXPECT_FALSE(has([](const Json& v) {
+    return v.text("class") == "UIImageView" && v.get("image") &&
+           v.get("image")->text("path").find("WeeAppBackground") != std::string::npos;
+  })) << "no background";
+  EXPECT_TRUE(has([](const Json& v) {
+    return v.text("class") == "UIPageControl" && !v.flag("hidden");
+  })) << "dots shown";
+  EXPECT_TRUE(has([](const Json& v) {
+    return v.text("class") == "UIScrollView" && v.flag("bounces") &&
+           v.numbers("frame").size() == 4 && v.numbers("frame")[3] == 100;
+  })) << "the strip bounces";
+  EXPECT_TRUE(has([](const Json& v) { return v.text("text") == "loading, please wait..."; }))
+      << "the loading screen";
+  run({"nc", "close"});
+
+  tapRow(0, 0);
+  toggle("Notification Center");
+  EXPECT_EQ(setting("kKestrelgateEnableWidget"), plist::Value(false));
+  run({"nc", "open"});
+  EXPECT_FALSE(widgetView(dump())) << "no widget";
+}
+
+TEST_F(MainScreenTest, CurrentPluginAndTheCountBadge) {
+  boot();
+  run({"nc", "open"});
+  run({"drag", "250", "70", "50", "70"});
+  run({"nc", "close"});
+  auto enabled = plistAt(kg::shared::kEnabledListPath);
+  ASSERT_TRUE(enabled && enabled->asArray() && enabled->asArray()->size() > 1);
+  std::string secondPage = *(*enabled->asArray())[1].asString();
+  ASSERT_EQ(setting("kKestrelgateLastActivePageName"), plist::Value(secondPage));
+
+  // Three bundles and a stray file.
+  device->writeFile(kPlugins + "notes.txt");
+  std::filesystem::remove_all(device->host(kPlugins + "Vitals.bundle"));
+  setSetting("kKestrelgateShowPluginCount", "bool", "true");
+  launch();
+  std::string text = screenText();
+  EXPECT_NE(text.find("cell \"Current Plugin\" \"" + secondPage + "\""), std::string::npos) << text;
+  Json window = dump();
+  auto badges = views(
+      window, [](const Json& v) { return v.text("class") == "UILabel" && v.text("text") == "4"; });
+  ASSERT_EQ(badges.size(), 1u) << text;
+  EXPECT_EQ(badges[0].json->numbers("frame"), (std::vector<double>{235, 9.5, 40, 25}));
+  quit();
+
+  removeSetting("kKestrelgateLastActivePageName");
+  removeSetting("kKestrelgateShowPluginCount");
+  launch();
+  text = screenText();
+  EXPECT_NE(text.find("cell \"Current Plugin\" \"None\""), std::string::npos) << text;
+  EXPECT_TRUE(views(dump(), [](const Json& v) {
+                return v.text("class") == "UILabel" && v.text("text") == "4";
+              }).empty());
+}
+
+TEST_F(MainScreenTest, LeavingPostsReloadSettingsAndComingBackRedrawsFromTheFile) {
+  boot();
+  kg::prefs::testing::DarwinCounter posts({kg::shared::kReloadSettingsNotification});
+  launch();
+  EXPECT_EQ(posts.received(kg::shared::kReloadSettingsNotification), 0);
+  home();
+  EXPECT_TRUE(posts.waitFor(kg::shared::kReloadSettingsNotification));
+  // Changed while the program is away, on a row in view: only the reload
+  // that coming back asks for redraws it.
+  setSetting("kKestrelgateUseBackground", "bool", "false");
+  launch();
+  EXPECT_NE(screenText().find("\"Background\" [switch off]"), std::string::npos);
+  posts.reset();
+  quit();
+  EXPECT_TRUE(posts.waitFor(kg::shared::kReloadSettingsNotification));
 }
 
 TEST_F(MainScreenTest, PluginManagerRowsAndTheTestButtonOnAPhone) {
