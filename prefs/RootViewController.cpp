@@ -10,6 +10,7 @@
 #include <UIKit/UIFont.h>
 #include <UIKit/UINavigationController.h>
 
+#include "AboutViewController.h"
 #include "PluginManagerViewController.h"
 #include "Screens.h"
 #include "logic/RootTable.h"
@@ -94,6 +95,7 @@ void RootViewController::didSelectRowAtIndexPath(TableRef tableView, const NSInd
   // One line a screen.
   static const kg::prefs::ScreenMakers<RootScreen> screens = {
       {RootScreen::PluginManager, kg::prefs::groupedScreen<PluginManagerViewController>},
+      {RootScreen::About, kg::plainInit<AboutViewController>},
   };
   RootScreen opens =
       kg::prefs::rootRow(indexPath.section(), indexPath.row(), {}, [] { return 0; }).opens;

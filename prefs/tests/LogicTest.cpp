@@ -11,10 +11,13 @@
 #include <optional>
 #include <string>
 
+#include "logic/AboutTable.h"
 #include "logic/HexColor.h"
 #include "logic/LaunchCounter.h"
 #include "logic/PluginManagerTable.h"
 #include "logic/RootTable.h"
+#include "logic/SiteTypes.h"
+#include "logic/SupportMail.h"
 
 namespace {
 
@@ -221,6 +224,80 @@ TEST(PluginManagerTableTest, RowsAndCameraDetails) {
               c.shown);
   }
   EXPECT_EQ(kg::prefs::pluginManagerRow(3, 1, {{"kKestrelgateCameraApp", "Snap"}}).detail, "Snap");
+}
+
+kg::prefs::ProgramLinks testLinks() {
+  return kg::prefs::programLinks({
+      {"MakerName", "Maker"},
+      {"MakerHandle", "@maker"},
+      {"ProductHandle", "@product"},
+      {"MakerWebAddress", "http://maker.example/"},
+      {"RightsNotice", "(c) 2012 Maker"},
+      {"Sites", plist::Dictionary{{"twitter", "http://a.example/maker"},
+                                  {"twitter2", "http://a.example/product"},
+                                  {"featured", "http://a.example/featured"},
+                                  {"announcements", "http://a.example/news"}}},
+  });
+}
+
+TEST(SiteTypesTest, TitlesAndPagesByWord) {
+  using kg::prefs::SitePage;
+  const auto links = testLinks();
+  struct Case {
+    const char* type;
+    SitePage page;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"twitter", {"@maker", "http://a.example/maker"}},
+           {"twitter2", {"@product", "http://a.example/product"}},
+           {"featured", {"Featured Themes", "http://a.example/featured"}},
+           {"announcements", {"Announcements", "http://a.example/news"}},
+           {"depiction", {"Cydia Depiction", ""}},
+           {"appsby", {"Apps", ""}},
+           {"mobileaccount", {"Mobile Account", ""}},
+           {"like", {"Show Support!", ""}},
+           {"donate", {"Thank You!", ""}},
+           {"helpwiththemes", {"Themes Help", ""}},
+           {"more_plugins", {"More Plugins", ""}},
+           // Exact words only; anything else is the maker's page untitled.
+           {"Featured", {"", "http://a.example/maker"}},
+           {"", {"", "http://a.example/maker"}},
+           {"nonsense", {"", "http://a.example/maker"}},
+       }) {
+    EXPECT_EQ(kg::prefs::sitePage(c.type, links), c.page) << c.type;
+  }
+}
+
+TEST(AboutTableTest, RowsAndTheFooterWithTheVersion) {
+  const auto links = testLinks();
+  std::vector<std::string> rows;
+  for (const auto& row : kg::prefs::aboutRows(links)) {
+    rows.push_back(row.text + "|" + row.image + "|" + row.siteType);
+  }
+  EXPECT_EQ(rows,
+            (std::vector<std::string>{
+                "Follow @maker|twitter.png|twitter", "Follow @product|twitter.png|twitter2",
+                "Announcements|announce.png|announcements", "Cydia Depiction|cydia.png|depiction",
+                "Mobile Account|accounts.png|mobileaccount", "Apps by Maker|appsby.png|appsby"}));
+  EXPECT_EQ(kg::prefs::aboutFooter("2.5", links),
+            "Kestrelgate Pro v2.5 \n(c) 2012 Maker\nhttp://maker.example/");
+}
+
+TEST(SupportMailTest, BodyAddressAndResults) {
+  EXPECT_EQ(kg::prefs::deviceIDFrom("1F2E-3D4C-5B6A"), "1F2E3D4C5B6A");
+  EXPECT_EQ(kg::prefs::deviceIDFrom("0123456789abcdef"), "0123456789abcdef");
+  EXPECT_EQ(kg::prefs::deviceOSText("iPhone", "5.0.1"), "iPhone OS 5.0.1");
+  const std::string body = kg::prefs::supportMailBody("1.0", "iPhone OS 5.0.1", "ABC");
+  EXPECT_EQ(body,
+            "--\n  Kestrelgate Pro v1.0\n  Device OS: iPhone OS 5.0.1\n  Device ID: ABC\n--\n\n/* "
+            "Your message here. */");
+  EXPECT_EQ(kg::prefs::supportMailtoAddress("help@maker.example", "Hi & bye", "a=b\n\u00e9"),
+            "mailto:help@maker.example?subject=Hi%20%26%20bye&body=a%3Db%0A%C3%A9");
+  std::vector<std::string> results;
+  for (int r : {0, 1, 2, 3, 4, 7, -1}) results.push_back(kg::prefs::mailResultText(r));
+  EXPECT_EQ(results, (std::vector<std::string>{"message canceled", "message saved", "message sent",
+                                               "message failed", "message not sent",
+                                               "message not sent", "message not sent"}));
 }
 
 }  // namespace

@@ -103,8 +103,16 @@ double UITableView::defaultFooterHeight(const std::string& title) const {
   if (style_ == UITableViewStylePlain) return title.empty() ? 0 : 22;
   if (title.empty()) return kGroupInset;
   const double room = std::max(40.0, contentWidth() - 40);
-  const double lines = std::ceil(kg::ui::estimatedTextWidth(title, 15) * 0.85 / room);
-  return std::max(1.0, lines) * 19 + 18;
+  // Each line the title breaks itself wraps on its own.
+  double lines = 0;
+  size_t start = 0;
+  while (start <= title.size()) {
+    size_t end = std::min(title.find('\n', start), title.size());
+    std::string line = title.substr(start, end - start);
+    lines += std::max(1.0, std::ceil(kg::ui::estimatedTextWidth(line, 15) * 0.85 / room));
+    start = end + 1;
+  }
+  return lines * 19 + 18;
 }
 
 void UITableView::measure() {

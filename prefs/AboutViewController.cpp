@@ -1,0 +1,128 @@
+#include "AboutViewController.h"
+
+#include <Foundation/NSBundle.h>
+#include <UIKit/UIBarButtonItem.h>
+#include <UIKit/UIButton.h>
+#include <UIKit/UIColor.h>
+#include <UIKit/UIDevice.h>
+#include <UIKit/UIFont.h>
+#include <UIKit/UIImage.h>
+#include <UIKit/UINavigationController.h>
+#include <UIKit/UIScreen.h>
+
+#include "logic/AboutTable.h"
+#include "logic/SupportMail.h"
+
+namespace {
+
+constexpr int kContactAlertTag = 0;
+constexpr double kButtonsHeight = 64;
+
+}  // namespace
+
+void AboutViewController::loadView() {
+  tblMore = std::make_shared<UITableView>();
+  tblMore->initWithFrame(UIScreen::mainScreen()->applicationFrame(), UITableViewStyleGrouped);
+  auto self = sharedAs<AboutViewController>();
+  tblMore->setDataSource(std::static_pointer_cast<UITableViewDataSource>(self));
+  tblMore->setDelegate(std::static_pointer_cast<UITableViewDelegate>(self));
+
+  // The buttons under the list.
+  auto buttons = kg::initWithFrame<UIView>(CGRectMake(0, 0, 320, kButtonsHeight));
+  struct Button {
+    const char* title;
+    void (AboutViewController::*action)();
+  };
+  const Button shown[] = {{"Donate", &AboutViewController::touchDonate},
+                          {"Contact", &AboutViewController::showPicker}};
+  double x = 10;
+  for (const Button& b : shown) {
+    auto button = UIButton::buttonWithType(UIButtonTypeRoundedRect);
+    button->setFrame(CGRectMake(x, 10, 145, 40));
+    button->setTitle(NSLocalizedString(b.title), UIControlStateNormal);
+    button->addTarget(self, b.action, UIControlEventTouchUpInside);
+    buttons->addSubview(button);
+    x += 155;
+  }
+  tblMore->setTableFooterView(buttons);
+  setView(tblMore);
+}
+
+void AboutViewController::viewDidLoad() {
+  UIViewController::viewDidLoad();
+  links_ = kg::prefs::readProgramLinks(
+      NSBundle::mainBundle()->pathForResource("Links", "plist").value_or(""));
+  setTitle(NSLocalizedString("Kestrelgate Pro"));
+  navigationItem()->setBackBarButtonItem(
+      UIBarButtonItem::initWithTitle(NSLocalizedString("About"), UIBarButtonItemStylePlain));
+}
+
+void AboutViewController::viewWillAppear(bool animated) {
+  UIViewController::viewWillAppear(animated);
+  tblMore->reloadData();
+}
+
+int AboutViewController::numberOfSectionsInTableView(TableRef) {
+  return 1;
+}
+
+int AboutViewController::numberOfRowsInSection(TableRef, int section) {
+  return section == 0 ? static_cast<int>(kg::prefs::aboutRows(links_).size()) : 0;
+}
+
+std::string AboutViewController::titleForFooterInSection(TableRef, int section) {
+  return section == 0 ? kg::prefs::aboutFooter(version(), links_) : "";
+}
+
+std::shared_ptr<UITableViewCell> AboutViewController::cellForRowAtIndexPath(
+    TableRef tableView, const NSIndexPath& indexPath) {
+  auto cell = tableView->dequeueReusableCellWithIdentifier("Cell");
+  if (!cell) {
+    cell = std::make_shared<UITableViewCell>();
+    cell->initWithStyle(UITableViewCellStyleDefault, "Cell");
+    // The size of the settings rows, so that the handles fit.
+    cell->textLabel()->setFont(UIFont::boldSystemFontOfSize(17));
+  }
+  auto rows = kg::prefs::aboutRows(links_);
+  if (indexPath.row() < 0 || indexPath.row() >= static_cast<int>(rows.size())) return cell;
+  const auto& row = rows[static_cast<size_t>(indexPath.row())];
+  cell->textLabel()->setText(row.text);
+  cell->imageView()->setImage(UIImage::imageNamed(row.image));
+  cell->setAccessoryType(UITableViewCellAccessoryDisclosureIndicator);
+  cell->setSelectionStyle(UITableViewCellSelectionStyleBlue);
+  return cell;
+}
+
+void AboutViewController::didSelectRowAtIndexPath(TableRef tableView,
+                                                  const NSIndexPath& indexPath) {
+  tableView->deselectRowAtIndexPath(indexPath, true);
+  auto rows = kg::prefs::aboutRows(links_);
+  if (indexPath.row() < 0 || indexPath.row() >= static_cast<int>(rows.size())) return;
+  pushSite(rows[static_cast<size_t>(indexPath.row())].siteType);
+}
+
+void AboutViewController::touchDonate() {
+  pushSite("donate");
+}
+
+void AboutViewController::showPicker() {
+  auto alert = UIAlertView::initWithTitle(
+      "Contact " + links_.makerName,
+      "The contact form is disabled. Please write to " + links_.supportAddress + ".",
+      sharedAs<AboutViewController>(), "Okay");
+  alert->setTag(kContactAlertTag);
+  alert->show();
+}
+
+std::string AboutViewController::deviceID() const {
+  return kg::prefs::deviceIDFrom(UIDevice::currentDevice()->uniqueIdentifier());
+}
+
+std::string AboutViewController::version() {
+  const plist::Value* value = NSBundle::mainBundle()->objectForInfoDictionaryKey("CFBundleVersion");
+  return value && value->asString() ? *value->asString() : "";
+}
+
+void AboutViewController::pushSite(const std::string& siteType) {
+  (void)siteType;
+}

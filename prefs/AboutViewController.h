@@ -1,0 +1,45 @@
+#pragma once
+// The about screen: links to the maker's and the product's pages, the
+// version, and the donate, contact and support buttons.
+#include "logic/ProgramLinks.h"
+
+#include <UIKit/UIActionSheet.h>
+#include <UIKit/UIAlertView.h>
+#include <UIKit/UITableView.h>
+#include <UIKit/UIViewController.h>
+
+#include <memory>
+#include <string>
+
+class AboutViewController : public UIViewController,
+                            public UITableViewDataSource,
+                            public UITableViewDelegate,
+                            public UIAlertViewDelegate {
+ public:
+  void loadView() override;
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+  bool shouldAutorotateToInterfaceOrientation(UIInterfaceOrientation) override { return true; }
+
+  int numberOfSectionsInTableView(TableRef tableView) override;
+  int numberOfRowsInSection(TableRef tableView, int section) override;
+  std::string titleForFooterInSection(TableRef tableView, int section) override;
+  std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(TableRef tableView,
+                                                         const NSIndexPath& indexPath) override;
+  void didSelectRowAtIndexPath(TableRef tableView, const NSIndexPath& indexPath) override;
+
+  void touchDonate();
+  // The contact alert.
+  void showPicker();
+  std::string deviceID() const;
+
+  std::shared_ptr<UITableView> tblMore;
+  std::shared_ptr<UIActionSheet> loadingActionSheet;
+
+ private:
+  // The running program's "CFBundleVersion".
+  static std::string version();
+  void pushSite(const std::string& siteType);
+
+  kg::prefs::ProgramLinks links_;
+};
