@@ -27,6 +27,10 @@ class MainScreenTest : public PrefsOnDevice {};
 
 TEST_F(MainScreenTest, LaunchRegistersANewBundleAndShowsTheMainScreen) {
   boot();
+  std::string home = run({"dump", "--text", "--target", "springboard"}).out;
+  EXPECT_NE(home.find("button image /Applications/KestrelgatePrefs.app/icon"), std::string::npos)
+      << home;
+  EXPECT_NE(home.find("label \"Kestrelgate\""), std::string::npos) << home;
   device->copyIntoDevice(testPayload() / (kPlugins.substr(1) + "TestPageA.bundle"),
                          kPlugins + "TestPageA.bundle");
   device->clearLog();

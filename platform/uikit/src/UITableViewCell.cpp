@@ -3,6 +3,7 @@
 #include <UIKit/UITableView.h>
 #include <UIKit/UITableViewCell.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "ButtonPanel.h"
@@ -230,10 +231,17 @@ void UITableViewCell::layoutSubviews() {
   }
   const double textWidth = std::max(0.0, w - x - 10);
   switch (style_) {
-    case UITableViewCellStyleValue1:
-      textLabel_->setFrame(CGRectMake(x, 0, textWidth, h));
+    case UITableViewCellStyleValue1: {
+      // The detail keeps its width; the title gives way to it.
+      double detail =
+          detailTextLabel_->text().empty()
+              ? 0
+              : std::min(textWidth,
+                         kg::ui::estimatedTextWidth(detailTextLabel_->text(), 17) * 0.85 + 10);
+      textLabel_->setFrame(CGRectMake(x, 0, std::max(0.0, textWidth - detail), h));
       detailTextLabel_->setFrame(CGRectMake(x, 0, textWidth, h));
       break;
+    }
     case UITableViewCellStyleValue2:
       textLabel_->setFrame(CGRectMake(x, 0, 67, h));
       detailTextLabel_->setFrame(CGRectMake(x + 73, 0, std::max(0.0, textWidth - 73), h));

@@ -282,6 +282,22 @@ TEST(TableCell, StylesDescribeTheirTextsAndAccessories) {
   }
 }
 
+TEST(TableCell, AValue1TitleGivesWayToItsDetail) {
+  auto cell = kg::initWith<UITableViewCell>(&UITableViewCell::initWithStyle,
+                                            UITableViewCellStyleValue1, std::string("Cell"));
+  cell->setFrame(CGRectMake(0, 0, 300, 44));
+  cell->textLabel()->setText("Camera App");
+  cell->layoutIfNeeded();
+  const double alone = cell->textLabel()->frame().size.width;
+  cell->detailTextLabel()->setText("Camera (Default)");
+  cell->setNeedsLayout();
+  cell->layoutIfNeeded();
+  const CGRect title = cell->textLabel()->frame();
+  const CGRect detail = cell->detailTextLabel()->frame();
+  EXPECT_LT(title.size.width, alone - 100) << "room for the detail";
+  EXPECT_EQ(detail.size.width, alone) << "the detail is right-aligned across the row";
+}
+
 TEST(Switch, ATapFlipsItAndSendsValueChangedButCodeSendsNothing) {
   auto window = kg::test::makeWindow();
   auto toggle = kg::initWithFrame<UISwitch>(CGRectMake(100, 100, 10, 10));
