@@ -115,14 +115,15 @@ void drawSheetButton(DrawingContext& context, const CGRect& r, const std::string
 }
 
 void drawAlertButton(DrawingContext& context, const CGRect& r, const std::string& title,
-                     bool cancel) {
+                     bool cancel, bool enabled) {
   const double radius = 6;
+  const double fill = enabled ? 0.75 : 0.35;
   fillVerticalGradient(context, UIBezierPath::bezierPathWithRoundedRect(r, radius), r,
-                       cancel ? RGBA{0.55, 0.6, 0.72, 0.75} : RGBA{0.68, 0.73, 0.84, 0.75},
-                       cancel ? RGBA{0.28, 0.33, 0.48, 0.75} : RGBA{0.36, 0.42, 0.58, 0.75});
+                       cancel ? RGBA{0.55, 0.6, 0.72, fill} : RGBA{0.68, 0.73, 0.84, fill},
+                       cancel ? RGBA{0.28, 0.33, 0.48, fill} : RGBA{0.36, 0.42, 0.58, fill});
   outline(context, r, radius, {0.05, 0.08, 0.2, 0.8});
-  gloss(context, r, radius, 0.22);
-  drawButtonTitle(context, title, 17, {1, 1, 1, 1}, {0, 0, 0, 0.6}, r, 6);
+  gloss(context, r, radius, enabled ? 0.22 : 0.1);
+  drawButtonTitle(context, title, 17, {1, 1, 1, enabled ? 1.0 : 0.4}, {0, 0, 0, 0.6}, r, 6);
 }
 
 }  // namespace kg::ui

@@ -33,8 +33,9 @@ void fillVerticalGradient(DrawingContext& context, const UIBezierPath& path, con
 // A sheet's glossy button, red when destructive, dark for cancel.
 void drawSheetButton(DrawingContext& context, const CGRect& rect, const std::string& title,
                      PanelButtonRole role);
-// An alert's translucent blue button, darker for cancel.
+// An alert's translucent blue button, darker for cancel; a disabled one is
+// faded.
 void drawAlertButton(DrawingContext& context, const CGRect& rect, const std::string& title,
-                     bool cancel);
+                     bool cancel, bool enabled = true);
 
 }  // namespace kg::ui

@@ -251,7 +251,7 @@ void UIAlertView::drawRect(kg::ui::DrawingContext& context, const CGRect& rect) 
     const auto& button = buttons_[static_cast<std::size_t>(i)];
     if (button->isHidden()) continue;
     kg::ui::drawAlertButton(context, button->frame(), buttonTitles_[static_cast<std::size_t>(i)],
-                            i == cancelButtonIndex_);
+                            i == cancelButtonIndex_, button->isEnabled());
   }
 }
 
