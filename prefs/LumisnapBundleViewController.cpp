@@ -12,6 +12,7 @@
 
 #include "AppBundlePanel.h"
 #include "logic/CameraBundleTable.h"
+#include "logic/StoredSettings.h"
 
 using kg::prefs::CameraBundleCommit;
 using kg::prefs::CameraBundleEditingStyle;
@@ -146,7 +147,7 @@ void LumisnapBundleViewController::didSelectRowAtIndexPath(TableRef tableView,
   const int row = indexPath.row();
   if (row < 0 || static_cast<std::size_t>(row) >= bundleArray_.size()) return;
   const plist::Value entry = bundleArray_[static_cast<std::size_t>(row)];
-  kg::shared::updateMainSettings(
+  kg::prefs::changeStoredSettings(
       [&entry](plist::Dictionary& settings) { kg::prefs::chooseCameraBundle(settings, entry); });
   tableView->reloadData();
   postReloadSettings();

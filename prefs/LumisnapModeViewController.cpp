@@ -5,12 +5,13 @@
 #include <Shared/Settings.h>
 
 #include "logic/CameraModeTable.h"
+#include "logic/StoredSettings.h"
 
 void LumisnapModeViewController::viewDidLoad() {
   UITableViewController::viewDidLoad();
   setTitle(NSLocalizedString("Camera Mode"));
   if (kg::prefs::cameraModeNeedsDefault(kg::shared::readMainSettings())) {
-    kg::shared::updateMainSettings(
+    kg::prefs::changeStoredSettings(
         [](plist::Dictionary& settings) { settings[kg::shared::kKestrelgateCameraMode] = 0; });
   }
 }
@@ -42,7 +43,7 @@ void LumisnapModeViewController::didSelectRowAtIndexPath(TableRef tableView,
                                                          const NSIndexPath& indexPath) {
   tableView->deselectRowAtIndexPath(indexPath, true);
   const int row = indexPath.row();
-  kg::shared::updateMainSettings(
+  kg::prefs::changeStoredSettings(
       [row](plist::Dictionary& settings) { settings[kg::shared::kKestrelgateCameraMode] = row; });
   tableView->reloadData();
 }

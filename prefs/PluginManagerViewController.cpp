@@ -6,6 +6,8 @@
 #include <UIKit/UIDevice.h>
 #include <UIKit/UINavigationController.h>
 
+#include "LumisnapBundleViewController.h"
+#include "LumisnapModeViewController.h"
 #include "Screens.h"
 #include "logic/PluginManagerTable.h"
 
@@ -61,7 +63,10 @@ std::shared_ptr<UITableViewCell> PluginManagerViewController::cellForRowAtIndexP
 
 void PluginManagerViewController::didSelectRowAtIndexPath(TableRef, const NSIndexPath& indexPath) {
   // One line a screen.
-  static const kg::prefs::ScreenMakers<PluginManagerScreen> screens = {};
+  static const kg::prefs::ScreenMakers<PluginManagerScreen> screens = {
+      {PluginManagerScreen::CameraMode, kg::prefs::groupedScreen<LumisnapModeViewController>},
+      {PluginManagerScreen::CameraApp, kg::prefs::groupedScreen<LumisnapBundleViewController>},
+  };
   kg::prefs::pushScreen(
       *this, screens, kg::prefs::pluginManagerRow(indexPath.section(), indexPath.row(), {}).opens);
 }

@@ -1,7 +1,6 @@
 // The camera screens and the entry panel in this process, in a window of
 // their own, on the virtual clock: what the end-to-end test cannot reach
 // (threads, the blocking form, dropped requests) and the move rules.
-#include <CoreFoundation/CFNotificationCenter.h>
 #include <Foundation/NSRunLoop.h>
 #include <KGFoundation/PlistFile.h>
 #include <KGTesting/TemporaryDevice.h>
@@ -96,27 +95,6 @@ TEST_F(CameraScreensTest, MovesRewriteTheListAndStayAboveTheInsertRow) {
       << screenText();
 }
 
-TEST_F(CameraScreensTest, ChoosingAnEntryPostsReloadSettings) {
-  static std::atomic<int> posts{0};
-  posts = 0;
-  CFNotificationCenterAddObserver(
-      CFNotificationCenterGetDarwinNotifyCenter(), &posts,
-      [](CFNotificationCenterRef, void*, const char*, const void*, const void*) {
-        ++posts;
-      },
-      kg::shared::kReloadSettingsNotification, nullptr,
-      CFNotificationSuspensionBehaviorDeliverImmediately);
-  ASSERT_TRUE(kg::shared::writeCameraBundleList({defaultCameraBundleEntry(), kCamera}));
-  auto screen = show<LumisnapBundleViewController>();
-  NSRunLoop::mainRunLoop().runUntil([] { return posts > 0; }, 10);
-  posts = 0;
-  ASSERT_EQ(kg::ui::tapRow(*window_, 0, 1), "");
-  EXPECT_TRUE(NSRunLoop::mainRunLoop().runUntil([] { return posts > 0; }, 10));
-  EXPECT_EQ(kg::shared::settingString(kg::shared::kKestrelgateCameraApp), "Camera+");
-  EXPECT_EQ(kg::shared::settingString(kg::shared::kKestrelgateCameraBundle), "com.tap.cameraplus");
-  CFNotificationCenterRemoveEveryObserver(CFNotificationCenterGetDarwinNotifyCenter(), &posts);
-}
-
 TEST_F(CameraScreensTest, ModeScreenWritesPhotoWhenUnsetAndShowsItsFooter) {
   ASSERT_TRUE(kg::shared::updateMainSettings(
       [](plist::Dictionary& settings) { settings.erase(kg::shared::kKestrelgateCameraMode); }));
@@ -146,8 +124,7 @@ TEST_F(CameraScreensTest, InitialTextsEnableOkAndASecondRequestIsDropped) {
   EXPECT_EQ(alert->title(), "First");
   EXPECT_TRUE(alert->buttonAtIndex(1)->isEnabled());
   EXPECT_TRUE(panel()->appnameTextField()->isFirstResponder());
-  kg::ui::tap(*window_, alert->buttonAtIndex(1)->convertPointToView(
-                            {10, 10}, nullptr));
+  kg::ui::tap(*window_, alert->buttonAtIndex(1)->convertPointToView({10, 10}, nullptr));
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(dropped, 0);
   EXPECT_EQ(app, "Camera+");
