@@ -89,6 +89,8 @@ void UITextField::pressReturn() {
 }
 
 void UITextField::insertText(const std::string& text) {
+  // A delegate may let go of the field on Return (closing its alert).
+  auto keep = self();
   std::size_t i = 0;
   while (i < text.size()) {
     std::size_t length = 1;
