@@ -8,6 +8,7 @@
 
 #include "LumisnapBundleViewController.h"
 #include "LumisnapModeViewController.h"
+#include "PluginPreferencesRootController.h"
 #include "Screens.h"
 #include "logic/PluginManagerTable.h"
 
@@ -66,6 +67,8 @@ void PluginManagerViewController::didSelectRowAtIndexPath(TableRef, const NSInde
   static const kg::prefs::ScreenMakers<PluginManagerScreen> screens = {
       {PluginManagerScreen::CameraMode, kg::prefs::groupedScreen<LumisnapModeViewController>},
       {PluginManagerScreen::CameraApp, kg::prefs::groupedScreen<LumisnapBundleViewController>},
+      {PluginManagerScreen::PluginPreferences,
+       kg::prefs::groupedScreen<PluginPreferencesRootController>},
   };
   kg::prefs::pushScreen(
       *this, screens, kg::prefs::pluginManagerRow(indexPath.section(), indexPath.row(), {}).opens);

@@ -71,8 +71,9 @@ void PSListController::setPreferenceValue(std::optional<plist::Value> value,
   if (!path || !path->isString() || key.empty()) return;
   auto stored = kg::preferences::storedValue(value, *specifier);
   plist::updateFile(*path->asString(), [&](std::optional<plist::Value>& file) {
-    // A file that holds no dictionary is replaced, as a missing one is made.
-    if (!file || !file->isDictionary()) file = plist::Dictionary{};
+    if (!file) file = plist::Dictionary{};
+    // A file of another kind is not ours to replace.
+    if (!file->isDictionary()) return false;
     auto& values = *file->asDictionary();
     if (stored) {
       values.insert_or_assign(key, *stored);

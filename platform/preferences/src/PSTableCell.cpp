@@ -27,6 +27,8 @@ std::shared_ptr<PSTableCell> PSTableCell::cellForSpecifier(
   cell->row_ = std::move(row);
   cell->target_ = std::move(target);
   cell->textLabel()->setText(cell->row_->name());
+  // Every kind of row at one size, which leaves a switch's title its room.
+  cell->textLabel()->setFont(UIFont::boldSystemFontOfSize(17));
   switch (type) {
     case PSSwitchCell: {
       auto toggle = kg::initWithFrame<UISwitch>(CGRectZero);

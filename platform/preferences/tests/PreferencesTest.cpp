@@ -198,7 +198,7 @@ TEST_F(PreferencesTest, AMissingOrGarbageListGivesAnEmptyPage) {
   EXPECT_EQ(page->specifiers()[0]->name(), "Kept");
 }
 
-TEST_F(PreferencesTest, WithoutADefaultsPathRowsShowTheirDefaultsAndStoreNothing) {
+TEST_F(PreferencesTest, WithoutADefaultsPathOrADictionaryThereRowsShowDefaultsAndStoreNothing) {
   auto list = sampleList();
   list.erase("defaultsPath");
   writeList(list);
@@ -207,6 +207,13 @@ TEST_F(PreferencesTest, WithoutADefaultsPathRowsShowTheirDefaultsAndStoreNothing
   EXPECT_NE(screen().find("cell \"Live Updates\" [switch off]"), std::string::npos);
   EXPECT_EQ(kg::ui::toggleRow(*window_, "Show Titles"), "");
   EXPECT_EQ(values(), (plist::Dictionary{{"liveUpdates", true}}));
+
+  // A values file that holds something else is left as it is.
+  writeList(sampleList());
+  ASSERT_TRUE(plist::writeFile(kValues, plist::Array{"theirs"}));
+  show();
+  EXPECT_EQ(kg::ui::toggleRow(*window_, "Live Updates"), "");
+  EXPECT_EQ(plist::readFile(kValues), plist::Value(plist::Array{"theirs"}));
 }
 
 // A page whose hooks keep the values itself and which titles itself.

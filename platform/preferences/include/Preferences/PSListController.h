@@ -31,8 +31,9 @@
 // A page reads each row's value through readPreferenceValue: and stores it
 // through setPreferenceValue:specifier: of the row's target. Without
 // overrides they read the file that "defaultsPath" names and store one key
-// by rewriting that whole file; without "defaultsPath" the rows show their
-// defaults and store nothing.
+// by rewriting that whole file (made when missing); without "defaultsPath",
+// or when that file holds no dictionary, the rows show their defaults and
+// store nothing.
 #include <Preferences/PSSpecifier.h>
 #include <UIKit/UITableViewController.h>
 
