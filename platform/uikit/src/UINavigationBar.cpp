@@ -2,6 +2,8 @@
 #include <KGUIKit/Dump.h>
 #include <UIKit/UINavigationBar.h>
 
+#include <algorithm>
+
 #include "ButtonPanel.h"
 #include "NavigationButton.h"
 
@@ -99,11 +101,25 @@ void UINavigationBar::drawRect(kg::ui::DrawingContext& context, const CGRect& re
   context.fillRect(CGRectMake(0, h - 1, w, 1));
   auto top = topItem();
   if (!top || top->titleView() || top->title().empty()) return;
-  double inset = 10;
-  for (const auto& view : shown_) inset = std::max(inset, view->frame().size.width + 10);
+  // Centred on the bar when the title fits there between the buttons, else
+  // centred in the room between them.
+  double left = 10, right = w - 10;
+  for (const auto& view : shown_) {
+    const CGRect f = view->frame();
+    if (f.origin.x + f.size.width / 2 < w / 2) {
+      left = std::max(left, f.origin.x + f.size.width + 10);
+    } else {
+      right = std::min(right, f.origin.x - 10);
+    }
+  }
+  const double half = std::min(w / 2 - left, right - w / 2);
+  CGRect room = CGRectMake(left, 0, std::max(0.0, right - left), h);
+  if (half * 2 >= kg::ui::estimatedTextWidth(top->title(), 20)) {
+    room = CGRectMake(w / 2 - half, 0, half * 2, h);
+  }
   auto style = kg::ui::panelTextStyle(20, true, {1, 1, 1, 1}, {0, 0, 0, 0.5});
   style.numberOfLines = 1;
-  context.drawText(top->title(), style, CGRectMake(inset, 0, w - 2 * inset, h));
+  context.drawText(top->title(), style, room);
 }
 
 void UINavigationBar::dumpFields(kg::ui::DumpFields& fields) const {
