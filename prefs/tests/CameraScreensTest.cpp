@@ -2,15 +2,12 @@
 // their own, on the virtual clock: what the end-to-end test cannot reach
 // (threads, the blocking form, dropped requests) and the move rules.
 #include <Foundation/NSRunLoop.h>
-#include <KGFoundation/PlistFile.h>
 #include <KGTesting/TemporaryDevice.h>
 #include <KGUIKit/Dump.h>
 #include <KGUIKit/ScreenVerbs.h>
 #include <KGUIKit/Testing.h>
 #include <Shared/Defaults.h>
 #include <Shared/Keys.h>
-#include <Shared/Notifications.h>
-#include <Shared/Paths.h>
 #include <Shared/Settings.h>
 #include <UIKit/UIButton.h>
 #include <UIKit/UINavigationController.h>
