@@ -13,6 +13,7 @@ fuzzers=(
   strings_fuzzer platform/runtime/fuzz/strings_corpus -
   control_fuzzer platform/control/fuzz/corpus -
   bundle_fuzzer platform/springboard/fuzz/corpus -detect_leaks=0
+  web_page_fuzzer platform/uikit/fuzz/corpus -
 )
 each=$((seconds / (${#fuzzers[@]} / 3)))
 ((each > 0)) || each=1

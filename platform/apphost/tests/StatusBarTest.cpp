@@ -1,10 +1,13 @@
+#include <Foundation/NSRunLoop.h>
 #include <KGAppHost/StatusBar.h>
 #include <KGDevice/Profile.h>
 #include <KGDevice/State.h>
+#include <KGTesting/LoopbackServer.h>
 #include <KGTesting/TemporaryDevice.h>
 #include <UIKit/UIActivityIndicatorView.h>
 #include <UIKit/UIApplication.h>
 #include <UIKit/UILabel.h>
+#include <UIKit/UIWebView.h>
 #include <UIKit/UIWindow.h>
 #include <gtest/gtest.h>
 
@@ -19,6 +22,18 @@ std::vector<std::string> texts(const UIView& bar) {
     if (auto label = std::dynamic_pointer_cast<UILabel>(view)) out.push_back(label->text());
   }
   return out;
+}
+
+bool spinnerShown(UIWindow& window) {
+  auto bar = kg::app::showStatusBar(window);
+  bool shown = false;
+  for (const auto& view : bar ? bar->subviews() : std::vector<std::shared_ptr<UIView>>{}) {
+    if (auto spinner = std::dynamic_pointer_cast<UIActivityIndicatorView>(view)) {
+      shown = spinner->isAnimating();
+    }
+  }
+  if (bar) bar->removeFromSuperview();
+  return shown;
 }
 
 TEST(StatusBar, CarrierOrNoServiceAndTheBattery) {
@@ -62,6 +77,50 @@ TEST(StatusBar, FollowsTheApplicationsSettings) {
     }
   }
   EXPECT_TRUE(spinning);
+}
+
+// A web page's screen shows the indicator from the start of a load to its
+// end, whether it finishes or fails; the bar shows it exactly then.
+class IndicatorDelegate : public UIWebViewDelegate {
+ public:
+  explicit IndicatorDelegate(UIWindow& window) : window_(window) {}
+  std::vector<bool> shownAtEvents;
+  int ends = 0;
+  void webViewDidStartLoad(UIWebView&) override {
+    UIApplication::sharedApplication()->setNetworkActivityIndicatorVisible(true);
+    shownAtEvents.push_back(spinnerShown(window_));
+  }
+  void webViewDidFinishLoad(UIWebView&) override { end(); }
+  void webView(UIWebView&, const NSError&) override { end(); }
+
+ private:
+  void end() {
+    UIApplication::sharedApplication()->setNetworkActivityIndicatorVisible(false);
+    shownAtEvents.push_back(spinnerShown(window_));
+    ++ends;
+  }
+  UIWindow& window_;
+};
+
+TEST(StatusBar, TheActivityIndicatorShowsWhileAPageLoads) {
+  kg::testing::TemporaryDevice device;
+  kg::testing::LoopbackServer server;
+  server.answerSlowly("/slow", "<title>Slow</title>", std::chrono::milliseconds(5));
+  auto window = kg::initWithFrame<UIWindow>(CGRectMake(0, 0, 320, 480));
+  auto web = kg::initWithFrame<UIWebView>(CGRectMake(0, 20, 320, 460));
+  window->addSubview(web);
+  auto delegate = std::make_shared<IndicatorDelegate>(*window);
+  web->setDelegate(delegate);
+  UIApplication::sharedApplication()->setNetworkActivityIndicatorVisible(false);
+  for (const std::string& address :
+       {server.url("/slow"),
+        "http://127.0.0.1:" + std::to_string(kg::testing::LoopbackServer::closedPort()) + "/"}) {
+    int ends = delegate->ends;
+    EXPECT_FALSE(spinnerShown(*window));
+    web->loadRequest(NSURLRequest::requestWithURL(NSURL::URLWithString(address)));
+    ASSERT_TRUE(NSRunLoop::mainRunLoop().runUntil([&] { return delegate->ends > ends; }, 30));
+  }
+  EXPECT_EQ(delegate->shownAtEvents, (std::vector<bool>{true, false, true, false}));
 }
 
 }  // namespace

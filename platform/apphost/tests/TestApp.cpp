@@ -1,7 +1,8 @@
 // A program for the device's own tests: its delegate logs every life-cycle
 // event with the state it sees, it starts a 1.5-second timer at launch, and
-// its window holds a field that takes typed text and hears shakes. Built a
-// second time to abort at launch.
+// its window holds a field that takes typed text and hears shakes, and that
+// opens the address after "open " when Return is typed. Built a second time
+// to abort at launch.
 #include <Foundation/NSLog.h>
 #include <Foundation/NSRunLoop.h>
 #include <KGAppHost/ProgramHost.h>
@@ -21,6 +22,12 @@ class TextField : public UILabel, public UIKeyInput {
   bool canBecomeFirstResponder() const override { return true; }
   bool hasText() const override { return !text().empty(); }
   void insertText(const std::string& typed) override {
+    if (typed == "\n" && text().starts_with("open ")) {
+      auto url = NSURL::URLWithString(text().substr(5));
+      bool opened = UIApplication::sharedApplication()->openURL(url);
+      NSLog("KGSimTestApp: openURL answered %@", opened ? "YES" : "NO");
+      return;
+    }
     setText(text() + typed);
     NSLog("KGSimTestApp: text is now \"%@\"", text());
   }

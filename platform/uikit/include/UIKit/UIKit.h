@@ -37,4 +37,5 @@
 #include <UIKit/UITouch.h>
 #include <UIKit/UIView.h>
 #include <UIKit/UIViewController.h>
+#include <UIKit/UIWebView.h>
 #include <UIKit/UIWindow.h>
