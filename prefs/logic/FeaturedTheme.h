@@ -13,8 +13,10 @@ namespace kg::prefs {
 inline constexpr const char* kKestrelgateFeaturedThemeURL = "kKestrelgateFeaturedThemeURL";
 inline constexpr const char* kDefaultFeaturedThemeURL =
     "http://www.thornbeck.example.org/kestrelgatepro/themes/featured.plist";
-// The longest the featured row waits for each of its two reads.
-inline constexpr double kFeaturedThemeTimeout = 10;
+// The longest the featured row waits for its two reads together, in real
+// seconds: they block the main thread, which must keep answering well
+// within ten seconds.
+inline constexpr double kFeaturedThemeTimeout = 5;
 
 struct FeaturedTheme {
   // The preview image's address, to download.
