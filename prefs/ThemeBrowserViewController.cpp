@@ -1,7 +1,6 @@
 #include "ThemeBrowserViewController.h"
 
 #include <Foundation/NSBundle.h>
-#include <Foundation/NSData.h>
 #include <Foundation/NSLog.h>
 #include <Foundation/NSURLConnection.h>
 #include <KGFoundation/Plist.h>
