@@ -13,6 +13,7 @@
 #include "AboutViewController.h"
 #include "PluginManagerViewController.h"
 #include "Screens.h"
+#include "ThemeBrowserViewController.h"
 #include "logic/RootTable.h"
 
 using kg::prefs::RootRow;
@@ -96,6 +97,7 @@ void RootViewController::didSelectRowAtIndexPath(TableRef tableView, const NSInd
   static const kg::prefs::ScreenMakers<RootScreen> screens = {
       {RootScreen::PluginManager, kg::prefs::groupedScreen<PluginManagerViewController>},
       {RootScreen::About, kg::plainInit<AboutViewController>},
+      {RootScreen::ThemeBrowser, kg::prefs::groupedScreen<ThemeBrowserViewController>},
   };
   RootScreen opens =
       kg::prefs::rootRow(indexPath.section(), indexPath.row(), {}, [] { return 0; }).opens;
