@@ -43,19 +43,4 @@ std::string authorMailtoAddress(std::string_view email, std::string_view themeTi
   return "mailto:" + escaped(email, "@") + "?subject=" + escaped(themeTitle, "");
 }
 
-std::string mailResultText(int result) {
-  switch (result) {
-    case 0:
-      return "message canceled";
-    case 1:
-      return "message saved";
-    case 2:
-      return "message sent";
-    case 3:
-      return "message failed";
-    default:
-      return "message not sent";
-  }
-}
-
 }  // namespace kg::prefs

@@ -1,6 +1,7 @@
 #pragma once
 // The message to a theme's author, in the program's composer or, without
-// one, as a "mailto:" address for the mail program.
+// one, as a "mailto:" address for the mail program. The composer's result
+// is told as the support mail's is (SupportMail.h).
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,8 +18,5 @@ std::string authorMailBody(std::string_view version,
 // theme's own description, so each is escaped whole as its part of the
 // address: a "?", "&", "," or "#" in them cannot add recipients or fields.
 std::string authorMailtoAddress(std::string_view email, std::string_view themeTitle);
-
-// What the sheet after the composer says for its result code.
-std::string mailResultText(int result);
 
 }  // namespace kg::prefs

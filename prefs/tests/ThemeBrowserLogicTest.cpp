@@ -186,11 +186,6 @@ TEST(ThemeAuthorMail, TextsAndTheEscapedAddress) {
        }) {
     EXPECT_EQ(authorMailtoAddress(c.email, c.title), c.address);
   }
-
-  const std::pair<int, const char*> results[] = {{0, "message canceled"}, {1, "message saved"},
-                                                 {2, "message sent"},     {3, "message failed"},
-                                                 {7, "message not sent"}, {-1, "message not sent"}};
-  for (const auto& [code, text] : results) EXPECT_EQ(mailResultText(code), text) << code;
 }
 
 }  // namespace
