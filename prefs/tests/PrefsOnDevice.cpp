@@ -2,9 +2,9 @@
 
 #include <Foundation/NSRunLoop.h>
 #include <KGFoundation/PlistFile.h>
+#include <KGTesting/KeptSnapshot.h>
 #include <Shared/Paths.h>
 
-#include <cstdlib>
 
 namespace kg::prefs::testing {
 
@@ -89,10 +89,7 @@ std::optional<DumpedView> PrefsOnDevice::visibleAlert(const Json& tree) {
 std::filesystem::path PrefsOnDevice::snapshot(const std::string& name) {
   auto file = device->outside() / (name + ".png");
   run({"snapshot", file.string()});
-  if (const char* keep = std::getenv("KG_KEEP_SNAPSHOTS")) {
-    std::filesystem::copy_file(file, std::filesystem::path(keep) / file.filename(),
-                               std::filesystem::copy_options::overwrite_existing);
-  }
+  kg::testing::keepSnapshot(file);
   return file;
 }
 

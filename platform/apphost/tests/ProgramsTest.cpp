@@ -1,6 +1,7 @@
 // Programs on a running device: launched by SpringBoard under launchd, moved
 // through their life cycle, driven by kgsim, on the device's one clock.
 #include <KGFoundation/JSON.h>
+#include <KGTesting/KeptSnapshot.h>
 #include <KGTesting/TemporaryDevice.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -242,12 +243,8 @@ TEST_F(ProgramsTest, SnapshotsOfTheHomeScreenAndTheCamera) {
   EXPECT_EQ(logCount("Camera: opened in video mode"), 1u);
   ok({"snapshot", (out / "camera.png").string()});
   EXPECT_GT(fs::file_size(out / "camera.png"), 1000u);
-  if (const char* keep = std::getenv("KG_KEEP_SNAPSHOTS")) {
-    fs::copy_file(out / "home.png", fs::path(keep) / "home.png",
-                  fs::copy_options::overwrite_existing);
-    fs::copy_file(out / "camera.png", fs::path(keep) / "camera.png",
-                  fs::copy_options::overwrite_existing);
-  }
+  kg::testing::keepSnapshot(out / "home.png");
+  kg::testing::keepSnapshot(out / "camera.png");
 }
 
 }  // namespace

@@ -6,12 +6,12 @@
 #include <KGFoundation/DevicePath.h>
 #include <KGFoundation/PlistFile.h>
 #include <KGTesting/DumpedView.h>
+#include <KGTesting/KeptSnapshot.h>
 #include <KGTesting/TemporaryDevice.h>
 #include <Shared/Keys.h>
 #include <Shared/Paths.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -143,10 +143,7 @@ class PageOnDevice : public ::testing::Test {
     run({"nc", "open"});
     auto file = device->outside() / (name + ".png");
     run({"snapshot", file.string()});
-    if (const char* keep = std::getenv("KG_KEEP_SNAPSHOTS")) {
-      std::filesystem::copy_file(file, std::filesystem::path(keep) / file.filename(),
-                                 std::filesystem::copy_options::overwrite_existing);
-    }
+    kg::testing::keepSnapshot(file);
     return file;
   }
 
