@@ -29,6 +29,8 @@ int postCommand(Context& context, const Args& args);
 int appsCommand(Context& context, const Args& args);
 // The device's screen in a desktop window (Window.cpp).
 int windowCommand(Context& context, const Args& args);
+// `kgsim mail list`; the other `mail` words go to the screen (MailCommands.cpp).
+int mailListCommand(Context& context, const Args& args);
 // The verbs that SpringBoard or what is on screen handle.
 int deviceCommand(Context& context, const kg::control::Verb& verb, const Args& args);
 

@@ -213,6 +213,9 @@ int deviceCommand(Context& context, const kg::control::Verb& verb, const Args& g
   auto use = [&] {
     return Failure("Use `kgsim " + name + " " + std::string(verb.arguments) + "`.");
   };
+  if (name == "mail" && !given.empty() && given[0] == "list") {
+    return mailListCommand(context, given);
+  }
   Args args = given;
   std::vector<std::string> target;
   if (verb.handler == kg::control::Handler::OnScreen) {
@@ -299,6 +302,12 @@ int deviceCommand(Context& context, const kg::control::Verb& verb, const Args& g
     parseNumber(args[1], "a coordinate");
     if (parseNumber(args[2], "a number of seconds") < 0) throw use();
     words.insert(words.end(), args.begin(), args.end());
+  } else if (name == "mail") {
+    arity(1);
+    if (args[0] != "send" && args[0] != "save" && args[0] != "cancel" && args[0] != "fail") {
+      throw use();
+    }
+    words.push_back(args[0]);
   } else if (name == "key") {
     arity(1);
     if (args[0] != "return" && args[0] != "backspace" && args[0] != "tab") throw use();

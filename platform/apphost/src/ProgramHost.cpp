@@ -241,6 +241,10 @@ void registerToolkitVerbs(kg::control::ControlServer& server) {
     std::string why = kg::ui::chooseMenuItem(a[0]);
     return why.empty() ? ok() : failure(why);
   });
+  // A program that shows a mail composer answers this itself (MessageUI).
+  server.registerVerb("mail", [](const Words&) {
+    return failure("There is no mail composer on screen.");
+  });
   server.registerVerb("rotate", [](const Words& a) {
     int orientation = a.size() == 1 ? std::atoi(a[0].c_str()) : 0;
     if (orientation < 1 || orientation > 4) return failure("The orientation must be 1, 2, 3 or 4.");

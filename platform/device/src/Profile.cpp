@@ -222,6 +222,7 @@ plist::Dictionary toDict(const Profile& p) {
       {"BacklightLevel", p.backlightLevel},
       {"HasCamera", p.hasCamera},
       {"HasFrontCamera", p.hasFrontCamera},
+      {"CanSendMail", p.canSendMail},
       {"CarrierName", p.carrierName},
       {"MobileCountryCode", p.mobileCountryCode},
       {"MobileNetworkCode", p.mobileNetworkCode},
@@ -272,6 +273,7 @@ Profile fromDict(const plist::Dictionary& d) {
   take(d, "BacklightLevel", p.backlightLevel);
   take(d, "HasCamera", p.hasCamera);
   take(d, "HasFrontCamera", p.hasFrontCamera);
+  take(d, "CanSendMail", p.canSendMail);
   take(d, "CarrierName", p.carrierName);
   take(d, "MobileCountryCode", p.mobileCountryCode);
   take(d, "MobileNetworkCode", p.mobileNetworkCode);

@@ -35,6 +35,8 @@ struct Profile {
   int backlightLevel = 180;         // IO registry "backlight-level"
   bool hasCamera = true;
   bool hasFrontCamera = false;
+  // Whether a mail account is set up, so that programs may compose mail.
+  bool canSendMail = true;
   // The SIM's carrier; empty on models without cellular.
   std::string carrierName = "Kestrel Mobile";
   std::string mobileCountryCode = "310";

@@ -1,0 +1,84 @@
+#include "KGMailComposeView.h"
+
+#include <KGUIKit/DrawingContext.h>
+#include <KGUIKit/Dump.h>
+
+#include "KGMailBodyView.h"
+
+namespace {
+
+constexpr double kRowHeight = 44;
+constexpr double kInset = 8;
+
+std::shared_ptr<UILabel> titleLabel(const std::string& text) {
+  auto label = kg::initWithFrame<UILabel>(CGRectZero);
+  label->setText(text);
+  label->setFont(UIFont::systemFontOfSize(16));
+  label->setTextColor(UIColor::colorWithWhite(0.5, 1));
+  label->setBackgroundColor(UIColor::clearColor());
+  return label;
+}
+
+std::shared_ptr<UITextField> field(UIKeyboardType keyboard) {
+  auto f = kg::initWithFrame<UITextField>(CGRectZero);
+  f->setFont(UIFont::systemFontOfSize(16));
+  f->setKeyboardType(keyboard);
+  if (keyboard == UIKeyboardTypeEmailAddress) {
+    f->setAutocapitalizationType(UITextAutocapitalizationTypeNone);
+    f->setAutocorrectionType(UITextAutocorrectionTypeNo);
+  }
+  return f;
+}
+
+}  // namespace
+
+bool KGMailComposeView::initWithFrame(const CGRect& frame) {
+  if (!UIView::initWithFrame(frame)) return false;
+  setBackgroundColor(UIColor::whiteColor());
+  toLabel_ = titleLabel("To:");
+  ccLabel_ = titleLabel("Cc:");
+  subjectLabel_ = titleLabel("Subject:");
+  to_ = field(UIKeyboardTypeEmailAddress);
+  cc_ = field(UIKeyboardTypeEmailAddress);
+  subject_ = field(UIKeyboardTypeDefault);
+  body_ = kg::initWithFrame<KGMailBodyView>(CGRectZero);
+  for (const auto& view : std::vector<std::shared_ptr<UIView>>{toLabel_, to_, ccLabel_, cc_,
+                                                               subjectLabel_, subject_, body_}) {
+    addSubview(view);
+  }
+  return true;
+}
+
+void KGMailComposeView::layoutSubviews() {
+  const double w = bounds().size.width;
+  const std::pair<std::shared_ptr<UILabel>, std::shared_ptr<UITextField>> rows[] = {
+      {toLabel_, to_}, {ccLabel_, cc_}, {subjectLabel_, subject_}};
+  double y = 0;
+  for (const auto& [label, f] : rows) {
+    const double labelWidth = label == subjectLabel_ ? 66 : 32;
+    label->setFrame(CGRectMake(kInset, y, labelWidth, kRowHeight));
+    f->setFrame(CGRectMake(kInset + labelWidth + 4, y + 1, w - labelWidth - 2 * kInset - 4,
+                           kRowHeight - 2));
+    y += kRowHeight;
+  }
+  body_->setFrame(CGRectMake(0, y + 1, w, std::max(0.0, bounds().size.height - y - 1)));
+}
+
+void KGMailComposeView::drawRect(kg::ui::DrawingContext& context, const CGRect& rect) {
+  context.setFillColor(kg::ui::RGBA{0.8, 0.8, 0.8, 1});
+  for (int row = 1; row <= 3; ++row) {
+    context.fillRect(CGRectMake(0, row * kRowHeight, rect.size.width, 1));
+  }
+}
+
+void KGMailComposeView::dumpFields(kg::ui::DumpFields& fields) const {
+  UIView::dumpFields(fields);
+  fields.add("toRecipients", to_->text());
+  fields.add("ccRecipients", cc_->text());
+  fields.add("subject", subject_->text());
+  fields.add("isHTML", isHTML_);
+}
+
+std::optional<kg::ui::TextLine> KGMailComposeView::dumpText() const {
+  return kg::ui::TextLine{std::string("mail composer") + (isHTML_ ? " (HTML)" : "")};
+}

@@ -1,0 +1,35 @@
+#include "MailVerb.h"
+
+#include <KGAppHost/ProgramHost.h>
+#include <MessageUI/MFMailComposeViewController.h>
+#include <UIKit/UIWindow.h>
+
+namespace kg::mail {
+
+void registerMailVerb() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  using kg::control::failure;
+  using kg::control::ok;
+  kg::app::ProgramHost::shared().server().registerVerb("mail", [](const kg::control::Words& a) {
+    static const std::pair<const char*, MFMailComposeResult> answers[] = {
+        {"cancel", MFMailComposeResultCancelled},
+        {"save", MFMailComposeResultSaved},
+        {"send", MFMailComposeResultSent},
+        {"fail", MFMailComposeResultFailed}};
+    const MFMailComposeResult* result = nullptr;
+    for (const auto& [word, value] : answers) {
+      if (a.size() == 1 && a[0] == word) result = &value;
+    }
+    if (!result) return failure("Use `mail send|save|cancel|fail`.");
+    auto window = kg::app::ProgramHost::shared().screen();
+    auto composer = window ? MFMailComposeViewController::shownComposer(*window) : nullptr;
+    if (!composer) return failure("There is no mail composer on screen.");
+    std::string why = composer->finishWithResult(*result);
+    if (!why.empty()) return failure(why);
+    return ok(composer->storedPath().empty() ? "" : composer->storedPath() + "\n");
+  });
+}
+
+}  // namespace kg::mail

@@ -1,0 +1,159 @@
+// The composer in a window of this process: what it shows, how it finishes
+// and what reaches its delegate.
+#include <KGDevice/Profile.h>
+#include <KGFoundation/PlistFile.h>
+#include <KGMail/MailStore.h>
+#include <KGTesting/TemporaryDevice.h>
+#include <KGUIKit/Dump.h>
+#include <KGUIKit/ScreenVerbs.h>
+#include <KGUIKit/Testing.h>
+#include <MessageUI/MessageUI.h>
+#include <UIKit/UIKit.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Dismisses the composer as the callers do, remembering what it heard.
+struct Presenter : UIViewController, MFMailComposeViewControllerDelegate {
+  void mailComposeController(const std::shared_ptr<MFMailComposeViewController>&,
+                             MFMailComposeResult result, const NSError* error) override {
+    results.push_back(result);
+    errors.push_back(error ? std::optional<NSError>(*error) : std::nullopt);
+    dismissModalViewControllerAnimated(true);
+  }
+  std::vector<int> results;
+  std::vector<std::optional<NSError>> errors;
+};
+
+class ComposerTest : public kg::testing::TemporaryDeviceTest {
+ protected:
+  ComposerTest() {
+    window_ = kg::initWithFrame<UIWindow>(CGRectMake(0, 0, 320, 480));
+    window_->makeKeyAndVisible();
+    presenter_ = kg::plainInit<Presenter>();
+    window_->setRootViewController(presenter_);
+  }
+
+  std::shared_ptr<MFMailComposeViewController> present() {
+    auto composer = kg::plainInit<MFMailComposeViewController>();
+    composer->setMailComposeDelegate(presenter_);
+    composer->setSubject("Hello");
+    composer->setToRecipients({"a@example.org", "b@example.org"});
+    composer->setCcRecipients({"c@example.org"});
+    composer->setMessageBody("Dear A,\nhello.", false);
+    presenter_->presentModalViewController(composer, true);
+    window_->layoutIfNeeded();
+    return composer;
+  }
+
+  std::vector<kg::mail::StoredMessage> stored() const { return kg::mail::storedMessages(); }
+
+  std::shared_ptr<UIWindow> window_;
+  std::shared_ptr<Presenter> presenter_;
+};
+
+TEST_F(ComposerTest, ShowsWhatTheProgramFilledIn) {
+  auto composer = present();
+  EXPECT_EQ(MFMailComposeViewController::shownComposer(*window_), composer);
+  std::string text = kg::ui::dumpText(*window_);
+  for (const char* shown :
+       {"\"Hello\"", "label \"To:\"", "text field \"a@example.org, b@example.org\"",
+        "text field \"c@example.org\"", "body \"Dear A,\\nhello.\"", "\"Send\"", "\"Cancel\"",
+        "mail composer"}) {
+    EXPECT_NE(text.find(shown), std::string::npos) << shown << " in\n" << text;
+  }
+  auto m = composer->message();
+  EXPECT_EQ(m.to, (std::vector<std::string>{"a@example.org", "b@example.org"}));
+  EXPECT_EQ(m.subject, "Hello");
+}
+
+TEST_F(ComposerTest, EachResultReachesTheDelegate) {
+  struct Case {
+    MFMailComposeResult answer;
+    int reported;
+    bool error;
+    const char* folder;  // where the message lands; nothing stored when empty
+  };
+  const Case cases[] = {
+      {MFMailComposeResultCancelled, 0, false, ""},
+      {MFMailComposeResultSaved, 1, false, "Drafts"},
+      {MFMailComposeResultSent, 2, false, "Sent"},
+      {MFMailComposeResultFailed, 3, true, ""},
+      // Values beyond the four pass through as they are.
+      {static_cast<MFMailComposeResult>(7), 7, false, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reported);
+    std::filesystem::remove_all(host(kg::mail::kMailFolder));
+    presenter_->results.clear();
+    presenter_->errors.clear();
+    auto composer = present();
+    EXPECT_EQ(composer->finishWithResult(c.answer), "");
+    ASSERT_EQ(presenter_->results, std::vector<int>{c.reported});
+    EXPECT_EQ(presenter_->errors[0].has_value(), c.error);
+    if (c.error) {
+      EXPECT_EQ(presenter_->errors[0]->domain, MFMailComposeErrorDomain);
+    }
+    EXPECT_FALSE(MFMailComposeViewController::shownComposer(*window_)) << "dismissed by the caller";
+    auto messages = stored();
+    ASSERT_EQ(messages.size(), *c.folder ? 1u : 0u);
+    if (*c.folder) {
+      EXPECT_EQ(kg::mail::folderName(messages[0].folder), std::string(c.folder));
+      EXPECT_EQ(messages[0].path, composer->storedPath());
+      EXPECT_EQ(messages[0].headers.subject, "Hello");
+    }
+    EXPECT_NE(composer->finishWithResult(c.answer), "") << "a composer finishes once";
+  }
+}
+
+TEST_F(ComposerTest, ButtonsAndTypedText) {
+  auto composer = kg::plainInit<MFMailComposeViewController>();
+  composer->setMailComposeDelegate(presenter_);
+  presenter_->presentModalViewController(composer, false);
+  window_->layoutIfNeeded();
+  // Nothing to send to yet: an alert says so and the composer stays.
+  EXPECT_EQ(kg::ui::tapText(*window_, "Send"), "");
+  EXPECT_TRUE(presenter_->results.empty());
+  EXPECT_NE(kg::ui::dumpText(*window_).find("Cannot Send Mail"), std::string::npos);
+  EXPECT_EQ(kg::ui::tapText(*window_, "OK"), "");
+
+  // The user types a recipient and a subject, then saves the draft.
+  auto to =
+      std::dynamic_pointer_cast<UITextField>(window_->hitTest(CGPointMake(200, 20 + 44 + 22)));
+  ASSERT_TRUE(to);
+  kg::ui::tap(*window_, CGPointMake(200, 20 + 44 + 22));
+  ASSERT_TRUE(to->isFirstResponder());
+  to->insertText("x@example.org");
+  kg::ui::tap(*window_, CGPointMake(200, 20 + 44 + 88 + 22));
+  std::dynamic_pointer_cast<UIKeyInput>(window_->firstResponder())->insertText("Typed");
+  EXPECT_EQ(composer->title(), "");
+  EXPECT_EQ(composer->topViewController()->title(), "Typed") << "the title follows the subject";
+  EXPECT_EQ(kg::ui::tapText(*window_, "Cancel"), "");
+  EXPECT_EQ(kg::ui::tapText(*window_, "Save Draft"), "");
+  ASSERT_EQ(presenter_->results, std::vector<int>{MFMailComposeResultSaved});
+  auto messages = stored();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].headers.to, "x@example.org");
+  EXPECT_EQ(messages[0].headers.subject, "Typed");
+}
+
+TEST_F(ComposerTest, AFailedStoreIsReportedAsAFailure) {
+  device_.writeFile(kg::mail::folderPath(kg::mail::Folder::Sent), "a file in the folder's place");
+  auto composer = present();
+  EXPECT_EQ(composer->finishWithResult(MFMailComposeResultSent), "");
+  ASSERT_EQ(presenter_->results, std::vector<int>{MFMailComposeResultFailed});
+  ASSERT_TRUE(presenter_->errors[0]);
+  EXPECT_EQ(presenter_->errors[0]->code, MFMailComposeErrorCodeSendFailed);
+  EXPECT_NE(presenter_->errors[0]->localizedDescription.find("Sent"), std::string::npos);
+}
+
+TEST_F(ComposerTest, CanSendMailFollowsTheProfile) {
+  EXPECT_TRUE(MFMailComposeViewController::canSendMail());
+  auto profile = kg::device::currentProfile();
+  profile.canSendMail = false;
+  ASSERT_TRUE(kg::device::writeProfile(profile));
+  EXPECT_FALSE(MFMailComposeViewController::canSendMail());
+  EXPECT_TRUE(NSClassFromString("MFMailComposeViewController")) << "callers look it up by name";
+}
+
+}  // namespace
