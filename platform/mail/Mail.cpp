@@ -19,6 +19,10 @@ class MailDelegate : public NSObject, public UIApplicationDelegate {
     window_->makeKeyAndVisible();
     return true;
   }
+  // A "mailto:" address opens a composer filled from it.
+  bool application(UIApplication&, const std::shared_ptr<NSURL>& url) override {
+    return url && mailbox_->composeAddress(url->absoluteString());
+  }
 
  private:
   std::shared_ptr<UIWindow> window_;

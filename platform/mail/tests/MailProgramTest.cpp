@@ -1,5 +1,6 @@
 // The Mail program on a running device, driven through kgsim: a message
 // composed, sent and listed; the composer's answers; the picture of it.
+#include <KGFoundation/JSON.h>
 #include <KGTesting/TemporaryDevice.h>
 #include <gtest/gtest.h>
 
@@ -79,6 +80,22 @@ TEST_F(MailProgramTest, ComposeSendAndList) {
       << list;
   EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), 2) << list;
   EXPECT_NE(device_.kgsim({"mail", "post"}).status, 0);
+}
+
+TEST_F(MailProgramTest, AMailtoAddressOpensAFilledComposer) {
+  ASSERT_EQ(device_.boot({"--virtual-clock"}).status, 0);
+  ok({"open", "mailto:author@example.org?subject=Frost%20Theme&body=Hi%0D%0Athere"});
+  auto state = kg::json::parse(ok({"state", "--json"}).out);
+  ASSERT_TRUE(state && state->get("state"));
+  EXPECT_EQ(state->get("state")->text("frontmostApplication"), kMail);
+  std::string shown = ok({"dump", "--text"}).out;
+  for (const char* text : {"mail composer", "text field \"author@example.org\"",
+                           "text field \"Frost Theme\"", "body \"Hi\\nthere\""}) {
+    EXPECT_NE(shown.find(text), std::string::npos) << text << " in\n" << shown;
+  }
+  ok({"mail", "send"});
+  std::string list = ok({"mail", "list"}).out;
+  EXPECT_TRUE(list.starts_with("Sent\tauthor@example.org\tFrost Theme\t")) << list;
 }
 
 }  // namespace
