@@ -10,6 +10,7 @@
 #include <UIKit/UINavigationController.h>
 #include <UIKit/UIScreen.h>
 
+#include "WebViewController.h"
 #include "logic/AboutTable.h"
 #include "logic/SupportMail.h"
 
@@ -124,5 +125,7 @@ std::string AboutViewController::version() {
 }
 
 void AboutViewController::pushSite(const std::string& siteType) {
-  (void)siteType;
+  auto navigation = navigationController();
+  if (!navigation) return;
+  navigation->pushViewController(WebViewController::initWithSiteType(siteType), true);
 }

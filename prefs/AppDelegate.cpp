@@ -7,6 +7,7 @@
 
 #include "RootViewController.h"
 #include "Screens.h"
+#include "WebViewController.h"
 #include "logic/HexColor.h"
 #include "logic/LaunchCounter.h"
 
@@ -70,7 +71,8 @@ void AppDelegate::alertView(const std::shared_ptr<UIAlertView>& alertView, int b
   if (buttonIndex == kPromptNoIndex) kg::prefs::resetLaunchCount();
   // The counter stays as counted: the prompt comes again at its next value.
   if (buttonIndex == kPromptYesIndex) {
-    // The announcements page joins here with the web page screen.
+    navigationController->pushViewController(WebViewController::initWithSiteType("announcements"),
+                                             true);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "LumisnapModeViewController.h"
 #include "PluginPreferencesRootController.h"
 #include "Screens.h"
+#include "WebViewController.h"
 #include "logic/PluginManagerTable.h"
 
 using kg::prefs::PluginManagerScreen;
@@ -65,6 +66,8 @@ std::shared_ptr<UITableViewCell> PluginManagerViewController::cellForRowAtIndexP
 void PluginManagerViewController::didSelectRowAtIndexPath(TableRef, const NSIndexPath& indexPath) {
   // One line a screen.
   static const kg::prefs::ScreenMakers<PluginManagerScreen> screens = {
+      {PluginManagerScreen::MorePlugins,
+       [] { return WebViewController::initWithSiteType("more_plugins"); }},
       {PluginManagerScreen::CameraMode, kg::prefs::groupedScreen<LumisnapModeViewController>},
       {PluginManagerScreen::CameraApp, kg::prefs::groupedScreen<LumisnapBundleViewController>},
       {PluginManagerScreen::PluginPreferences,

@@ -5,8 +5,18 @@
 #include <KGTesting/KeptSnapshot.h>
 #include <Shared/Paths.h>
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace kg::prefs::testing {
+
+namespace {
+
+// Between looks at a screen that is still changing.
+constexpr std::chrono::milliseconds kMaxPause{100};
+
+}  // namespace
 
 void PrefsOnDevice::boot(const std::string& model,
                          const std::function<void(kg::testing::TemporaryDevice&)>& beforeBoot) {
@@ -63,6 +73,28 @@ void PrefsOnDevice::advance(double seconds) {
 
 std::string PrefsOnDevice::screenText() {
   return run({"dump", "--text"}).out;
+}
+
+::testing::AssertionResult PrefsOnDevice::waitUntil(const std::string& description,
+                                                    const std::function<bool()>& holds) {
+  const auto end = std::chrono::steady_clock::now() + kg::testing::kWaitBound;
+  for (auto pause = std::chrono::milliseconds(5);; pause = std::min(pause * 2, kMaxPause)) {
+    if (holds()) return ::testing::AssertionSuccess();
+    if (std::chrono::steady_clock::now() > end) break;
+    std::this_thread::sleep_for(pause);
+  }
+  return ::testing::AssertionFailure()
+         << "waited " << kg::testing::kWaitBound.count() << " ms for " << description;
+}
+
+::testing::AssertionResult PrefsOnDevice::waitForScreenText(const std::string& fragment) {
+  std::string text;
+  auto shown = waitUntil("the screen to show " + fragment, [&] {
+    text = device->kgsim({"dump", "--text"}).out;
+    return text.find(fragment) != std::string::npos;
+  });
+  if (!shown) shown << "; it shows\n" << text;
+  return shown;
 }
 
 Json PrefsOnDevice::dump() {

@@ -65,6 +65,13 @@ class PrefsOnDevice : public ::testing::Test {
 
   // `kgsim dump --text` of what is on screen.
   std::string screenText();
+  // Waits, bounded, until `dump --text` of the screen contains `fragment`
+  // (a page that loads, a screen that comes); fails with the last text.
+  ::testing::AssertionResult waitForScreenText(const std::string& fragment);
+  // Waits, bounded, for a condition outside the device's files (a loopback
+  // server's requests), looking again at growing intervals.
+  static ::testing::AssertionResult waitUntil(const std::string& description,
+                                              const std::function<bool()>& holds);
   // The view tree of what is on screen; views are found in it by class,
   // text and tag.
   Json dump();
