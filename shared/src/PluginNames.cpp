@@ -21,6 +21,10 @@ bool isBundleEntry(std::string_view entry) {
   return entry.substr(dot + 1) == "bundle";
 }
 
+bool namesPluginsFolderEntry(std::string_view name) {
+  return !name.empty() && name.find('/') == std::string_view::npos;
+}
+
 int pageNumberFor(const plist::Dictionary& orderTable, std::string_view name) {
   const auto* number = plist::valueForKey(orderTable, name);
   if (!number) return 0;

@@ -8,15 +8,6 @@
 
 namespace kg::widget {
 
-namespace {
-// Names come from a shared file: one with a "/" could load code from outside
-// the Plugins folder, and an empty one (an element that is no text) names no
-// plugin. Their pages stay empty.
-bool namesAFolderEntry(const std::string& name) {
-  return !name.empty() && name.find('/') == std::string::npos;
-}
-}  // namespace
-
 ViewTreeDescription describeWidgetView(WidgetFiles& files) {
   ViewTreeDescription tree;
   if (files.useBackground()) tree.background = BackgroundDescription{};
@@ -40,7 +31,8 @@ ViewTreeDescription describeWidgetView(WidgetFiles& files) {
     return tree;
   }
   for (const auto& name : enabled) {
-    if (!namesAFolderEntry(name)) continue;
+    // A name that could reach outside the Plugins folder leaves its page empty.
+    if (!kg::shared::namesPluginsFolderEntry(name)) continue;
     const int pageNumber = pageNumberFor(name);
     if (pageNumber == kg::shared::kHiddenPageNumber) continue;
     tree.pages.push_back(
