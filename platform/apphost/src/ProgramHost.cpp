@@ -386,6 +386,9 @@ void turnScreen(UIWindow& window, int orientation) {
   CGRect before = window.frame();
   turnWindow(window, orientation);
   root->view()->setFrame(window.bounds());
+  // The screens inside the root (a navigation stack's top) take their new
+  // size before they hear of the turn, as on the phone.
+  root->view()->layoutIfNeeded();
   if (!root->rotateToInterfaceOrientation(orientation, kRotationSeconds)) {
     window.setFrame(before);
     root->view()->setFrame(window.bounds());

@@ -1,4 +1,5 @@
 #include <KGAppHost/ProgramHost.h>
+#include <UIKit/UINavigationController.h>
 #include <UIKit/UIViewController.h>
 #include <UIKit/UIWindow.h>
 #include <gtest/gtest.h>
@@ -108,6 +109,22 @@ TEST(Rotation, TheScreenInFrontDecides) {
     EXPECT_EQ(screen->calls, landscape ? std::vector<std::string>{"willAnimate 3 at width 480"}
                                        : std::vector<std::string>{});
   }
+}
+
+// A screen in a navigation stack is laid out for the turned window, bar and
+// all, before it hears of the turn.
+TEST(Rotation, TheTopOfANavigationStackHasItsNewSizeWhenTold) {
+  auto window = kg::initWithFrame<UIWindow>(CGRectMake(0, 0, 320, 480));
+  auto screen = kg::plainInit<Screen>();
+  screen->landscape = true;
+  auto navigation = kg::initWith<UINavigationController>(
+      &UINavigationController::initWithRootViewController, screen);
+  window->setRootViewController(navigation);
+  kg::app::turnScreen(*window, UIInterfaceOrientationLandscapeRight);
+  EXPECT_EQ(screen->calls, std::vector<std::string>{"willAnimate 3 at width 480"});
+  EXPECT_EQ(navigation->navigationBar()->frame().size.width, 480);
+  kg::app::turnScreen(*window, UIInterfaceOrientationPortrait);
+  EXPECT_EQ(screen->view()->frame().size.width, 320);
 }
 
 }  // namespace

@@ -2,10 +2,21 @@
 #include <UIKit/UIScreen.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 constexpr double kBarHeight = 44;
-}
+
+// The controller's view lays the bar and the top screen out again whenever
+// its size changes, as when the device turns.
+class NavigationView : public UIView {
+ public:
+  std::function<void()> layout;
+  void layoutSubviews() override {
+    if (layout) layout();
+  }
+};
+}  // namespace
 
 bool UINavigationController::initWithRootViewController(std::shared_ptr<UIViewController> root) {
   if (!init() || !root) return false;
@@ -14,12 +25,15 @@ bool UINavigationController::initWithRootViewController(std::shared_ptr<UIViewCo
 }
 
 void UINavigationController::loadView() {
-  auto view = kg::initWithFrame<UIView>(UIScreen::mainScreen()->applicationFrame());
+  auto view = kg::initWithFrame<NavigationView>(UIScreen::mainScreen()->applicationFrame());
   view->setBackgroundColor(UIColor::whiteColor());
   bar_ =
       kg::initWithFrame<UINavigationBar>(CGRectMake(0, 0, view->bounds().size.width, kBarHeight));
   std::weak_ptr<UINavigationController> weak =
       std::static_pointer_cast<UINavigationController>(shared_from_this());
+  view->layout = [weak] {
+    if (auto controller = weak.lock()) controller->placeTop();
+  };
   bar_->setBackAction([weak] {
     if (auto controller = weak.lock()) controller->popViewControllerAnimated(true);
   });
@@ -117,6 +131,7 @@ void UINavigationController::placeTop() {
   auto top = topViewController();
   if (!isViewLoaded() || !top) return;
   const CGRect b = view()->bounds();
+  if (bar_) bar_->setFrame(CGRectMake(0, 0, b.size.width, kBarHeight));
   const double barHeight = barHidden_ ? 0 : kBarHeight;
   auto content = top->view();
   content->setFrame(CGRectMake(0, barHeight, b.size.width, b.size.height - barHeight));
