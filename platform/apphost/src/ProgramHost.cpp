@@ -385,13 +385,13 @@ void turnScreen(UIWindow& window, int orientation) {
   // The root's screen in front decides; its calls see the turned bounds.
   CGRect before = window.frame();
   turnWindow(window, orientation);
-  root->view()->setFrame(window.bounds());
+  window.placeRootView();
   // The screens inside the root (a navigation stack's top) take their new
   // size before they hear of the turn, as on the phone.
   root->view()->layoutIfNeeded();
   if (!root->rotateToInterfaceOrientation(orientation, kRotationSeconds)) {
     window.setFrame(before);
-    root->view()->setFrame(window.bounds());
+    window.placeRootView();
   }
   window.layoutIfNeeded();
 }

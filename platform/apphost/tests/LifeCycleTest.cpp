@@ -127,4 +127,21 @@ TEST(Rotation, TheTopOfANavigationStackHasItsNewSizeWhenTold) {
   EXPECT_EQ(screen->view()->frame().size.width, 320);
 }
 
+// The root screen lies below the status bar, turned or not, and takes the
+// bar's place while the application hides it.
+TEST(StatusBarPlace, TheRootScreenTakesItWhileTheBarIsHidden) {
+  auto window = kg::initWithFrame<UIWindow>(CGRectMake(0, 0, 320, 480));
+  auto screen = kg::plainInit<Screen>();
+  screen->landscape = true;
+  window->setRootViewController(screen);
+  window->makeKeyAndVisible();
+  kg::app::turnScreen(*window, UIInterfaceOrientationLandscapeRight);
+  EXPECT_EQ(screen->view()->frame(), CGRectMake(0, 20, 480, 300));
+  auto app = UIApplication::sharedApplication();
+  app->setStatusBarHidden(true);
+  EXPECT_EQ(screen->view()->frame(), CGRectMake(0, 0, 480, 320));
+  app->setStatusBarHidden(false);
+  EXPECT_EQ(screen->view()->frame(), CGRectMake(0, 20, 480, 300));
+}
+
 }  // namespace

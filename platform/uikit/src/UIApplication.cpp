@@ -59,6 +59,15 @@ void UIApplication::setSharedApplication(std::shared_ptr<UIApplication> applicat
   gApplication = std::move(application);
 }
 
+void UIApplication::setStatusBarHidden(bool hidden) {
+  if (hidden == statusBarHidden_) return;
+  statusBarHidden_ = hidden;
+  if (auto window = keyWindow()) {
+    window->placeRootView();
+    window->layoutIfNeeded();
+  }
+}
+
 std::shared_ptr<UIWindow> UIApplication::keyWindow() const {
   return UIWindow::keyWindow();
 }

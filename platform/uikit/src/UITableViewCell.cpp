@@ -400,6 +400,12 @@ void UITableViewCell::drawEditingControls(kg::ui::DrawingContext& context) const
   }
 }
 
+namespace {
+std::shared_ptr<UITableView> tableOf(const UITableViewCell& cell) {
+  return std::dynamic_pointer_cast<UITableView>(cell.superview());
+}
+}  // namespace
+
 void UITableViewCell::drawRect(kg::ui::DrawingContext& context, const CGRect& rect) {
   drawBackground(context, rect);
   drawAccessory(context);
@@ -417,6 +423,13 @@ void UITableViewCell::dumpFields(kg::ui::DumpFields& fields) const {
   fields.add("editingStyle", editingLook_.style);
   fields.add("showsReorderControl", reorderControlRect().size.width > 0);
   fields.add("showingDeleteConfirmation", confirming_);
+  // The row it shows, while a table shows it.
+  if (auto table = tableOf(*this)) {
+    if (auto path = table->indexPathForCell(*this)) {
+      fields.add("section", path->section());
+      fields.add("row", path->row());
+    }
+  }
 }
 
 std::optional<kg::ui::TextLine> UITableViewCell::dumpText() const {
@@ -437,12 +450,6 @@ std::optional<kg::ui::TextLine> UITableViewCell::dumpText() const {
   if (selected_) text += " (selected)";
   return kg::ui::TextLine{text, true, true};
 }
-
-namespace {
-std::shared_ptr<UITableView> tableOf(const UITableViewCell& cell) {
-  return std::dynamic_pointer_cast<UITableView>(cell.superview());
-}
-}  // namespace
 
 void UITableViewCell::touchesBegan(const UITouch& touch) {
   if (auto table = tableOf(*this)) {

@@ -30,6 +30,15 @@ void UIWindow::setRootViewController(std::shared_ptr<UIViewController> controlle
   });
 }
 
+void UIWindow::placeRootView() {
+  if (!rootViewController_) return;
+  constexpr double kStatusBarHeight = 20;
+  auto application = UIApplication::sharedApplication();
+  const double top = application && application->isStatusBarHidden() ? 0 : kStatusBarHeight;
+  const CGSize size = bounds().size;
+  rootViewController_->view()->setFrame(CGRectMake(0, top, size.width, size.height - top));
+}
+
 void UIWindow::makeKeyAndVisible() {
   makeKeyWindow();
   setHidden(false);

@@ -79,7 +79,8 @@ class UIApplication : public UIResponder {
   bool canOpenURL(const std::shared_ptr<NSURL>& url) const;
 
   bool isStatusBarHidden() const { return statusBarHidden_; }
-  void setStatusBarHidden(bool hidden) { statusBarHidden_ = hidden; }
+  // The key window's root screen takes the bar's place, or gives it back.
+  void setStatusBarHidden(bool hidden);
   bool isNetworkActivityIndicatorVisible() const { return networkActivityIndicatorVisible_; }
   void setNetworkActivityIndicatorVisible(bool visible) {
     networkActivityIndicatorVisible_ = visible;

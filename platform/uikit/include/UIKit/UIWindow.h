@@ -31,6 +31,9 @@ class UIWindow : public UIView {
     return rootViewController_;
   }
   void setRootViewController(std::shared_ptr<UIViewController> controller);
+  // Our own: gives the root screen's view the whole window below the status
+  // bar, or all of it while the application hides the bar.
+  void placeRootView();
 
   // One finger at a time; a touch that begins while another is down ends
   // the earlier one first.
