@@ -1,6 +1,9 @@
 #include "AboutViewController.h"
 
 #include <Foundation/NSBundle.h>
+#include <Foundation/NSRunLoop.h>
+#include <Foundation/NSURL.h>
+#include <UIKit/UIApplication.h>
 #include <UIKit/UIBarButtonItem.h>
 #include <UIKit/UIButton.h>
 #include <UIKit/UIColor.h>
@@ -18,6 +21,7 @@ namespace {
 
 constexpr int kContactAlertTag = 0;
 constexpr double kButtonsHeight = 64;
+constexpr double kResultSheetSeconds = 1.5;
 
 }  // namespace
 
@@ -35,15 +39,16 @@ void AboutViewController::loadView() {
     void (AboutViewController::*action)();
   };
   const Button shown[] = {{"Donate", &AboutViewController::touchDonate},
-                          {"Contact", &AboutViewController::showPicker}};
+                          {"Contact", &AboutViewController::showPicker},
+                          {"Support", &AboutViewController::emailSupport}};
   double x = 10;
   for (const Button& b : shown) {
     auto button = UIButton::buttonWithType(UIButtonTypeRoundedRect);
-    button->setFrame(CGRectMake(x, 10, 145, 40));
+    button->setFrame(CGRectMake(x, 10, 93, 40));
     button->setTitle(NSLocalizedString(b.title), UIControlStateNormal);
     button->addTarget(self, b.action, UIControlEventTouchUpInside);
     buttons->addSubview(button);
-    x += 155;
+    x += 100;
   }
   tblMore->setTableFooterView(buttons);
   setView(tblMore);
@@ -117,6 +122,51 @@ void AboutViewController::showPicker() {
 
 std::string AboutViewController::deviceID() const {
   return kg::prefs::deviceIDFrom(UIDevice::currentDevice()->uniqueIdentifier());
+}
+
+void AboutViewController::emailSupport() {
+  if (MFMailComposeViewController::canSendMail()) {
+    displayComposerSheet();
+  } else {
+    launchMailAppOnDevice();
+  }
+}
+
+void AboutViewController::displayComposerSheet() {
+  auto composer = kg::plainInit<MFMailComposeViewController>();
+  if (!composer) return;
+  composer->setMailComposeDelegate(sharedAs<AboutViewController>());
+  composer->setSubject(kg::prefs::kSupportMailSubject);
+  composer->setToRecipients({links_.supportAddress});
+  composer->setMessageBody(supportMailBody(), false);
+  presentModalViewController(composer, true);
+}
+
+void AboutViewController::launchMailAppOnDevice() {
+  auto address = kg::prefs::supportMailtoAddress(links_.supportAddress, links_.greetingSubject,
+                                                 supportMailBody());
+  UIApplication::sharedApplication()->openURL(NSURL::URLWithString(address));
+}
+
+void AboutViewController::mailComposeController(const std::shared_ptr<MFMailComposeViewController>&,
+                                                MFMailComposeResult result, const NSError*) {
+  loadingActionSheet = UIActionSheet::initWithTitle(kg::prefs::mailResultText(result), {},
+                                                    std::nullopt, std::nullopt);
+  dismissModalViewControllerAnimated(true);
+  loadingActionSheet->showInView(view());
+  performSelector<AboutViewController, const std::shared_ptr<UIActionSheet>&>(
+      sharedAs<AboutViewController>(), &AboutViewController::closeActionSheet, loadingActionSheet,
+      kResultSheetSeconds);
+}
+
+void AboutViewController::closeActionSheet(const std::shared_ptr<UIActionSheet>& sheet) {
+  if (sheet) sheet->dismissWithClickedButtonIndex(0, true);
+}
+
+std::string AboutViewController::supportMailBody() const {
+  auto device = UIDevice::currentDevice();
+  return kg::prefs::supportMailBody(
+      version(), kg::prefs::deviceOSText(device->model(), device->systemVersion()), deviceID());
 }
 
 std::string AboutViewController::version() {

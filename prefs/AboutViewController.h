@@ -3,6 +3,7 @@
 // version, and the donate, contact and support buttons.
 #include "logic/ProgramLinks.h"
 
+#include <MessageUI/MFMailComposeViewController.h>
 #include <UIKit/UIActionSheet.h>
 #include <UIKit/UIAlertView.h>
 #include <UIKit/UITableView.h>
@@ -14,7 +15,8 @@
 class AboutViewController : public UIViewController,
                             public UITableViewDataSource,
                             public UITableViewDelegate,
-                            public UIAlertViewDelegate {
+                            public UIAlertViewDelegate,
+                            public MFMailComposeViewControllerDelegate {
  public:
   void loadView() override;
   void viewDidLoad() override;
@@ -32,6 +34,15 @@ class AboutViewController : public UIViewController,
   // The contact alert.
   void showPicker();
   std::string deviceID() const;
+  // The "Support" button: the composer when the device can send mail, else
+  // the mail program through a "mailto:" address.
+  void emailSupport();
+  void displayComposerSheet();
+  void launchMailAppOnDevice();
+  // Reports the result on a sheet that goes after 1.5 seconds.
+  void mailComposeController(const std::shared_ptr<MFMailComposeViewController>& controller,
+                             MFMailComposeResult result, const NSError* error) override;
+  void closeActionSheet(const std::shared_ptr<UIActionSheet>& sheet);
 
   std::shared_ptr<UITableView> tblMore;
   std::shared_ptr<UIActionSheet> loadingActionSheet;
@@ -39,6 +50,7 @@ class AboutViewController : public UIViewController,
  private:
   // The running program's "CFBundleVersion".
   static std::string version();
+  std::string supportMailBody() const;
   void pushSite(const std::string& siteType);
 
   kg::prefs::ProgramLinks links_;
