@@ -8,8 +8,10 @@
 
 #include "LumisnapBundleViewController.h"
 #include "LumisnapModeViewController.h"
+#include "PluginOrderManagerViewController.h"
 #include "PluginPreferencesRootController.h"
 #include "Screens.h"
+#include "TestPluginViewController.h"
 #include "WebViewController.h"
 #include "logic/PluginManagerTable.h"
 
@@ -33,7 +35,9 @@ void PluginManagerViewController::viewWillAppear(bool animated) {
 }
 
 void PluginManagerViewController::testPageOrdering() {
-  // The page order preview is pushed from here once it is built.
+  if (auto navigation = navigationController()) {
+    navigation->pushViewController(kg::plainInit<TestPluginViewController>(), true);
+  }
 }
 
 int PluginManagerViewController::numberOfSectionsInTableView(TableRef) {
@@ -68,6 +72,8 @@ void PluginManagerViewController::didSelectRowAtIndexPath(TableRef, const NSInde
   static const kg::prefs::ScreenMakers<PluginManagerScreen> screens = {
       {PluginManagerScreen::MorePlugins,
        [] { return WebViewController::initWithSiteType("more_plugins"); }},
+      {PluginManagerScreen::PluginOrder,
+       kg::prefs::groupedScreen<PluginOrderManagerViewController>},
       {PluginManagerScreen::CameraMode, kg::prefs::groupedScreen<LumisnapModeViewController>},
       {PluginManagerScreen::CameraApp, kg::prefs::groupedScreen<LumisnapBundleViewController>},
       {PluginManagerScreen::PluginPreferences,

@@ -1,10 +1,11 @@
 // The drops of the plugin order screen on the three lists, then the
 // renumbering that follows each of them.
-#include <PluginOrder.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <map>
+
+#include "logic/PluginOrder.h"
 
 namespace {
 

@@ -1,8 +1,9 @@
 // The page order preview's arrangement and its pages, without views.
-#include <TestPluginLayout.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
+
+#include "logic/TestPluginLayout.h"
 
 namespace {
 
