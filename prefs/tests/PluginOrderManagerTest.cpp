@@ -157,6 +157,19 @@ TEST_F(PluginOrderScreen, ShowsBothSectionsEditingWithIcons) {
   EXPECT_EQ(grips, 4);
   EXPECT_EQ(withIcon, 1) << "only TestPageA carries an icon.png";
   snapshot("prefs-plugin-order-editing");
+
+  // A name that leads out of the Plugins folder takes no icon from there.
+  device->copyIntoDevice(payload / (kPlugins.substr(1) + "Power.bundle/icon.png"),
+                         std::string(kg::shared::kSupportFolder) + "/Outside.bundle/icon.png");
+  writeLists({}, {"../Outside"}, {{"../Outside", 99}});
+  back();
+  tapText("Plugin Order");
+  Json outside = dump();
+  EXPECT_EQ(viewsOfClass(outside, "UITableViewCell").size(), 1u);
+  EXPECT_TRUE(views(outside, [](const Json& v) {
+                const Json* image = v.get("image");
+                return image && image->text("path").find("icon.png") != std::string::npos;
+              }).empty());
 }
 
 TEST_F(PluginOrderScreen, EachDropReachesTheThreeFilesAndTheWidgetsNextStrip) {
@@ -198,6 +211,19 @@ TEST_F(PluginOrderScreen, EachDropReachesTheThreeFilesAndTheWidgetsNextStrip) {
     EXPECT_EQ(rows(), std::make_pair(Names{"TestPageC", "TestPageA", "TestPageB"}, Names{}));
     EXPECT_EQ(widgetStrip(),
               (std::vector<Page>{{"TestPageC", 1}, {"TestPageA", 320}, {"TestPageB", 640}}));
+  }
+  {
+    SCOPED_TRACE("a drop on rows that no longer match the files");
+    writeLists({"TestPageA"}, {"TestPageB"}, {{"TestPageA", 0}, {"TestPageB", 0}});
+    back();
+    tapText("Plugin Order");
+    // The assistant registers a plugin while the screen is open.
+    writeLists({"TestPageA"}, {"TestPageB", "TestPageC"},
+               {{"TestPageA", 0}, {"TestPageB", 0}, {"TestPageC", 0}});
+    move(1, 0, 0, 0);
+    EXPECT_EQ(rows(), std::make_pair(Names{"TestPageA"}, Names{"TestPageB", "TestPageC"}));
+    expectLists({"TestPageA"}, {"TestPageB", "TestPageC"},
+                {{"TestPageA", 0}, {"TestPageB", 0}, {"TestPageC", 0}});
   }
 }
 
