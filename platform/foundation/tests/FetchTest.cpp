@@ -144,7 +144,9 @@ TEST(Fetch, AStopFromAnotherThreadCancelsAtOnce) {
   std::thread fetcher([&] {
     NSURLConnection::sendSynchronousRequest(*request, nullptr, &error, stop.get_token());
   });
-  while (server.requestCount("/hang") == 0) std::this_thread::yield();
+  auto bound = Clock::now() + std::chrono::seconds(30);
+  while (server.requestCount("/hang") == 0 && Clock::now() < bound) std::this_thread::yield();
+  EXPECT_EQ(server.requestCount("/hang"), 1);
   auto stopped = Clock::now();
   stop.request_stop();
   fetcher.join();
