@@ -9,6 +9,7 @@ std::shared_ptr<MFMailComposeViewController> composerForAddress(std::string_view
   if (!composer) return nullptr;
   composer->setToRecipients(mail->to);
   composer->setCcRecipients(mail->cc);
+  composer->setBccRecipients(mail->bcc);
   composer->setSubject(mail->subject);
   composer->setMessageBody(mail->body, false);
   return composer;

@@ -1,10 +1,11 @@
 // The Mail program on a running device, driven through kgsim: a message
 // composed, sent and listed; the composer's answers; the picture of it.
 #include <KGFoundation/JSON.h>
+#include <KGTesting/KeptSnapshot.h>
 #include <KGTesting/TemporaryDevice.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -49,10 +50,7 @@ TEST_F(MailProgramTest, ComposeSendAndList) {
   fs::path picture = device_.outside() / "mail-composer.png";
   ok({"snapshot", picture.string()});
   EXPECT_GT(fs::file_size(picture), 1000u);
-  if (const char* keep = std::getenv("KG_KEEP_SNAPSHOTS")) {
-    fs::copy_file(picture, fs::path(keep) / "mail-composer.png",
-                  fs::copy_options::overwrite_existing);
-  }
+  kg::testing::keepSnapshot(picture);
 
   auto sent = ok({"mail", "send"});
   EXPECT_TRUE(sent.out.starts_with("/private/var/mobile/Library/Mail/Sent/")) << sent.out;

@@ -37,25 +37,39 @@ bool KGMailComposeView::initWithFrame(const CGRect& frame) {
   setBackgroundColor(UIColor::whiteColor());
   toLabel_ = titleLabel("To:");
   ccLabel_ = titleLabel("Cc:");
+  bccLabel_ = titleLabel("Bcc:");
   subjectLabel_ = titleLabel("Subject:");
   to_ = field(UIKeyboardTypeEmailAddress);
   cc_ = field(UIKeyboardTypeEmailAddress);
+  bcc_ = field(UIKeyboardTypeEmailAddress);
   subject_ = field(UIKeyboardTypeDefault);
   body_ = kg::initWithFrame<KGMailBodyView>(CGRectZero);
-  for (const auto& view : std::vector<std::shared_ptr<UIView>>{toLabel_, to_, ccLabel_, cc_,
-                                                               subjectLabel_, subject_, body_}) {
+  for (const auto& view : std::vector<std::shared_ptr<UIView>>{
+           toLabel_, to_, ccLabel_, cc_, bccLabel_, bcc_, subjectLabel_, subject_, body_}) {
     addSubview(view);
   }
+  setShowsBcc(false);
   return true;
+}
+
+void KGMailComposeView::setShowsBcc(bool shows) {
+  bccLabel_->setHidden(!shows);
+  bcc_->setHidden(!shows);
+  setNeedsLayout();
+}
+
+int KGMailComposeView::rowCount() const {
+  return bcc_->isHidden() ? 3 : 4;
 }
 
 void KGMailComposeView::layoutSubviews() {
   const double w = bounds().size.width;
   const std::pair<std::shared_ptr<UILabel>, std::shared_ptr<UITextField>> rows[] = {
-      {toLabel_, to_}, {ccLabel_, cc_}, {subjectLabel_, subject_}};
+      {toLabel_, to_}, {ccLabel_, cc_}, {bccLabel_, bcc_}, {subjectLabel_, subject_}};
   double y = 0;
   for (const auto& [label, f] : rows) {
-    const double labelWidth = label == subjectLabel_ ? 66 : 32;
+    if (f->isHidden()) continue;
+    const double labelWidth = label == subjectLabel_ ? 66 : label == bccLabel_ ? 38 : 32;
     label->setFrame(CGRectMake(kInset, y, labelWidth, kRowHeight));
     f->setFrame(CGRectMake(kInset + labelWidth + 4, y + 1, w - labelWidth - 2 * kInset - 4,
                            kRowHeight - 2));
@@ -66,7 +80,7 @@ void KGMailComposeView::layoutSubviews() {
 
 void KGMailComposeView::drawRect(kg::ui::DrawingContext& context, const CGRect& rect) {
   context.setFillColor(kg::ui::RGBA{0.8, 0.8, 0.8, 1});
-  for (int row = 1; row <= 3; ++row) {
+  for (int row = 1; row <= rowCount(); ++row) {
     context.fillRect(CGRectMake(0, row * kRowHeight, rect.size.width, 1));
   }
 }
@@ -75,6 +89,7 @@ void KGMailComposeView::dumpFields(kg::ui::DumpFields& fields) const {
   UIView::dumpFields(fields);
   fields.add("toRecipients", to_->text());
   fields.add("ccRecipients", cc_->text());
+  fields.add("bccRecipients", bcc_->text());
   fields.add("subject", subject_->text());
   fields.add("isHTML", isHTML_);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The composer's page: a row each for To, Cc and Subject, a title label and
-// a field, divided by hairlines, and the body below them.
+// The composer's page: a row each for To, Cc, Bcc (only when the program
+// gave Bcc recipients) and Subject, a title label and a field, divided by
+// hairlines, and the body below them.
 #include <UIKit/UILabel.h>
 #include <UIKit/UITextField.h>
 #include <UIKit/UIView.h>
@@ -16,6 +17,8 @@ class KGMailComposeView : public UIView {
 
   const std::shared_ptr<UITextField>& toField() const { return to_; }
   const std::shared_ptr<UITextField>& ccField() const { return cc_; }
+  const std::shared_ptr<UITextField>& bccField() const { return bcc_; }
+  void setShowsBcc(bool shows);
   const std::shared_ptr<UITextField>& subjectField() const { return subject_; }
   const std::shared_ptr<KGMailBodyView>& bodyView() const { return body_; }
   bool isHTML() const { return isHTML_; }
@@ -27,8 +30,10 @@ class KGMailComposeView : public UIView {
   std::optional<kg::ui::TextLine> dumpText() const override;
 
  private:
-  std::shared_ptr<UILabel> toLabel_, ccLabel_, subjectLabel_;
-  std::shared_ptr<UITextField> to_, cc_, subject_;
+  int rowCount() const;
+
+  std::shared_ptr<UILabel> toLabel_, ccLabel_, bccLabel_, subjectLabel_;
+  std::shared_ptr<UITextField> to_, cc_, bcc_, subject_;
   std::shared_ptr<KGMailBodyView> body_;
   bool isHTML_ = false;
 };

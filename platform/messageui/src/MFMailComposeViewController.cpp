@@ -96,6 +96,11 @@ void MFMailComposeViewController::setCcRecipients(std::vector<std::string> recip
   screen_->page()->ccField()->setText(joined(recipients));
 }
 
+void MFMailComposeViewController::setBccRecipients(std::vector<std::string> recipients) {
+  screen_->page()->bccField()->setText(joined(recipients));
+  screen_->page()->setShowsBcc(!recipients.empty());
+}
+
 void MFMailComposeViewController::setMessageBody(std::string body, bool isHTML) {
   screen_->page()->bodyView()->setText(std::move(body));
   screen_->page()->setHTML(isHTML);
@@ -107,6 +112,7 @@ kg::mail::MailMessage MFMailComposeViewController::message() const {
   m.from = senderAddress();
   m.to = recipientsOf(page->toField()->text());
   m.cc = recipientsOf(page->ccField()->text());
+  m.bcc = recipientsOf(page->bccField()->text());
   m.subject = page->subjectField()->text();
   m.body = page->bodyView()->text();
   m.isHTML = page->isHTML();
@@ -117,7 +123,7 @@ kg::mail::MailMessage MFMailComposeViewController::message() const {
 std::string MFMailComposeViewController::finishWithResult(MFMailComposeResult result) {
   if (finished_) return "The mail composer has already finished; its program has not dismissed it.";
   auto m = message();
-  if (result == MFMailComposeResultSent && m.to.empty() && m.cc.empty()) {
+  if (result == MFMailComposeResultSent && m.to.empty() && m.cc.empty() && m.bcc.empty()) {
     return "The message has no recipient, so it cannot be sent.";
   }
   finished_ = true;

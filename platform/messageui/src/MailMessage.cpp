@@ -271,6 +271,7 @@ std::string formatMessage(const MailMessage& message) {
   std::string out = addressHeader("From", {message.from});
   out += addressHeader("To", message.to);
   out += addressHeader("Cc", message.cc);
+  out += addressHeader("Bcc", message.bcc);
   out += "Subject: " + headerText(message.subject) + kCRLF;
   out += "Date: " + dateHeader(message.date) + kCRLF;
   std::string id = message.messageID.empty() ? newMessageID(message) : oneLine(message.messageID);
@@ -303,6 +304,7 @@ MessageHeaders readHeaders(std::string_view message) {
     if (name == "from") headers.from = value;
     if (name == "to") headers.to = value;
     if (name == "cc") headers.cc = value;
+    if (name == "bcc") headers.bcc = value;
     if (name == "subject") headers.subject = value;
     if (name == "date") headers.date = value;
   };

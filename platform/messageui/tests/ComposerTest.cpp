@@ -55,15 +55,19 @@ class ComposerTest : public kg::testing::TemporaryDeviceTest {
 TEST_F(ComposerTest, ShowsWhatTheProgramFilledIn) {
   auto composer = present();
   EXPECT_EQ(MFMailComposeViewController::shownComposer(*window_), composer);
+  EXPECT_EQ(kg::ui::dumpText(*window_).find("Bcc:"), std::string::npos) << "shown once given";
+  composer->setBccRecipients({"d@example.org"});
+  window_->layoutIfNeeded();
   std::string text = kg::ui::dumpText(*window_);
   for (const char* shown :
        {"\"Hello\"", "label \"To:\"", "text field \"a@example.org, b@example.org\"",
-        "text field \"c@example.org\"", "body \"Dear A,\\nhello.\"", "\"Send\"", "\"Cancel\"",
-        "mail composer"}) {
+        "text field \"c@example.org\"", "label \"Bcc:\"", "body \"Dear A,\\nhello.\"", "\"Send\"",
+        "\"Cancel\"", "mail composer"}) {
     EXPECT_NE(text.find(shown), std::string::npos) << shown << " in\n" << text;
   }
   auto m = composer->message();
   EXPECT_EQ(m.to, (std::vector<std::string>{"a@example.org", "b@example.org"}));
+  EXPECT_EQ(m.bcc, std::vector<std::string>{"d@example.org"});
   EXPECT_EQ(m.subject, "Hello");
 }
 

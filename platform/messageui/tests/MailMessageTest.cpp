@@ -32,7 +32,7 @@ constexpr const char* kReadWithPython = R"(
 import email, email.policy, json, sys
 m = email.message_from_binary_file(open(sys.argv[1], 'rb'), policy=email.policy.default)
 print(json.dumps({'keys': list(m.keys()), 'from': str(m['from']), 'to': str(m['to'] or ''),
-  'cc': str(m['cc'] or ''), 'subject': str(m['subject']), 'type': m.get_content_type(),
+  'cc': str(m['cc'] or ''), 'bcc': str(m['bcc'] or ''), 'subject': str(m['subject']), 'type': m.get_content_type(),
   'charset': m.get_content_charset(), 'body': m.get_content(), 'defects': len(m.defects)}))
 )";
 
@@ -47,6 +47,11 @@ std::optional<kg::json::Value> readWithPython(const std::filesystem::path& file)
   while (size_t n = std::fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
   if (::pclose(pipe) != 0) return std::nullopt;
   return kg::json::parse(out);
+}
+
+MailMessage withBcc(MailMessage m, std::vector<std::string> bcc) {
+  m.bcc = std::move(bcc);
+  return m;
 }
 
 class MailMessageTest : public kg::testing::TemporaryDeviceTest {
@@ -67,8 +72,9 @@ TEST_F(MailMessageTest, PythonReadsWhatWasWritten) {
   std::string longLine(300, 'x');
   const Case cases[] = {
       {"plain ASCII",
-       mail({"a@example.org", "b@example.org"}, {"c@example.org"}, "Hello", "Line 1\nLine 2",
-            false),
+       withBcc(mail({"a@example.org", "b@example.org"}, {"c@example.org"}, "Hello",
+                    "Line 1\nLine 2", false),
+               {"d@example.org"}),
        "a@example.org, b@example.org", "c@example.org", "Hello", "text/plain"},
       {"UTF-8 everywhere, long lines",
        mail({"J\xc3\xb6rg M\xc3\xbcller <j@example.org>"}, {},
@@ -97,6 +103,7 @@ TEST_F(MailMessageTest, PythonReadsWhatWasWritten) {
     ASSERT_TRUE(read);
     std::vector<std::string> keys = {"From", "To"};
     if (!c.cc.empty()) keys.push_back("Cc");
+    if (!c.message.bcc.empty()) keys.push_back("Bcc");
     for (const char* k : {"Subject", "Date", "Message-ID", "MIME-Version", "Content-Type",
                           "Content-Transfer-Encoding"}) {
       keys.push_back(k);
@@ -104,6 +111,7 @@ TEST_F(MailMessageTest, PythonReadsWhatWasWritten) {
     EXPECT_EQ(read->texts("keys"), keys);
     EXPECT_EQ(read->text("to"), c.to);
     EXPECT_EQ(read->text("cc"), c.cc);
+    EXPECT_EQ(read->text("bcc"), c.message.bcc.empty() ? "" : c.message.bcc[0]);
     EXPECT_EQ(read->text("subject"), c.subject);
     EXPECT_EQ(read->text("type"), c.type);
     EXPECT_EQ(read->text("charset"), "utf-8");

@@ -12,6 +12,8 @@ struct MailMessage {
   std::string from;
   std::vector<std::string> to;
   std::vector<std::string> cc;
+  // Kept in the stored copy only: a sent message's own record.
+  std::vector<std::string> bcc;
   std::string subject;
   std::string body;
   bool isHTML = false;
@@ -35,6 +37,7 @@ struct MessageHeaders {
   std::string from;
   std::string to;
   std::string cc;
+  std::string bcc;
   std::string subject;
   std::string date;
 };

@@ -1,6 +1,6 @@
 #pragma once
-// The mail composer: a screen of its own with To, Cc, Subject and the body,
-// filled by the program that presents it modally. The user sends the
+// The mail composer: a screen of its own with To, Cc (and Bcc once given),
+// Subject and the body, filled by the program that presents it modally. The user sends the
 // message, or cancels and then deletes or saves the draft; `kgsim mail
 // send|save|cancel|fail` answers it the same way. A sent message is stored
 // in the device's Sent folder, a saved one in Drafts (KGMail/MailStore.h).
@@ -56,6 +56,7 @@ class MFMailComposeViewController : public UINavigationController {
   void setSubject(std::string subject);
   void setToRecipients(std::vector<std::string> recipients);
   void setCcRecipients(std::vector<std::string> recipients);
+  void setBccRecipients(std::vector<std::string> recipients);
   void setMessageBody(std::string body, bool isHTML);
 
   // Not owned.
