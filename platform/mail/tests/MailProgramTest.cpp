@@ -78,6 +78,14 @@ TEST_F(MailProgramTest, ComposeSendAndList) {
       << list;
   EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), 2) << list;
   EXPECT_NE(device_.kgsim({"mail", "post"}).status, 0);
+
+  // A message that cannot be stored is no success.
+  fs::remove_all(device_.host("/private/var/mobile/Library/Mail/Drafts"));
+  device_.writeFile("/private/var/mobile/Library/Mail/Drafts", "in the folder's place");
+  ok({"tap-text", "Compose"});
+  auto unsaved = device_.kgsim({"mail", "save"});
+  EXPECT_NE(unsaved.status, 0);
+  EXPECT_NE(unsaved.err.find("could not be stored"), std::string::npos) << unsaved.err;
 }
 
 TEST_F(MailProgramTest, AMailtoAddressOpensAFilledComposer) {

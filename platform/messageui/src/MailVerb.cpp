@@ -28,6 +28,12 @@ void registerMailVerb() {
     if (!composer) return failure("There is no mail composer on screen.");
     std::string why = composer->finishWithResult(*result);
     if (!why.empty()) return failure(why);
+    bool stores = *result == MFMailComposeResultSent || *result == MFMailComposeResultSaved;
+    if (stores && composer->storedPath().empty()) {
+      return failure(
+          "The message could not be stored, so the composer reported a failure "
+          "(the system log says why).");
+    }
     return ok(composer->storedPath().empty() ? "" : composer->storedPath() + "\n");
   });
 }
