@@ -192,6 +192,10 @@ double CairoContext::textHeight(const std::string& text, const kg::ui::TextStyle
   return kg::render::textHeight(cr_, text, textStyle(style), width);
 }
 
+double CairoContext::textWidth(const std::string& text, const kg::ui::TextStyle& style) {
+  return kg::render::textWidth(cr_, text, textStyle(style));
+}
+
 void CairoContext::dimScreen(double alpha) {
   cairo_save(cr_);
   cairo_identity_matrix(cr_);

@@ -43,6 +43,7 @@ class CairoContext : public kg::ui::DrawingContext {
   void drawText(const std::string& text, const kg::ui::TextStyle& style,
                 const CGRect& rect) override;
   double textHeight(const std::string& text, const kg::ui::TextStyle& style, double width) override;
+  double textWidth(const std::string& text, const kg::ui::TextStyle& style) override;
   void dimScreen(double alpha) override;
 
  private:

@@ -260,4 +260,15 @@ double textHeight(cairo_t* cr, const std::string& text, const TextStyle& style, 
   return linesHeight(l.layout, visibleLines(l.layout, style));
 }
 
+double textWidth(cairo_t* cr, const std::string& text, const TextStyle& given) {
+  if (text.empty()) return 0;
+  TextStyle style = given;
+  style.numberOfLines = 1;
+  style.lineBreak = LineBreak::Clip;
+  Layout l{makeLayout(cr, text, style, 0)};
+  PangoRectangle logical;
+  pango_layout_get_extents(l.layout, nullptr, &logical);
+  return static_cast<double>(logical.width) / PANGO_SCALE;
+}
+
 }  // namespace kg::render

@@ -60,5 +60,7 @@ struct TextStyle {
 void drawText(cairo_t* cr, const std::string& text, const TextStyle& style, const Box& box);
 // The height the text needs in `width` (for stacking sheet rows).
 double textHeight(cairo_t* cr, const std::string& text, const TextStyle& style, double width);
+// The width the text takes on one line, unbroken.
+double textWidth(cairo_t* cr, const std::string& text, const TextStyle& style);
 
 }  // namespace kg::render

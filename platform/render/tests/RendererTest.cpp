@@ -5,6 +5,7 @@
 #include <UIKit/UIButton.h>
 #include <UIKit/UIImageView.h>
 #include <UIKit/UILabel.h>
+#include <UIKit/UINavigationBar.h>
 #include <UIKit/UIPageControl.h>
 #include <gtest/gtest.h>
 
@@ -326,6 +327,52 @@ TEST(Renderer, LongSingleLineStaysInsideTheLabel) {
   ASSERT_TRUE(ink.any());
   EXPECT_GE(ink.x0, 50);
   EXPECT_LE(ink.x1, 150);
+}
+
+// The title's white letters between the bar's buttons: where they start and
+// end, and the room the buttons leave.
+struct TitleInk {
+  int x0 = 1 << 30, x1 = -1;
+  double roomLeft = 0, roomRight = 0;
+};
+TitleInk titleInk(const std::string& back, const std::string& title, const std::string& right) {
+  auto bar = kg::initWithFrame<UINavigationBar>(CGRectMake(0, 0, 320, 44));
+  auto below = UINavigationItem::initWithTitle("Below");
+  below->setBackBarButtonItem(UIBarButtonItem::initWithTitle(back, UIBarButtonItemStylePlain));
+  auto top = UINavigationItem::initWithTitle(title);
+  top->setRightBarButtonItem(UIBarButtonItem::initWithTitle(right, UIBarButtonItemStyleDone));
+  bar->setItems({below, top});
+  TitleInk ink;
+  ink.roomLeft = CGRectGetMaxX(bar->subviews().at(0)->frame());
+  ink.roomRight = bar->subviews().at(1)->frame().origin.x;
+  const Pixels pixels = render(*bar);
+  for (int x = static_cast<int>(ink.roomLeft) + 1; x < static_cast<int>(ink.roomRight); ++x) {
+    for (int y = 0; y < 44; ++y) {
+      const Pixel p = pixels.at(x, y);
+      if (p.r > 235 && p.g > 235 && p.b > 235) {
+        ink.x0 = std::min(ink.x0, x);
+        ink.x1 = std::max(ink.x1, x);
+      }
+    }
+  }
+  return ink;
+}
+
+TEST(Renderer, NavigationBarTitleIsWholeWhereTheButtonsLeaveRoom) {
+  const TitleInk centred = titleInk("Back", "Plugin Manager", "Test");
+  EXPECT_NEAR((centred.x0 + centred.x1) / 2.0, 160, 3);
+
+  // Too wide to sit centred past the long back button, but not for the room
+  // beside it: every word of it shows.
+  const TitleInk beside = titleInk("Plugins", "Camera Bundle", "Done");
+  EXPECT_GT(beside.x1 - beside.x0, 140);
+  EXPECT_GT(beside.x0, beside.roomLeft);
+  EXPECT_LT(beside.x1, beside.roomRight);
+
+  const TitleInk cut = titleInk("Plugins", "A title far too long for any navigation bar", "Done");
+  EXPECT_GT(cut.x1 - cut.x0, 120);
+  EXPECT_GT(cut.x0, cut.roomLeft);
+  EXPECT_LT(cut.x1, cut.roomRight);
 }
 
 TEST(Renderer, PageControlBrightensTheCurrentDot) {

@@ -102,7 +102,8 @@ void UINavigationBar::drawRect(kg::ui::DrawingContext& context, const CGRect& re
   auto top = topItem();
   if (!top || top->titleView() || top->title().empty()) return;
   // Centred on the bar when the title fits there between the buttons, else
-  // centred in the room between them.
+  // centred in the room between them; one too wide even there is set smaller,
+  // down to a floor, before its end gives way to an ellipsis.
   double left = 10, right = w - 10;
   for (const auto& view : shown_) {
     const CGRect f = view->frame();
@@ -112,14 +113,19 @@ void UINavigationBar::drawRect(kg::ui::DrawingContext& context, const CGRect& re
       right = std::min(right, f.origin.x - 10);
     }
   }
-  const double half = std::min(w / 2 - left, right - w / 2);
-  CGRect room = CGRectMake(left, 0, std::max(0.0, right - left), h);
-  if (half * 2 >= kg::ui::estimatedTextWidth(top->title(), 20)) {
-    room = CGRectMake(w / 2 - half, 0, half * 2, h);
-  }
+  constexpr double kSmallestTitle = 14;
   auto style = kg::ui::panelTextStyle(20, true, {1, 1, 1, 1}, {0, 0, 0, 0.5});
   style.numberOfLines = 1;
-  context.drawText(top->title(), style, room);
+  style.lineBreakMode = UILineBreakModeTailTruncation;
+  const double room = std::max(0.0, right - left);
+  while (style.pointSize > kSmallestTitle && context.textWidth(top->title(), style) > room) {
+    style.pointSize -= 0.5;
+  }
+  const double half = std::min(w / 2 - left, right - w / 2);
+  const bool centred = half * 2 >= context.textWidth(top->title(), style);
+  context.drawText(
+      top->title(), style,
+      centred ? CGRectMake(w / 2 - half, 0, half * 2, h) : CGRectMake(left, 0, room, h));
 }
 
 void UINavigationBar::dumpFields(kg::ui::DumpFields& fields) const {

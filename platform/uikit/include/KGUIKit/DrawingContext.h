@@ -83,6 +83,8 @@ class DrawingContext {
   virtual void drawText(const std::string& text, const TextStyle& style, const CGRect& rect) = 0;
   // The height the text needs in `width`.
   virtual double textHeight(const std::string& text, const TextStyle& style, double width) = 0;
+  // The width the text takes set on one line, unbroken.
+  virtual double textWidth(const std::string& text, const TextStyle& style) = 0;
 
   // Darkens everything drawn so far, over the whole picture whatever the
   // clip and transform: what a presented sheet or alert lies over.
