@@ -162,7 +162,10 @@ void describe(const UIView& view, CGPoint origin, const CGRect& screen, std::str
   }
   const CGPoint inner{inWindow.origin.x - view.bounds().origin.x,
                       inWindow.origin.y - view.bounds().origin.y};
-  for (const auto& subview : view.subviews()) describe(*subview, inner, screen, out);
+  // What the view draws of a subview, its own line tells.
+  for (const auto& subview : view.subviews()) {
+    if (!view.drawsSubview(*subview)) describe(*subview, inner, screen, out);
+  }
 }
 
 }  // namespace

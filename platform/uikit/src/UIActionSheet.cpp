@@ -224,5 +224,5 @@ bool UIActionSheet::drawsSubview(const UIView& subview) const {
 std::optional<kg::ui::TextLine> UIActionSheet::dumpText() const {
   return kg::ui::TextLine{
       "sheet " + kg::ui::quotedText(title_) + ": " + kg::ui::joinedTitles(buttonTitles_), false,
-      true};
+      false};
 }

@@ -262,7 +262,14 @@ bool UIAlertView::drawsSubview(const UIView& subview) const {
 }
 
 std::optional<kg::ui::TextLine> UIAlertView::dumpText() const {
-  return kg::ui::TextLine{
-      "alert " + kg::ui::quotedText(title_) + ": " + kg::ui::joinedTitles(buttonTitles_), false,
-      true};
+  std::string line = "alert " + kg::ui::quotedText(title_);
+  if (message_.find_first_not_of(" \n") != std::string::npos) {
+    line += " " + kg::ui::quotedText(message_);
+  }
+  std::vector<std::string> titles = buttonTitles_;
+  for (std::size_t i = 0; i < titles.size() && i < buttons_.size(); ++i) {
+    if (!buttons_[i]->isEnabled()) titles[i] += " (disabled)";
+  }
+  // Fields added to the alert are described after it.
+  return kg::ui::TextLine{line + ": " + kg::ui::joinedTitles(titles), false, false};
 }

@@ -217,10 +217,23 @@ TEST(DumpText, OneLinePerVisibleThingInWindowPoints) {
             "sheet \"Respring\": Restart SpringBoard | Dismiss\n");
 
   sheet->dismissWithClickedButtonIndex(0, false);
-  auto alert = UIAlertView::initWithTitle("Title", "Message", {}, "OK");
+  auto alert = UIAlertView::initWithTitle("Title", "Message", {}, "Cancel", {"OK"});
+  alert->buttonAtIndex(1)->setEnabled(false);
   alert->show();
   page->removeFromSuperview();
-  EXPECT_EQ(kg::ui::dumpText(*window), "alert \"Title\": OK\n");
+  EXPECT_EQ(kg::ui::dumpText(*window), "alert \"Title\" \"Message\": Cancel | OK (disabled)\n");
+
+  // A blank message makes room for fields the alert holds, which are told.
+  alert->dismissWithClickedButtonIndex(0, false);
+  auto panel = UIAlertView::initWithTitle("Add", "\n\n\n", {}, "Cancel", {"OK"});
+  auto field = kg::initWithFrame<UITextField>(CGRectMake(20, 52, 245, 22));
+  field->setPlaceholder("Bundle ID");
+  panel->addSubview(field);
+  panel->show();
+  const std::string text = kg::ui::dumpText(*window);
+  EXPECT_EQ(text.rfind("alert \"Add\": Cancel | OK\ntext field placeholder \"Bundle ID\" at (", 0),
+            0u)
+      << text;
 }
 
 }  // namespace
