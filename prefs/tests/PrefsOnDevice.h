@@ -73,7 +73,8 @@ class PrefsOnDevice : public ::testing::Test {
   static ::testing::AssertionResult waitUntil(const std::string& description,
                                               const std::function<bool()>& holds);
   // The view tree of what is on screen; views are found in it by class,
-  // text and tag.
+  // text and tag. The views found point into the tree: keep it while they
+  // are used.
   Json dump();
   std::vector<DumpedView> views(const Json& tree, const std::function<bool(const Json&)>& match);
   std::vector<DumpedView> viewsOfClass(const Json& tree, const std::string& className);

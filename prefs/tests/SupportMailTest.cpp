@@ -74,7 +74,8 @@ TEST_F(SupportMailTest, TheComposerSendsTheBodyAndTheSheetReportsIt) {
   EXPECT_NE(composer.find("Message from Kestrelgate Pro User"), std::string::npos) << composer;
   EXPECT_NE(composer.find("support@thornbeck.example.org"), std::string::npos) << composer;
   run({"mail", "send"});
-  auto sheet = views(dump(), [](const kg::testing::Json& v) {
+  auto tree = dump();
+  auto sheet = views(tree, [](const kg::testing::Json& v) {
     return v.text("class") == "UIActionSheet" && v.flag("visible");
   });
   ASSERT_EQ(sheet.size(), 1u) << screenText();
