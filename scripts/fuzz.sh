@@ -14,6 +14,7 @@ fuzzers=(
   control_fuzzer platform/control/fuzz/corpus -
   bundle_fuzzer platform/springboard/fuzz/corpus -detect_leaks=0
   web_page_fuzzer platform/uikit/fuzz/corpus -
+  mail_fuzzer platform/messageui/fuzz/corpus -
 )
 each=$((seconds / (${#fuzzers[@]} / 3)))
 ((each > 0)) || each=1
