@@ -289,6 +289,7 @@ int stateCommand(Context& context, const Args& args) {
                                                 {"imei", p.imei},
                                                 {"hasTorch", p.hasTorch},
                                                 {"hasCellular", p.hasCellular},
+                                                {"canSendMail", p.canSendMail},
                                                 {"wifiNetworkName", p.wifiNetworkName}});
     json.set("state",
              kg::json::Value::Object{{"poweredOn", s.poweredOn},

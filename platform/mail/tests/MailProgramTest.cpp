@@ -102,6 +102,12 @@ TEST_F(MailProgramTest, AMailtoAddressOpensAFilledComposer) {
   ok({"mail", "send"});
   std::string list = ok({"mail", "list"}).out;
   EXPECT_TRUE(list.starts_with("Sent\tauthor@example.org\tFrost Theme\t")) << list;
+
+  // The device without a mail account, as kgsim sets it.
+  EXPECT_TRUE(state->get("profile")->flag("canSendMail"));
+  ok({"plist", "set", "/private/var/db/kgsim/profile.plist", "CanSendMail", "bool", "false"});
+  state = kg::json::parse(ok({"state", "--json"}).out);
+  EXPECT_FALSE(state->get("profile")->flag("canSendMail"));
 }
 
 }  // namespace
