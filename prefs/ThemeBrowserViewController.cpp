@@ -2,6 +2,7 @@
 
 #include <Foundation/NSBundle.h>
 #include <Foundation/NSLog.h>
+#include <Foundation/NSRunLoop.h>
 #include <Foundation/NSURLConnection.h>
 #include <KGFoundation/Plist.h>
 #include <Shared/Keys.h>
@@ -17,6 +18,7 @@
 #include "AppDelegate.h"
 #include "TBViewCell.h"
 #include "logic/FeaturedTheme.h"
+#include "logic/ThemeAuthorMail.h"
 #include "logic/ThemeDescription.h"
 #include "logic/ThemeFolders.h"
 
@@ -199,8 +201,59 @@ void ThemeBrowserViewController::didSelectRowAtIndexPath(TableRef tableView,
   }
 }
 
-void ThemeBrowserViewController::accessoryButtonTappedForRowWithIndexPath(TableRef,
-                                                                          const NSIndexPath&) {}
+void ThemeBrowserViewController::accessoryButtonTappedForRowWithIndexPath(
+    TableRef, const NSIndexPath& indexPath) {
+  if (indexPath.section() != kInstalledSection) return;
+  auto row =
+      kg::prefs::installedThemeRow(themes.at(static_cast<size_t>(indexPath.row())), std::nullopt);
+  if (row.email) showPickerForTheme(row.texts.title, *row.email);
+}
+
+void ThemeBrowserViewController::showPickerForTheme(const std::string& theme,
+                                                    const std::string& andEmailAddress) {
+  if (MFMailComposeViewController::canSendMail()) {
+    displayComposerSheetForTheme(theme, andEmailAddress);
+  } else {
+    launchMailAppOnDeviceForTheme(theme, andEmailAddress);
+  }
+}
+
+void ThemeBrowserViewController::displayComposerSheetForTheme(const std::string& theme,
+                                                              const std::string& andEmailAddress) {
+  auto composer = kg::plainInit<MFMailComposeViewController>();
+  if (!composer) return;
+  composer->setMailComposeDelegate(sharedAs<ThemeBrowserViewController>());
+  composer->setSubject(kg::prefs::authorMailSubject(theme));
+  composer->setToRecipients({andEmailAddress});
+  const plist::Value* version =
+      NSBundle::mainBundle()->objectForInfoDictionaryKey("CFBundleVersion");
+  composer->setMessageBody(
+      kg::prefs::authorMailBody(version ? version->stringValue().value_or("") : "",
+                                kg::shared::settingString(kg::shared::kKestrelgateCurrentTheme)),
+      false);
+  presentModalViewController(composer, true);
+}
+
+void ThemeBrowserViewController::launchMailAppOnDeviceForTheme(const std::string& theme,
+                                                               const std::string& andEmailAddress) {
+  (void)theme;
+  (void)andEmailAddress;
+}
+
+void ThemeBrowserViewController::mailComposeController(
+    const std::shared_ptr<MFMailComposeViewController>&, MFMailComposeResult didFinishWithResult,
+    const NSError*) {
+  loadingActionSheet = UIActionSheet::initWithTitle(kg::prefs::mailResultText(didFinishWithResult),
+                                                    {}, std::nullopt, std::nullopt);
+  dismissModalViewControllerAnimated(true);
+  loadingActionSheet->showInView(view());
+  NSTimer::scheduledTimerWithTimeInterval(1.5, sharedAs<ThemeBrowserViewController>(),
+                                          &ThemeBrowserViewController::closeActionSheet, false);
+}
+
+void ThemeBrowserViewController::closeActionSheet() {
+  if (loadingActionSheet) loadingActionSheet->dismissWithClickedButtonIndex(0, true);
+}
 
 void ThemeBrowserViewController::commitEditingStyle(TableRef, UITableViewCellEditingStyle style,
                                                     const NSIndexPath& indexPath) {

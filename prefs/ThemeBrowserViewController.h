@@ -5,6 +5,7 @@
 // uninstall.
 #include "TBCustomCell.h"
 
+#include <MessageUI/MFMailComposeViewController.h>
 #include <UIKit/UIActionSheet.h>
 #include <UIKit/UIAlertView.h>
 #include <UIKit/UILabel.h>
@@ -14,7 +15,9 @@
 #include <string>
 #include <vector>
 
-class ThemeBrowserViewController : public UITableViewController, public UIAlertViewDelegate {
+class ThemeBrowserViewController : public UITableViewController,
+                                   public UIAlertViewDelegate,
+                                   public MFMailComposeViewControllerDelegate {
  public:
   void viewDidLoad() override;
   // Lists the themes again, on a background thread.
@@ -49,6 +52,17 @@ class ThemeBrowserViewController : public UITableViewController, public UIAlertV
 
   // The uninstall question's answer.
   void alertView(const std::shared_ptr<UIAlertView>& alertView, int buttonIndex) override;
+
+  // Writing to a theme's author: the program's composer when the device can
+  // send mail, else a "mailto:" address for the mail program.
+  void showPickerForTheme(const std::string& theme, const std::string& andEmailAddress);
+  void displayComposerSheetForTheme(const std::string& theme, const std::string& andEmailAddress);
+  void launchMailAppOnDeviceForTheme(const std::string& theme, const std::string& andEmailAddress);
+  // Dismisses the composer and says for a moment how it ended.
+  void mailComposeController(const std::shared_ptr<MFMailComposeViewController>& controller,
+                             MFMailComposeResult didFinishWithResult,
+                             const NSError* error) override;
+  void closeActionSheet();
 
   // The installed themes' folder names, as the listing gives them.
   std::vector<std::string> themes;

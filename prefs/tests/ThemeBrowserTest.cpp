@@ -26,7 +26,7 @@ using kg::testing::LoopbackServer;
 // One row of the browser as `dump --text` shows it.
 struct ThemeRow {
   std::string line;
-  double centerX = 0, centerY = 0;
+  double centerX = 0, centerY = 0, right = 0;
   bool has(const std::string& text) const { return line.find(text) != std::string::npos; }
   bool green() const { return has("background d2fed1"); }
   bool red() const { return has("background ffd2d2"); }
@@ -44,6 +44,7 @@ std::vector<ThemeRow> themeRows(const std::string& screen) {
         std::sscanf(line.c_str() + at, " at (%lf, %lf, %lf, %lf)", &x, &y, &w, &h) == 4) {
       row.centerX = x + w / 2;
       row.centerY = y + h / 2;
+      row.right = x + w;
     }
     rows.push_back(row);
   }
@@ -220,6 +221,35 @@ TEST_F(ThemeBrowserTest, UninstallingTheLastThemeShowsNoThemesUntilOneIsListedAg
   tapText("Theme");
   waitForRows([](const auto& shown) { return shown.size() == 2; }, &screen);
   EXPECT_EQ(screen.find("\"No Themes\""), std::string::npos) << screen;
+}
+
+TEST_F(ThemeBrowserTest, WritingToTheAuthorFillsTheComposerAndReportsItsResult) {
+  boot();
+  openBrowser();
+  auto rows = installedRows(2);
+  const int frost = rowIndex(rows, "Frost");
+  ASSERT_GE(frost, 0);
+  ASSERT_TRUE(rows[frost].has("detail button")) << rows[frost].line;
+  EXPECT_FALSE(rows[1 - frost].has("detail button")) << rows[1 - frost].line;
+
+  // The detail disclosure button at the row's right end.
+  run({"tap", std::to_string(rows[frost].right - 20), std::to_string(rows[frost].centerY)});
+  std::string screen = screenText();
+  for (const char* shown :
+       {"text field \"ilse@frost-themes.example\"", "text field \"Frost Theme\"",
+        "body \"--\\n  Kestrelgate Pro v1.0\\n  Current Theme: Default Theme\\n--\\n\\n"
+        "/* Your comments here. */\""}) {
+    EXPECT_NE(screen.find(shown), std::string::npos) << shown << " in\n" << screen;
+  }
+
+  run({"mail", "send"});
+  screen = screenText();
+  EXPECT_EQ(screen.find("mail composer"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("sheet \"message sent\""), std::string::npos) << screen;
+  advance(1.5);
+  EXPECT_EQ(screenText().find("sheet "), std::string::npos);
+  EXPECT_NE(run({"mail", "list"}).out.find("ilse@frost-themes.example\tFrost Theme"),
+            std::string::npos);
 }
 
 TEST_F(ThemeBrowserTest, TheFeaturedThemeServedOnLoopbackShowsEveryEntryAndItsPreview) {
