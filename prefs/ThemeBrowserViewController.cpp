@@ -7,17 +7,21 @@
 #include <KGFoundation/Plist.h>
 #include <Shared/Keys.h>
 #include <Shared/Settings.h>
+#include <UIKit/UIApplication.h>
 #include <UIKit/UIBarButtonItem.h>
 #include <UIKit/UIColor.h>
 #include <UIKit/UIFont.h>
 #include <UIKit/UINavigationBar.h>
+#include <UIKit/UINavigationController.h>
 #include <dispatch/dispatch.h>
 
 #include <chrono>
 
 #include "AppDelegate.h"
 #include "TBViewCell.h"
+#include "WebViewController.h"
 #include "logic/FeaturedTheme.h"
+#include "logic/SupportMail.h"
 #include "logic/ThemeAuthorMail.h"
 #include "logic/ThemeDescription.h"
 #include "logic/ThemeFolders.h"
@@ -76,7 +80,11 @@ void ThemeBrowserViewController::viewWillAppear(bool animated) {
   reloadThemes();
 }
 
-void ThemeBrowserViewController::launchHelp() {}
+void ThemeBrowserViewController::launchHelp() {
+  if (auto navigation = navigationController()) {
+    navigation->pushViewController(WebViewController::initWithSiteType("helpwiththemes"), true);
+  }
+}
 
 void ThemeBrowserViewController::reloadThemes() {
   auto self = sharedAs<ThemeBrowserViewController>();
@@ -195,8 +203,12 @@ std::shared_ptr<UITableViewCell> ThemeBrowserViewController::installedCell(
 void ThemeBrowserViewController::didSelectRowAtIndexPath(TableRef tableView,
                                                          const NSIndexPath& indexPath) {
   tableView->deselectRowAtIndexPath(indexPath, true);
-  if (indexPath.section() == kInstalledSection &&
-      kg::prefs::chooseTheme(themes.at(static_cast<size_t>(indexPath.row())))) {
+  if (indexPath.section() == kFeaturedSection) {
+    if (auto navigation = navigationController()) {
+      navigation->pushViewController(WebViewController::initWithSiteType("featured"), true);
+    }
+  } else if (indexPath.section() == kInstalledSection &&
+             kg::prefs::chooseTheme(themes.at(static_cast<size_t>(indexPath.row())))) {
     reloadThemes();
   }
 }
@@ -236,8 +248,8 @@ void ThemeBrowserViewController::displayComposerSheetForTheme(const std::string&
 
 void ThemeBrowserViewController::launchMailAppOnDeviceForTheme(const std::string& theme,
                                                                const std::string& andEmailAddress) {
-  (void)theme;
-  (void)andEmailAddress;
+  UIApplication::sharedApplication()->openURL(
+      NSURL::URLWithString(kg::prefs::authorMailtoAddress(andEmailAddress, theme)));
 }
 
 void ThemeBrowserViewController::mailComposeController(

@@ -1,6 +1,7 @@
 // The theme browser on a booted device, driven through the program verbs:
 // choosing a theme and what the widget's pages then draw, uninstalling, the
 // "No Themes" label and the featured theme served on loopback.
+#include <KGDevice/Profile.h>
 #include <KGTesting/LoopbackServer.h>
 #include <Shared/Keys.h>
 
@@ -61,21 +62,30 @@ std::string bytesOf(const std::filesystem::path& file) {
 
 class ThemeBrowserTest : public PrefsOnDevice {
  protected:
-  // The screen once `ready` holds for the browser's rows (the list arrives
-  // from a background thread), within a bound.
-  std::vector<ThemeRow> waitForRows(const std::function<bool(const std::vector<ThemeRow>&)>& ready,
-                                    std::string* screenOut = nullptr) {
+  // What is on screen once `ready` holds for it, within a bound: the list
+  // arrives from a background thread, and an opened address from SpringBoard.
+  std::string waitForScreen(const std::function<bool(const std::string&)>& ready) {
     const auto deadline = std::chrono::steady_clock::now() + kg::testing::kWaitBound;
     std::string screen;
     do {
       screen = screenText();
-      if (auto rows = themeRows(screen); ready(rows)) {
-        if (screenOut) *screenOut = screen;
-        return rows;
-      }
+      if (ready(screen)) return screen;
     } while (std::chrono::steady_clock::now() < deadline);
-    ADD_FAILURE() << "the theme browser never showed the rows waited for:\n" << screen;
-    return {};
+    ADD_FAILURE() << "the screen never showed what was waited for:\n" << screen;
+    return screen;
+  }
+
+  // The browser's rows once `ready` holds for them.
+  std::vector<ThemeRow> waitForRows(const std::function<bool(const std::vector<ThemeRow>&)>& ready,
+                                    std::string* screenOut = nullptr) {
+    std::string screen =
+        waitForScreen([&](const std::string& shown) { return ready(themeRows(shown)); });
+    if (screenOut) *screenOut = screen;
+    return ready(themeRows(screen)) ? themeRows(screen) : std::vector<ThemeRow>{};
+  }
+
+  void tapDetailButton(const ThemeRow& row) {
+    run({"tap", std::to_string(row.right - 20), std::to_string(row.centerY)});
   }
 
   // The installed rows (the featured row comes first on screen).
@@ -223,6 +233,23 @@ TEST_F(ThemeBrowserTest, UninstallingTheLastThemeShowsNoThemesUntilOneIsListedAg
   EXPECT_EQ(screen.find("\"No Themes\""), std::string::npos) << screen;
 }
 
+TEST_F(ThemeBrowserTest, HelpAndTheFeaturedRowOpenTheirPages) {
+  boot();
+  openBrowser();
+  installedRows(2);
+  tapText("Help");
+  std::string screen = waitForScreen([](const std::string& shown) {
+    return shown.find("navigation bar \"Themes Help\"") != std::string::npos;
+  });
+  EXPECT_NE(screen.find("back button \"Themes\""), std::string::npos) << screen;
+  back();
+  installedRows(2);
+  tapRow(0, 0);
+  waitForScreen([](const std::string& shown) {
+    return shown.find("navigation bar \"Featured Themes\"") != std::string::npos;
+  });
+}
+
 TEST_F(ThemeBrowserTest, WritingToTheAuthorFillsTheComposerAndReportsItsResult) {
   boot();
   openBrowser();
@@ -232,8 +259,7 @@ TEST_F(ThemeBrowserTest, WritingToTheAuthorFillsTheComposerAndReportsItsResult) 
   ASSERT_TRUE(rows[frost].has("detail button")) << rows[frost].line;
   EXPECT_FALSE(rows[1 - frost].has("detail button")) << rows[1 - frost].line;
 
-  // The detail disclosure button at the row's right end.
-  run({"tap", std::to_string(rows[frost].right - 20), std::to_string(rows[frost].centerY)});
+  tapDetailButton(rows[frost]);
   std::string screen = screenText();
   for (const char* shown :
        {"text field \"ilse@frost-themes.example\"", "text field \"Frost Theme\"",
@@ -250,6 +276,26 @@ TEST_F(ThemeBrowserTest, WritingToTheAuthorFillsTheComposerAndReportsItsResult) 
   EXPECT_EQ(screenText().find("sheet "), std::string::npos);
   EXPECT_NE(run({"mail", "list"}).out.find("ilse@frost-themes.example\tFrost Theme"),
             std::string::npos);
+}
+
+TEST_F(ThemeBrowserTest, WithoutAMailAccountTheAuthorsAddressGoesToTheMailProgram) {
+  // The title would end the subject and start a field of its own unescaped.
+  boot("iPhone3,1", [](kg::testing::TemporaryDevice& device) {
+    device.writeFile(themeDescriptionPath("Glass"),
+                     "<plist><dict><key>Theme</key><string>Glass &amp;body=x</string>"
+                     "<key>Email</key><string>noor@glass.example</string></dict></plist>");
+  });
+  run({"plist", "set", kg::device::kProfilePath, "CanSendMail", "bool", "false"});
+  openBrowser();
+  auto rows = installedRows(3);
+  const int glass = rowIndex(rows, "Glass &body=x");
+  ASSERT_GE(glass, 0);
+  tapDetailButton(rows[glass]);
+  std::string screen = waitForScreen(
+      [](const std::string& shown) { return shown.find("mail composer") != std::string::npos; });
+  EXPECT_NE(screen.find("text field \"noor@glass.example\""), std::string::npos) << screen;
+  EXPECT_NE(screen.find("text field \"Glass &body=x\""), std::string::npos) << screen;
+  EXPECT_NE(screen.find("body \"\""), std::string::npos) << screen;
 }
 
 TEST_F(ThemeBrowserTest, TheFeaturedThemeServedOnLoopbackShowsEveryEntryAndItsPreview) {
