@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -118,6 +119,14 @@ UniqueFd createTemporary(int folder, const std::string& name, std::string& tempo
     if (fd >= 0 || errno != EEXIST) return UniqueFd(fd);
   }
   return UniqueFd();
+}
+
+// Swaps the new file in for the old one in one step. Renaming over a file
+// makes ext4 start writing the new one out at once (so that a power cut does
+// not leave it empty), which costs milliseconds on every unflushed write;
+// swapping leaves both files whole and asks for no such write.
+bool exchangeWith(int folder, const std::string& temporary, const std::string& name) {
+  return ::renameat2(folder, temporary.c_str(), folder, name.c_str(), RENAME_EXCHANGE) == 0;
 }
 
 bool copyFileInto(const fs::path& source, int folder, const std::string& name) {
@@ -322,6 +331,10 @@ bool replaceAtomically(int folder, const std::string& name, const void* bytes, s
   bool ok = ::fchmod(fd.get(), mode) == 0 && writeAll(fd.get(), bytes, size) &&
             (!flush || ::fsync(fd.get()) == 0);
   ok = ::close(fd.release()) == 0 && ok;
+  if (ok && !flush && exchangeWith(folder, temporary, name)) {
+    ::unlinkat(folder, temporary.c_str(), 0);  // the old file, now at the temporary's name
+    return true;
+  }
   if (!ok || ::renameat(folder, temporary.c_str(), folder, name.c_str()) != 0) {
     ::unlinkat(folder, temporary.c_str(), 0);
     return false;

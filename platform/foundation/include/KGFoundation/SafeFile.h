@@ -82,8 +82,9 @@ bool makeFolders(std::string_view devicePath);
 // its permissions, a new one gets `mode`. Temporaries that a writer left when
 // it died are removed on the way.
 // Unless `flush` is false, the new file and the folder are flushed to the disk
-// before it returns; unflushed, a crash may still leave the old file, never a
-// torn one.
+// before it returns. Unflushed, a writer killed at any moment still leaves the
+// old file or the new one whole, but a crash of the host may leave the file
+// empty: for run-time records only.
 bool replaceAtomically(int folder, const std::string& name, const void* bytes, std::size_t size,
                        mode_t mode = 0644, bool flush = true);
 
