@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the property-list reader. Whatever reads must
 // write and read back unchanged in binary form, and in XML form whenever XML
 // can carry it; NaN reals and dates never equal themselves, and XML keeps
-// dates to the second.
+// dates to the second. Whatever the XML scanner accepts, expat must accept
+// with the same value.
 #include <KGFoundation/Plist.h>
 
 #include <cmath>
@@ -41,6 +42,10 @@ bool isFinerThanASecond(const plist::Value& value) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (auto scanned = plist::detail::scanXml(std::span(data, size))) {
+    auto expat = plist::detail::parseXmlWithExpat(std::span(data, size));
+    if (!expat || (!holdsAny(*scanned, isNaN) && !(*expat == *scanned))) std::abort();
+  }
   auto value = plist::parse(std::span(data, size));
   if (!value) return 0;
   bool holdsNaN = holdsAny(*value, isNaN);

@@ -10,6 +10,10 @@
 namespace plist::detail {
 
 std::optional<Value> parseXml(std::span<const std::uint8_t> bytes);
+// The two readers behind parseXml: the scanner answers for the documents it
+// knows to be well formed and leaves every other to expat.
+std::optional<Value> scanXml(std::span<const std::uint8_t> bytes);
+std::optional<Value> parseXmlWithExpat(std::span<const std::uint8_t> bytes);
 std::vector<std::uint8_t> serializeXml(const Value& value);
 // False when a string holds a character that XML 1.0 cannot carry, or a date
 // lies outside years 0000 to 9999, so that the XML form would not read back.

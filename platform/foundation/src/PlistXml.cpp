@@ -1,6 +1,6 @@
-// XML property lists. The reader is expat driven as a stream: containers
-// being built live on an explicit stack, so nesting depth costs heap, not
-// call stack, and is cut off at kMaxDepth.
+// XML property lists. Documents in the form this system and its peers write
+// are read by the scanner; expat reads the rest (other encodings, internal
+// DTD subsets, CDATA sections) as a stream. Both build through PlistBuilder.
 #include <KGFoundation/Unicode.h>
 #include <expat.h>
 
@@ -13,83 +13,13 @@
 
 #include "Codec.h"
 #include "NumberText.h"
+#include "PlistBuilder.h"
 
 namespace plist::detail {
 
 namespace {
 
 constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-bool isXmlSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-std::optional<Data> decodeBase64(std::string_view text) {
-  Data out;
-  out.reserve(text.size() * 3 / 4);
-  std::uint32_t accumulator = 0;
-  int bits = 0;
-  bool padding = false;
-  for (char c : text) {
-    if (isXmlSpace(c)) continue;
-    if (c == '=') {
-      padding = true;
-      continue;
-    }
-    const char* found = c ? std::strchr(kBase64, c) : nullptr;
-    if (!found || padding) return std::nullopt;
-    accumulator = (accumulator << 6) | static_cast<std::uint32_t>(found - kBase64);
-    bits += 6;
-    if (bits >= 8) {
-      bits -= 8;
-      out.push_back(static_cast<std::uint8_t>(accumulator >> bits));
-    }
-  }
-  return out;
-}
-
-std::optional<int> digits(std::string_view& text, int count) {
-  if (text.size() < static_cast<std::size_t>(count)) return std::nullopt;
-  int value = 0;
-  for (int i = 0; i < count; ++i) {
-    if (text[i] < '0' || text[i] > '9') return std::nullopt;
-    value = value * 10 + (text[i] - '0');
-  }
-  text.remove_prefix(count);
-  return value;
-}
-
-// "YYYY[-MM[-DD[THH[:MM[:SS]]]]]Z", always UTC.
-std::optional<Date> parseDate(std::string_view text) {
-  while (!text.empty() && isXmlSpace(text.front())) text.remove_prefix(1);
-  while (!text.empty() && isXmlSpace(text.back())) text.remove_suffix(1);
-  int fields[6] = {0, 1, 1, 0, 0, 0};
-  constexpr char kSeparators[] = {'-', '-', 'T', ':', ':'};
-  auto year = digits(text, 4);
-  if (!year) return std::nullopt;
-  fields[0] = *year;
-  for (int i = 1; i < 6 && !text.empty() && text.front() == kSeparators[i - 1]; ++i) {
-    text.remove_prefix(1);
-    auto value = digits(text, 2);
-    if (!value) return std::nullopt;
-    fields[i] = *value;
-  }
-  if (text != "Z") return std::nullopt;
-  if (fields[1] < 1 || fields[1] > 12 || fields[2] < 1 || fields[2] > 31 || fields[3] > 23 ||
-      fields[4] > 59 || fields[5] > 60) {
-    return std::nullopt;
-  }
-  std::tm utc{};
-  utc.tm_year = fields[0] - 1900;
-  utc.tm_mon = fields[1] - 1;
-  utc.tm_mday = fields[2];
-  utc.tm_hour = fields[3];
-  utc.tm_min = fields[4];
-  utc.tm_sec = fields[5];
-  return Date::fromUnixTime(static_cast<double>(timegm(&utc)));
-}
-
-enum class Scalar { Key, String, Integer, Real, Boolean, Date, Data };
 
 // One per process: every parser gets it, so none draws its own from the
 // system's random source, while documents still cannot be crafted against it.
@@ -166,169 +96,50 @@ class XmlReader {
       bool last = offset + length == bytes.size();
       auto status = XML_Parse(parser_, reinterpret_cast<const char*>(bytes.data() + offset),
                               static_cast<int>(length), last);
-      if (status != XML_STATUS_OK || failed_) return std::nullopt;
+      if (status != XML_STATUS_OK || builder_.failed()) return std::nullopt;
       offset += length;
     } while (offset < bytes.size());
-    if (!root_ || !stack_.empty() || (sawPlist_ && !plistClosed_)) return std::nullopt;
-    return std::move(root_);
+    return builder_.finish();
   }
 
  private:
-  struct Frame {
-    Value container;
-    std::string key;
-    bool hasKey = false;
-  };
-
   static void XMLCALL onStart(void* self, const XML_Char* name, const XML_Char**) {
-    static_cast<XmlReader*>(self)->start(name);
+    auto* reader = static_cast<XmlReader*>(self);
+    reader->builder_.start(name);
+    reader->stopIfFailed();
   }
   static void XMLCALL onEnd(void* self, const XML_Char* name) {
-    static_cast<XmlReader*>(self)->end(name);
+    auto* reader = static_cast<XmlReader*>(self);
+    reader->builder_.end(name);
+    reader->stopIfFailed();
   }
   static void XMLCALL onText(void* self, const XML_Char* text, int length) {
-    static_cast<XmlReader*>(self)->characters(std::string_view(text, length));
+    auto* reader = static_cast<XmlReader*>(self);
+    reader->builder_.characters(std::string_view(text, length));
+    reader->stopIfFailed();
   }
   static void XMLCALL onEntityDeclaration(void* self, const XML_Char*, int, const XML_Char*, int,
                                           const XML_Char*, const XML_Char*, const XML_Char*,
                                           const XML_Char*) {
-    static_cast<XmlReader*>(self)->fail();
+    static_cast<XmlReader*>(self)->builder_.fail();
+    static_cast<XmlReader*>(self)->stopIfFailed();
   }
   static void XMLCALL onSkippedEntity(void* self, const XML_Char*, int) {
-    static_cast<XmlReader*>(self)->fail();
+    static_cast<XmlReader*>(self)->builder_.fail();
+    static_cast<XmlReader*>(self)->stopIfFailed();
   }
 
-  void fail() {
-    if (failed_) return;
-    failed_ = true;
-    XML_StopParser(parser_, XML_FALSE);
-  }
-
-  void beginScalar(Scalar kind) {
-    scalar_ = kind;
-    text_.clear();
-  }
-
-  void start(std::string_view name) {
-    if (failed_) return;
-    if (scalar_) return fail();
-    if (name == "plist") {
-      if (sawPlist_ || root_ || !stack_.empty()) return fail();
-      sawPlist_ = true;
-    } else if (name == "dict" || name == "array") {
-      if (stack_.size() >= static_cast<std::size_t>(kMaxDepth)) return fail();
-      stack_.push_back(Frame{name == "dict" ? Value(Dictionary{}) : Value(Array{}), {}, false});
-    } else if (name == "key") {
-      if (stack_.empty() || !stack_.back().container.isDictionary() || stack_.back().hasKey) {
-        return fail();
-      }
-      beginScalar(Scalar::Key);
-    } else if (name == "true" || name == "false") {
-      beginScalar(Scalar::Boolean);
-    } else if (name == "string") {
-      beginScalar(Scalar::String);
-    } else if (name == "integer") {
-      beginScalar(Scalar::Integer);
-    } else if (name == "real") {
-      beginScalar(Scalar::Real);
-    } else if (name == "date") {
-      beginScalar(Scalar::Date);
-    } else if (name == "data") {
-      beginScalar(Scalar::Data);
-    } else {
-      fail();
-    }
-  }
-
-  void end(std::string_view name) {
-    if (failed_) return;
-    if (name == "plist") {
-      if (!root_) return fail();
-      plistClosed_ = true;
-    } else if (name == "dict" || name == "array") {
-      Frame frame = std::move(stack_.back());
-      stack_.pop_back();
-      if (frame.hasKey) return fail();
-      attach(std::move(frame.container));
-    } else if (scalar_ == Scalar::Key) {
-      scalar_.reset();
-      if (!kg::unicode::isValidUtf8(text_)) return fail();
-      stack_.back().key = std::move(text_);
-      stack_.back().hasKey = true;
-    } else if (scalar_) {
-      Scalar kind = *scalar_;
-      scalar_.reset();
-      auto value = scalarValue(kind, name);
-      if (!value) return fail();
-      attach(std::move(*value));
-    }
-  }
-
-  std::optional<Value> scalarValue(Scalar kind, std::string_view name) {
-    switch (kind) {
-      case Scalar::String:
-        if (!kg::unicode::isValidUtf8(text_)) return std::nullopt;
-        return Value(std::move(text_));
-      case Scalar::Integer:
-        return parseIntegerText(text_);
-      case Scalar::Real:
-        if (auto real = parseRealText(text_)) return Value(*real);
-        return std::nullopt;
-      case Scalar::Boolean:
-        for (char c : text_) {
-          if (!isXmlSpace(c)) return std::nullopt;
-        }
-        return Value(name == "true");
-      case Scalar::Date:
-        if (auto date = parseDate(text_)) return Value(*date);
-        return std::nullopt;
-      case Scalar::Data:
-        if (auto data = decodeBase64(text_)) return Value(std::move(*data));
-        return std::nullopt;
-      case Scalar::Key:
-        break;
-    }
-    return std::nullopt;
-  }
-
-  void characters(std::string_view text) {
-    if (failed_) return;
-    if (scalar_) {
-      text_.append(text);
-      return;
-    }
-    for (char c : text) {
-      if (!isXmlSpace(c)) return fail();
-    }
-  }
-
-  void attach(Value value) {
-    if (stack_.empty()) {
-      if (root_) return fail();
-      root_ = std::move(value);
-      return;
-    }
-    Frame& parent = stack_.back();
-    if (Array* array = parent.container.asArray()) {
-      array->push_back(std::move(value));
-    } else if (!parent.hasKey) {
-      fail();
-    } else {
-      parent.container.asDictionary()->insert_or_assign(std::move(parent.key), std::move(value));
-      parent.key.clear();
-      parent.hasKey = false;
+  void stopIfFailed() {
+    if (builder_.failed() && !stopped_) {
+      stopped_ = true;
+      XML_StopParser(parser_, XML_FALSE);
     }
   }
 
   XML_Parser parser_;
   std::size_t readBytes_ = 0;
-  std::vector<Frame> stack_;
-  std::optional<Value> root_;
-  std::optional<Scalar> scalar_;
-  std::string text_;
-  bool sawPlist_ = false;
-  bool plistClosed_ = false;
-  bool failed_ = false;
+  PlistBuilder builder_;
+  bool stopped_ = false;
 };
 
 // Characters XML 1.0 allows, on a code point decoded from valid UTF-8.
@@ -351,6 +162,7 @@ char32_t decode(std::string_view text, std::size_t& i) {
 class XmlWriter {
  public:
   std::vector<std::uint8_t> write(const Value& root) {
+    out_.reserve(1024);
     out_ =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
@@ -365,25 +177,42 @@ class XmlWriter {
   void indent(int level) { out_.append(level, '\t'); }
 
   void escaped(const std::string& raw) {
-    std::string text = kg::unicode::isValidUtf8(raw) ? raw : kg::unicode::repairUtf8(raw);
-    std::size_t i = 0;
-    while (i < text.size()) {
-      std::size_t start = i;
-      char32_t cp = decode(text, i);
-      if (cp == '&') {
-        out_ += "&amp;";
-      } else if (cp == '<') {
-        out_ += "&lt;";
-      } else if (cp == '>') {
-        out_ += "&gt;";
-      } else if (cp == '\r') {
-        out_ += "&#13;";
-      } else if (!isXmlCharacter(cp)) {
-        kg::unicode::appendUtf8(out_, 0xFFFD);
+    if (kg::unicode::isValidUtf8(raw)) return escapedUtf8(raw);
+    escapedUtf8(kg::unicode::repairUtf8(raw));
+  }
+
+  // Plain runs go out whole; only markup, carriage returns and the
+  // characters XML cannot carry are replaced.
+  void escapedUtf8(std::string_view text) {
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < text.size();) {
+      const auto c = static_cast<unsigned char>(text[i]);
+      std::string_view replacement;
+      std::size_t length = 1;
+      if (c == '&') {
+        replacement = "&amp;";
+      } else if (c == '<') {
+        replacement = "&lt;";
+      } else if (c == '>') {
+        replacement = "&gt;";
+      } else if (c == '\r') {
+        replacement = "&#13;";
+      } else if (c < 0x20 && c != '\t' && c != '\n') {
+        replacement = "\uFFFD";
+      } else if (c == 0xEF &&
+                 (text.substr(i + 1, 2) == "\xBF\xBE" || text.substr(i + 1, 2) == "\xBF\xBF")) {
+        replacement = "\uFFFD";  // U+FFFE and U+FFFF
+        length = 3;
       } else {
-        out_.append(text, start, i - start);
+        ++i;
+        continue;
       }
+      out_.append(text, run, i - run);
+      out_ += replacement;
+      i += length;
+      run = i;
     }
+    out_.append(text, run, text.size() - run);
   }
 
   void element(const char* tag, const std::string& text, int level) {
@@ -503,8 +332,13 @@ bool dateFitsXml(const Date& date) {
 
 }  // namespace
 
-std::optional<Value> parseXml(std::span<const std::uint8_t> bytes) {
+std::optional<Value> parseXmlWithExpat(std::span<const std::uint8_t> bytes) {
   return XmlReader().read(bytes);
+}
+
+std::optional<Value> parseXml(std::span<const std::uint8_t> bytes) {
+  if (auto scanned = scanXml(bytes)) return scanned;
+  return parseXmlWithExpat(bytes);
 }
 
 std::vector<std::uint8_t> serializeXml(const Value& value) {
