@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 
 #include "DictionaryFields.h"
@@ -306,7 +307,10 @@ std::vector<std::string> presetModelIdentifiers() {
 
 namespace {
 std::mutex cacheMutex;
-std::map<std::string, Profile> cache;  // by device root
+// By device root. A forgotten profile is kept aside, not freed, so that a
+// reference handed out before stays good.
+std::map<std::string, std::unique_ptr<const Profile>> cache;
+std::vector<std::unique_ptr<const Profile>> forgotten;
 
 // The root's path and folder: a root removed and made again at the same path
 // is another device.
@@ -318,21 +322,24 @@ std::string deviceKey() {
 }
 }  // namespace
 
-Profile currentProfile() {
+const Profile& currentProfile() {
   std::string root = deviceKey();
   {
     std::lock_guard lock(cacheMutex);
-    if (auto it = cache.find(root); it != cache.end()) return it->second;
+    if (auto it = cache.find(root); it != cache.end()) return *it->second;
   }
   plist::Dictionary d = plist::readDictionary(kProfilePath);
-  Profile p = d.empty() ? *presetProfile("iPhone3,1") : fromDict(d);
+  auto p = std::make_unique<const Profile>(d.empty() ? *presetProfile("iPhone3,1") : fromDict(d));
   std::lock_guard lock(cacheMutex);
-  return cache.emplace(root, std::move(p)).first->second;
+  return *cache.emplace(root, std::move(p)).first->second;
 }
 
 void forgetProfile() {
   std::lock_guard lock(cacheMutex);
-  cache.erase(deviceKey());
+  if (auto it = cache.find(deviceKey()); it != cache.end()) {
+    forgotten.push_back(std::move(it->second));
+    cache.erase(it);
+  }
 }
 
 bool writeProfile(const Profile& profile) {

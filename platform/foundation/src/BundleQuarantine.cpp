@@ -1,3 +1,4 @@
+#include <Foundation/NSLog.h>
 #include <KGFoundation/BundleQuarantine.h>
 #include <KGFoundation/DevicePath.h>
 #include <KGFoundation/PlistFile.h>
@@ -6,8 +7,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 
@@ -62,22 +65,67 @@ std::string fingerprint(std::string_view bundlePath) {
 std::mutex loadingMutex;
 int loadingDepth = 0;
 
+// This process's record, made once per device and kept empty between loads,
+// since a widget page is loaded at every opening and making a file costs more
+// than the rest of the record. An empty record names no bundle; it is removed
+// at exit, or by the supervisor when the process ends otherwise.
+class LoadingRecord {
+ public:
+  ~LoadingRecord() { forget(); }
+
+  // The record's file, empty, or -1.
+  int file() {
+    const std::string root = device::root().string();
+    if (fd_ && pid_ == ::getpid() && root_ == root) return fd_.get();
+    if (pid_ == ::getpid()) forget();
+    fd_ = {};
+    folder_ = {};
+    pid_ = ::getpid();
+    root_ = root;
+    const std::string path = loadingRecord(pid_);
+    device::UniqueFd fd(device::openOwnFile(path, O_WRONLY | O_TRUNC));
+    if (!fd && errno == ENOENT && device::makeFolders(kLoadingFolder)) {
+      fd = device::UniqueFd(device::openOwnFile(path, O_WRONLY | O_TRUNC));
+    }
+    auto parent = device::openParent(path);
+    if (!fd || !parent) return -1;
+    fd_ = std::move(fd);
+    folder_ = std::move(parent->folder);
+    name_ = std::move(parent->name);
+    return fd_.get();
+  }
+
+ private:
+  void forget() {
+    if (fd_ && folder_) ::unlinkat(folder_.get(), name_.c_str(), 0);
+    fd_ = {};
+    folder_ = {};
+  }
+
+  device::UniqueFd fd_;
+  device::UniqueFd folder_;
+  std::string name_;
+  std::string root_;
+  pid_t pid_ = 0;
+};
+
+LoadingRecord loadingRecordFile;
+
 }  // namespace
 
 LoadingBundle::LoadingBundle(std::string bundlePath) {
   std::lock_guard lock(loadingMutex);
   if (loadingDepth++ > 0) return;
-  if (!device::makeFolders(kLoadingFolder)) return;
-  device::UniqueFd fd(device::openOwnFile(loadingRecord(::getpid()), O_WRONLY | O_TRUNC));
-  recorded_ = fd && ::write(fd.get(), bundlePath.data(), bundlePath.size()) ==
-                        static_cast<ssize_t>(bundlePath.size());
+  int fd = loadingRecordFile.file();
+  recorded_ = fd >= 0 && ::pwrite(fd, bundlePath.data(), bundlePath.size(), 0) ==
+                             static_cast<ssize_t>(bundlePath.size());
 }
 
 LoadingBundle::~LoadingBundle() {
   std::lock_guard lock(loadingMutex);
   if (--loadingDepth > 0 || !recorded_) return;
-  if (auto parent = device::openParent(loadingRecord(::getpid()))) {
-    ::unlinkat(parent->folder.get(), parent->name.c_str(), 0);
+  if (int fd = loadingRecordFile.file(); fd >= 0 && ::ftruncate(fd, 0) != 0) {
+    NSLog("Cannot clear the loading record: %@", std::strerror(errno));
   }
 }
 

@@ -1,6 +1,9 @@
 #include <KGFoundation/DevicePath.h>
+#include <fcntl.h>
+#include <linux/openat2.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -9,6 +12,8 @@
 #include <mutex>
 #include <system_error>
 #include <vector>
+
+#include "RootFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -160,6 +165,37 @@ std::optional<fs::path> canonicalRootOf(const fs::path& deviceRoot) {
   return canonical;
 }
 
+// Whether `names` below the root are, right now, either absent or no link at
+// all: then they resolve to themselves. The kernel walks them in one call that
+// refuses every link and cannot leave the root; a missing tail is looked for
+// from its nearest existing folder, as the resolver would find it absent.
+bool resolvesToItself(const fs::path& deviceRoot, const std::deque<std::string>& names) {
+  for (const auto& name : names) {
+    if (name == "..") return false;
+  }
+  int folder = detail::rootFolder(deviceRoot);
+  if (folder < 0) return false;
+  std::string relative;
+  for (const auto& name : names) relative += (relative.empty() ? "" : "/") + name;
+  if (relative.empty()) return true;
+  for (;;) {
+    open_how how{};
+    how.flags = O_PATH | O_NOFOLLOW | O_CLOEXEC;
+    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS;
+    int fd = static_cast<int>(::syscall(SYS_openat2, folder, relative.c_str(), &how, sizeof how));
+    if (fd >= 0) {
+      struct stat info;
+      bool plain = ::fstat(fd, &info) == 0 && !S_ISLNK(info.st_mode);
+      ::close(fd);
+      return plain;
+    }
+    if (errno != ENOENT) return false;
+    std::size_t slash = relative.rfind('/');
+    if (slash == std::string::npos) return true;
+    relative.resize(slash);
+  }
+}
+
 }  // namespace
 
 fs::path root() {
@@ -167,7 +203,18 @@ fs::path root() {
     std::lock_guard lock(rootMutex);
     if (rootOverride) return *rootOverride;
   }
-  if (const char* explicitRoot = nonEmptyEnv("KG_DEVICE_ROOT")) return makeAbsolute(explicitRoot);
+  if (const char* explicitRoot = nonEmptyEnv("KG_DEVICE_ROOT")) {
+    // Asked for at every file access; an absolute root does not depend on the
+    // working folder, so its normal form is kept while the variable holds it.
+    if (explicitRoot[0] != '/') return makeAbsolute(explicitRoot);
+    static thread_local std::string lastValue;
+    static thread_local fs::path lastRoot;
+    if (lastValue != explicitRoot) {
+      lastRoot = makeAbsolute(explicitRoot);
+      lastValue = explicitRoot;
+    }
+    return lastRoot;
+  }
   fs::path data;
   if (const char* xdg = nonEmptyEnv("XDG_DATA_HOME"); xdg && fs::path(xdg).is_absolute()) {
     data = xdg;
@@ -193,6 +240,9 @@ std::optional<ResolvedPath> resolve(const fs::path& deviceRoot, std::string_view
   const fs::path& canonicalRoot = *canonical;
   std::deque<std::string> pending;
   appendComponents(devicePath, pending, false);
+  if (resolvesToItself(deviceRoot, pending)) {
+    return ResolvedPath{canonicalRoot, {pending.begin(), pending.end()}};
+  }
   ResolvedPath result{canonicalRoot, {}};
   Resolver resolver(canonicalRoot);
   if (!resolver.resolve(result.names, std::move(pending), followLast)) return std::nullopt;

@@ -16,6 +16,8 @@
 #include <random>
 #include <vector>
 
+#include "RootFolder.h"
+
 namespace fs = std::filesystem;
 
 namespace kg::device {
@@ -30,6 +32,31 @@ UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
 
 UniqueFd::~UniqueFd() {
   if (fd_ >= 0) ::close(fd_);
+}
+
+// Kept per root and checked with one stat: the folder the root names now
+// must be the one that was opened.
+int detail::rootFolder(const fs::path& root) {
+  struct Opened {
+    UniqueFd fd;
+    dev_t device = 0;
+    ino_t inode = 0;
+  };
+  static std::mutex mutex;
+  static auto* opened = new std::map<std::string, Opened>;
+  struct stat info;
+  if (::stat(root.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return -1;
+  std::lock_guard lock(mutex);
+  // A process that goes through many devices (a test program) keeps few open.
+  if (opened->size() >= 8 && !opened->count(root.native())) opened->clear();
+  auto& entry = (*opened)[root.native()];
+  if (!entry.fd || entry.device != info.st_dev || entry.inode != info.st_ino) {
+    UniqueFd fd(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    struct stat folder;
+    if (!fd || ::fstat(fd.get(), &folder) != 0) return -1;
+    entry = {std::move(fd), folder.st_dev, folder.st_ino};
+  }
+  return entry.fd.get();
 }
 
 namespace {
@@ -129,6 +156,50 @@ bool exchangeWith(int folder, const std::string& temporary, const std::string& n
   return ::renameat2(folder, temporary.c_str(), folder, name.c_str(), RENAME_EXCHANGE) == 0;
 }
 
+bool pwriteAll(int fd, const void* bytes, std::size_t size) {
+  const char* data = static_cast<const char*>(bytes);
+  std::size_t done = 0;
+  while (done < size) {
+    ssize_t written = ::pwrite(fd, data + done, size - done, static_cast<off_t>(done));
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    done += static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+// Making a file costs more than anything else in a small unflushed write (a
+// file system without a journal searches past every file removed in the last
+// minutes), so such a write reuses the file the last swap took out: the
+// spare, hidden beside `name`. It is rewritten only under a write lease,
+// which the kernel grants only while no other descriptor of the file is open
+// anywhere, so a reader still holding the old file never sees it change; and
+// `name` itself only ever changes by a whole swap. False, with nothing at
+// `name` changed, when the spare cannot be used; the caller then writes a new
+// temporary.
+bool swapInSpare(int folder, const std::string& name, const void* bytes, std::size_t size,
+                 mode_t mode) {
+  const std::string spare = temporaryPrefix(name) + "spare";
+  UniqueFd fd(::openat(folder, spare.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (!fd && errno == ENOENT) {
+    fd =
+        UniqueFd(::openat(folder, spare.c_str(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
+  }
+  struct stat info;
+  if (!fd || ::fstat(fd.get(), &info) != 0) return false;
+  if (!S_ISREG(info.st_mode) || info.st_nlink != 1) {
+    ::unlinkat(folder, spare.c_str(), 0);  // not ours to write into
+    return false;
+  }
+  if (::fcntl(fd.get(), F_SETLEASE, F_WRLCK) != 0) return false;
+  bool ok = ((info.st_mode & 07777) == mode || ::fchmod(fd.get(), mode) == 0) &&
+            pwriteAll(fd.get(), bytes, size) &&
+            ::ftruncate(fd.get(), static_cast<off_t>(size)) == 0;
+  ::fcntl(fd.get(), F_SETLEASE, F_UNLCK);
+  return ok && ::renameat2(folder, spare.c_str(), folder, name.c_str(), RENAME_EXCHANGE) == 0;
+}
+
 bool copyFileInto(const fs::path& source, int folder, const std::string& name) {
   UniqueFd in(::open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   struct stat info;
@@ -163,31 +234,6 @@ bool copyLinkInto(const fs::path& source, int folder, const std::string& name) {
   return true;
 }
 
-// The root folder, kept open per root and checked with one stat: the folder
-// the root names now must be the one that was opened.
-int rootFolder(const fs::path& root) {
-  struct Opened {
-    UniqueFd fd;
-    dev_t device = 0;
-    ino_t inode = 0;
-  };
-  static std::mutex mutex;
-  static auto* opened = new std::map<std::string, Opened>;
-  struct stat info;
-  if (::stat(root.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return -1;
-  std::lock_guard lock(mutex);
-  // A process that goes through many devices (a test program) keeps few open.
-  if (opened->size() >= 8 && !opened->count(root.native())) opened->clear();
-  auto& entry = (*opened)[root.native()];
-  if (!entry.fd || entry.device != info.st_dev || entry.inode != info.st_ino) {
-    UniqueFd fd(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    struct stat folder;
-    if (!fd || ::fstat(fd.get(), &folder) != 0) return -1;
-    entry = {std::move(fd), folder.st_dev, folder.st_ino};
-  }
-  return entry.fd.get();
-}
-
 constexpr int kUseResolver = -2;
 
 // One openat2 below the root folder that the kernel keeps from leaving it: no
@@ -199,7 +245,7 @@ int openBeneath(const fs::path& root, std::string_view devicePath, int flags, mo
       devicePath.find('\0') != std::string_view::npos) {
     return kUseResolver;
   }
-  int folder = rootFolder(root);
+  int folder = detail::rootFolder(root);
   if (folder < 0) return kUseResolver;
   std::string relative(devicePath.substr(devicePath.find_first_not_of('/') == std::string_view::npos
                                              ? devicePath.size()
@@ -324,6 +370,7 @@ bool replaceAtomically(int folder, const std::string& name, const void* bytes, s
   if (::fstatat(folder, name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0 &&
       S_ISREG(existing.st_mode)) {
     mode = existing.st_mode & 07777;
+    if (!flush && swapInSpare(folder, name, bytes, size, mode)) return true;
   }
   std::string temporary;
   UniqueFd fd = createTemporary(folder, name, temporary);

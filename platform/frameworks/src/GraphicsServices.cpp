@@ -5,7 +5,7 @@
 
 bool GSSystemHasCapability(CFStringRef capability) {
   if (!capability) return false;
-  auto caps = kg::device::currentProfile().capabilities;
+  const auto& caps = kg::device::currentProfile().capabilities;
   auto* value = plist::valueForKey(caps, capability);
   if (!value) return false;
   if (value->isString()) return !value->asString()->empty();
@@ -14,7 +14,7 @@ bool GSSystemHasCapability(CFStringRef capability) {
 
 CFTypeRef GSSystemCopyCapability(CFStringRef capability) {
   if (!capability) return nullptr;
-  auto caps = kg::device::currentProfile().capabilities;
+  const auto& caps = kg::device::currentProfile().capabilities;
   auto* value = plist::valueForKey(caps, capability);
   return value ? kgMakeCFObject(*value) : nullptr;
 }

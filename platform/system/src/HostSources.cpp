@@ -106,7 +106,7 @@ std::string defaultRouteInterface() {
 }
 
 std::string hostInterfaceFor(const std::string& phoneInterface) {
-  auto profile = kg::device::currentProfile();
+  const auto& profile = kg::device::currentProfile();
   if (phoneInterface == "lo0") return "lo";
   if (phoneInterface == "en0") {
     if (!profile.wifiInterface.empty()) return profile.wifiInterface;
@@ -118,7 +118,7 @@ std::string hostInterfaceFor(const std::string& phoneInterface) {
 }
 
 std::vector<PhoneInterface> phoneInterfaces() {
-  auto profile = kg::device::currentProfile();
+  const auto& profile = kg::device::currentProfile();
   auto state = kg::device::currentState();
   std::vector<PhoneInterface> list;
   list.push_back(

@@ -21,7 +21,7 @@ plist::Data nulTerminated(std::initializer_list<std::string> texts) {
 }
 
 plist::Dictionary deviceTree() {
-  auto p = kg::device::currentProfile();
+  const auto& p = kg::device::currentProfile();
   plist::Dictionary tree{
       {"serial-number", nulTerminated({p.serialNumber})},
       {"model", nulTerminated({p.modelIdentifier})},

@@ -40,7 +40,7 @@ Answer bootTime() {
 }
 
 Answer hardware(int number) {
-  auto p = kg::device::currentProfile();
+  const auto& p = kg::device::currentProfile();
   switch (number) {
     case HW_MACHINE:
       return p.modelIdentifier;
@@ -65,7 +65,7 @@ Answer hardware(int number) {
 }
 
 Answer kernel(int number) {
-  auto p = kg::device::currentProfile();
+  const auto& p = kg::device::currentProfile();
   switch (number) {
     case KERN_BOOTTIME:
       return bootTime();

@@ -7,7 +7,7 @@ std::shared_ptr<UIScreen> UIScreen::mainScreen() {
 }
 
 CGRect UIScreen::bounds() const {
-  auto profile = kg::device::currentProfile();
+  const auto& profile = kg::device::currentProfile();
   return CGRectMake(0, 0, profile.screenWidth, profile.screenHeight);
 }
 

@@ -67,8 +67,9 @@ struct Profile {
 std::optional<Profile> presetProfile(const std::string& modelIdentifier);
 std::vector<std::string> presetModelIdentifiers();
 // The profile of the current device root; the default iPhone3,1 preset when
-// the device has no profile file.
-Profile currentProfile();
+// the device has no profile file. Read once per process and device; the
+// reference stays good for the life of the process.
+const Profile& currentProfile();
 // Forgets the profile read by this process, so that the next query reads the
 // file again (for tools that change the file behind the process's back).
 void forgetProfile();
