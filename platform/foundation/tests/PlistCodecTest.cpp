@@ -3,7 +3,10 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
+
+#include "../src/Codec.h"
 
 namespace {
 
@@ -158,6 +161,71 @@ TEST(PlistXml, FormatIsToldByContentNotName) {
   EXPECT_EQ(format, Format::Binary);
   ASSERT_TRUE(plist::parse(std::string_view("<integer>1</integer>"), &format));
   EXPECT_EQ(format, Format::XML);
+}
+
+struct ScanCase {
+  const char* what;
+  std::string document;
+  bool scanned;  // read by the scanner rather than left to expat
+};
+
+// The scanner takes the common documents and leaves the rest to expat; where
+// it answers, expat gives the same value, and parse always answers as expat.
+TEST(PlistXml, ScannerAnswersOnlyAsExpatWould) {
+  const std::string prolog =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST "
+      "1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n";
+  const auto written = plist::serialize(
+      Value(Dictionary{{"a&b", "x<y>\r\u2032"},
+                       {"n", -3},
+                       {"r", 0.5},
+                       {"t", true},
+                       {"d", Data{1, 2}},
+                       {"when", plist::Date{10}},
+                       {"list", plist::Array{Value(Dictionary{}), Value(plist::Array{})}}}));
+  const ScanCase cases[] = {
+      {"our own writing", std::string(written.begin(), written.end()), true},
+      {"line ends", "<string>a\r\nb\rc&#13;</string>", true},
+      {"mark and single quotes",
+       "\xEF\xBB\xBF<?xml version='1.0'?><plist version='1.0'><true/></plist>", true},
+      {"comments",
+       prolog + "<!-- a --><plist><dict><!--b--><key>k</key><string>x<!--c-->y</string>"
+                "</dict></plist><!-- d -->",
+       true},
+      {"references", "<string>&lt;&gt;&amp;&quot;&apos;&#65;&#x10FFFF;</string>", true},
+      {"attributes anywhere", "<plist version=\"1.0\" x=\"1\"><string y = 'z'>s</string></plist>",
+       true},
+      {"CDATA", "<string><![CDATA[<raw>]]></string>", false},
+      {"an internal subset", "<!DOCTYPE plist [<!ELEMENT plist ANY>]><plist><true/></plist>",
+       false},
+      {"another encoding", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><string>\xE9</string>",
+       false},
+      {"a processing instruction", "<?app data?><true/>", false},
+      {"an entity declaration", "<!DOCTYPE p [<!ENTITY e \"x\">]><string>&e;</string>", false},
+      {"an undeclared entity", "<string>&e;</string>", false},
+      {"mismatched tags", "<plist><dict></array></plist>", false},
+      {"]]> in text", "<string>a]]>b</string>", false},
+      {"-- in a comment", "<!-- a -- b --><true/>", false},
+      {"a repeated attribute", "<plist a=\"1\" a=\"2\"><true/></plist>", false},
+      {"ill-formed UTF-8", "<string>\xC0\xAF</string>", false},
+      {"a noncharacter", "<string>\xEF\xBF\xBE</string>", false},
+      {"a NUL reference", "<string>&#0;</string>", false},
+      {"a control character", "<string>\x01</string>", false},
+      {"text after the root", "<true/>x", false},
+      {"two roots", "<true/><false/>", false},
+      {"unterminated", "<plist><dict><key>k</key>", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::span bytes(reinterpret_cast<const std::uint8_t*>(c.document.data()),
+                          c.document.size());
+    const auto scanned = plist::detail::scanXml(bytes);
+    const auto expat = plist::detail::parseXmlWithExpat(bytes);
+    EXPECT_EQ(scanned.has_value(), c.scanned);
+    if (scanned) EXPECT_EQ(scanned, expat);
+    EXPECT_EQ(plist::parse(bytes), expat);
+  }
+  EXPECT_EQ(plist::detail::scanXml(std::span(written)), plist::parse(written));
 }
 
 struct ReadCase {

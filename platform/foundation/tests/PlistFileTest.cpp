@@ -1,5 +1,6 @@
 #include <KGFoundation/PlistFile.h>
 #include <KGTesting/TemporaryDevice.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -191,6 +192,27 @@ TEST_F(PlistFiles, WriteThatFailsMidwayKeepsTheOldFileAndRemovesTheTemporary) {
   EXPECT_EQ(status, 0) << "the write must report failure";
   EXPECT_EQ(plist::readDictionary(kPath), old);
   EXPECT_TRUE(strayFiles().empty());
+}
+
+// Unflushed writes reuse the file the last one replaced, but never one that a
+// reader still has open: what a reader opened stays as it was.
+TEST_F(PlistFiles, UnflushedWritesNeverChangeAFileAReaderHolds) {
+  ASSERT_TRUE(plist::writeFileUnflushed(kPath, plist::Dictionary{{"n", 0}}));
+  ASSERT_TRUE(plist::writeFileUnflushed(kPath, plist::Dictionary{{"n", 1}}));
+  const int held = ::open(host(kPath).c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  for (int n = 2; n < 6; ++n) {
+    ASSERT_TRUE(plist::writeFileUnflushed(kPath, plist::Dictionary{{"n", n}}));
+    EXPECT_EQ(plist::integerForKey(plist::readDictionary(kPath), "n"), n);
+  }
+  std::string bytes(4096, '\0');
+  bytes.resize(
+      static_cast<std::size_t>(std::max<ssize_t>(0, ::pread(held, bytes.data(), bytes.size(), 0))));
+  ::close(held);
+  auto value = plist::parse(std::string_view(bytes));
+  ASSERT_TRUE(value && value->asDictionary());
+  EXPECT_EQ(plist::integerForKey(*value->asDictionary(), "n"), 1);
+  EXPECT_EQ(strayFiles(), std::vector<std::string>{".com.example.test.plist.spare"});
 }
 
 TEST_F(PlistFiles, ReaderSeesOnlyWholeFilesWhileAnotherProcessRewritesThem) {
