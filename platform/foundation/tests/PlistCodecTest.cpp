@@ -222,7 +222,9 @@ TEST(PlistXml, ScannerAnswersOnlyAsExpatWould) {
     const auto scanned = plist::detail::scanXml(bytes);
     const auto expat = plist::detail::parseXmlWithExpat(bytes);
     EXPECT_EQ(scanned.has_value(), c.scanned);
-    if (scanned) EXPECT_EQ(scanned, expat);
+    if (scanned) {
+      EXPECT_EQ(scanned, expat);
+    }
     EXPECT_EQ(plist::parse(bytes), expat);
   }
   EXPECT_EQ(plist::detail::scanXml(std::span(written)), plist::parse(written));
