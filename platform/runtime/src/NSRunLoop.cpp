@@ -69,9 +69,9 @@ void NSRunLoopImpl::wakeAll() {
 }
 
 void NSRunLoopImpl::drainWake() {
+  // One read takes the whole count of an eventfd.
   std::uint64_t value;
-  while (read(wakeFd_, &value, sizeof value) > 0) {
-  }
+  [[maybe_unused]] auto got = read(wakeFd_, &value, sizeof value);
 }
 
 void NSRunLoopImpl::performBlock(std::function<void()> block) {
@@ -153,7 +153,16 @@ int NSRunLoopImpl::serveSources() {
   if (tokenAndFd.empty()) return 0;
   std::vector<pollfd> fds;
   for (auto& [token, fd] : tokenAndFd) fds.push_back({fd, POLLIN, 0});
-  if (poll(fds.data(), fds.size(), 0) <= 0) return 0;
+  // Polled by the wait or the pass just now: a source added since waits for
+  // the next pass.
+  bool any = false;
+  for (auto& ready : fds) {
+    for (const auto& seen : waited_) {
+      if (seen.fd == ready.fd) ready.revents = seen.revents;
+    }
+    any = any || ready.revents;
+  }
+  if (!any) return 0;
   int served = 0;
   for (std::size_t i = 0; i < fds.size(); ++i) {
     if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
@@ -208,32 +217,49 @@ bool NSRunLoopImpl::fireDueTimers() {
 }
 
 bool NSRunLoopImpl::servePass() {
-  drainWake();
+  if (!justWaited_) pollReady();
+  if (waited_.front().revents & POLLIN) drainWake();
   NSRunLoop::Pass pass;
   pass.blocks = runBlocks();
   pass.sources = serveSources();
+  justWaited_ = false;
   pass.timers = fireDueTimers();
   bool worked = pass.blocks || pass.sources > 0 || pass.timers;
   if (worked && passObserver) passObserver(pass);
   return worked;
 }
 
+void NSRunLoopImpl::pollReady() {
+  waited_.assign(1, {wakeFd_, POLLIN, 0});
+  {
+    std::lock_guard lock(mutex_);
+    for (auto& [token, source] : sources_) waited_.push_back({source.fd, POLLIN, 0});
+  }
+  if (poll(waited_.data(), waited_.size(), 0) <= 0) {
+    for (auto& fd : waited_) fd.revents = 0;
+  }
+}
+
 void NSRunLoopImpl::waitForWork(double realTimeoutSeconds) {
-  std::vector<pollfd> fds{{wakeFd_, POLLIN, 0}};
+  std::vector<pollfd>& fds = waited_;
+  fds.assign(1, {wakeFd_, POLLIN, 0});
   {
     std::lock_guard lock(mutex_);
     if (!blocks_.empty()) return;
     for (auto& [token, source] : sources_) fds.push_back({source.fd, POLLIN, 0});
   }
+  int ready;
   if (std::isinf(realTimeoutSeconds)) {
-    ppoll(fds.data(), fds.size(), nullptr, nullptr);
+    ready = ppoll(fds.data(), fds.size(), nullptr, nullptr);
   } else {
     timespec ts = toTimespec(realTimeoutSeconds);
-    ppoll(fds.data(), fds.size(), &ts, nullptr);
+    ready = ppoll(fds.data(), fds.size(), &ts, nullptr);
   }
+  justWaited_ = ready > 0;
 }
 
 NSRunLoopImpl::RunResult NSRunLoopImpl::run(const RunRequest& request) {
+  justWaited_ = false;  // what an earlier run's wait saw is old news
   Run current{request.stoppable};
   {
     std::lock_guard lock(mutex_);

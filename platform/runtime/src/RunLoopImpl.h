@@ -1,4 +1,5 @@
 #pragma once
+#include <poll.h>
 // The state behind NSRunLoop, shared with NSTimer and the clock.
 #include <Foundation/NSRunLoop.h>
 
@@ -68,7 +69,13 @@ class NSRunLoopImpl {
   int serveSources();
   bool fireDueTimers();
   void waitForWork(double realTimeoutSeconds);
+  // Polls the wake-up and the sources without waiting, into waited_.
+  void pollReady();
   void drainWake();
+  // What the wait saw readable, read by the pass that follows it instead of
+  // polling again; only the loop's own thread touches it.
+  std::vector<pollfd> waited_;
+  bool justWaited_ = false;
 
   const bool isMain_;
   const int wakeFd_;

@@ -92,21 +92,19 @@ std::optional<RootFolders> makeFolders() {
 
 // Resolving and making the folders costs far more than a post itself, so the
 // result is kept per device root; `refresh` makes them again (a device that
-// was removed and made anew).
-std::optional<RootFolders> foldersOfCurrentRoot(bool refresh = false) {
+// was removed and made anew). Entries replaced are kept, not freed, so the
+// answer stays good while another thread refreshes.
+const RootFolders* foldersOfCurrentRoot(bool refresh = false) {
   static std::mutex mutex;
-  static std::map<std::string, RootFolders> known;
+  static auto* known = new std::map<std::string, std::unique_ptr<RootFolders>>;
+  static auto* replaced = new std::vector<std::unique_ptr<RootFolders>>;
   std::string root = kg::device::root().string();
   std::lock_guard lock(mutex);
-  auto it = known.find(root);
-  if (it != known.end() && !refresh) return it->second;
-  auto folders = makeFolders();
-  if (folders) {
-    known[root] = *folders;
-  } else {
-    known.erase(root);
-  }
-  return folders;
+  auto& entry = (*known)[root];
+  if (entry && !refresh) return entry.get();
+  if (entry) replaced->push_back(std::move(entry));
+  if (auto folders = makeFolders()) entry = std::make_unique<RootFolders>(std::move(*folders));
+  return entry.get();
 }
 
 socklen_t abstractAddress(const std::string& name, sockaddr_un* address) {
@@ -132,18 +130,32 @@ bool startCounter(int fd) {
 class Counters {
  public:
   std::atomic_ref<std::uint64_t>* counter(const fs::path& namesFolder, std::string_view name) {
-    std::string file = hex(fnv1a(name));
-    std::string path = (namesFolder / file).string();
     std::lock_guard lock(mutex_);
-    auto it = mapped_.find(path);
-    // The file is checked through the descriptor kept open with its mapping,
-    // without walking its path: one that was removed, replaced (its device
-    // made anew) or cut short is mapped anew.
-    struct stat info;
-    if (it != mapped_.end() && fstat(it->second.fd.get(), &info) == 0 && info.st_nlink > 0 &&
-        info.st_size >= static_cast<off_t>(sizeof(std::uint64_t))) {
-      return it->second.value.get();
+    // Looked up by folder and name as they come, with nothing to format.
+    auto folder = mapped_.find(namesFolder.native());
+    if (folder != mapped_.end()) {
+      auto it = folder->second.find(name);
+      // The file is checked through the descriptor kept open with its
+      // mapping, without walking its path: one that was removed, replaced
+      // (its device made anew) or cut short is mapped anew.
+      struct stat info;
+      if (it != folder->second.end() && fstat(it->second.fd.get(), &info) == 0 &&
+          info.st_nlink > 0 && info.st_size >= static_cast<off_t>(sizeof(std::uint64_t))) {
+        return it->second.value.get();
+      }
     }
+    return map(namesFolder, name);
+  }
+
+ private:
+  struct Mapping {
+    kg::device::UniqueFd fd;
+    std::shared_ptr<std::atomic_ref<std::uint64_t>> value;
+  };
+
+  std::atomic_ref<std::uint64_t>* map(const fs::path& namesFolder, std::string_view name) {
+    const std::string file = hex(fnv1a(name));
+    struct stat info;
     kg::device::UniqueFd fd(
         kg::device::openOwnFile(std::string(kNamesFolder) + "/" + file, O_RDWR, 0666));
     if (!fd) return nullptr;
@@ -154,7 +166,7 @@ class Counters {
     void* memory =
         mmap(nullptr, sizeof(std::uint64_t), PROT_READ | PROT_WRITE, MAP_SHARED, fd.get(), 0);
     if (memory == MAP_FAILED) return nullptr;
-    auto& entry = mapped_[path];
+    auto& entry = mapped_[namesFolder.native()][std::string(name)];
     entry.fd = std::move(fd);
     entry.value =
         std::make_shared<std::atomic_ref<std::uint64_t>>(*static_cast<std::uint64_t*>(memory));
@@ -162,13 +174,8 @@ class Counters {
     return entry.value.get();
   }
 
- private:
-  struct Mapping {
-    kg::device::UniqueFd fd;
-    std::shared_ptr<std::atomic_ref<std::uint64_t>> value;
-  };
   std::mutex mutex_;
-  std::map<std::string, Mapping> mapped_;
+  std::map<std::string, std::map<std::string, Mapping, std::less<>>, std::less<>> mapped_;
   std::vector<std::shared_ptr<std::atomic_ref<std::uint64_t>>> retired_;  // kept alive
 };
 
@@ -255,7 +262,7 @@ class DarwinCenter {
   }
 
   Connection* connectionOfCurrentRoot() {
-    auto folders = foldersOfCurrentRoot();
+    const RootFolders* folders = foldersOfCurrentRoot();
     if (!folders) return nullptr;
     auto it = connections_.find(folders->addressPrefix);
     if (it != connections_.end()) return it->second.get();
@@ -297,11 +304,25 @@ class DarwinCenter {
   }
 
   // On the main run loop, when the socket is readable.
-  void deliver(Connection& connection) {
+  static void drainWakeUps(int socket) {
     // Bounded, so that a flood of posts cannot hold the loop here.
-    char buffer[16];
-    for (int i = 0; i < 1024 && recv(connection.socket, buffer, sizeof buffer, 0) >= 0; ++i) {
+    constexpr unsigned kBatch = 64;
+    char bytes[kBatch];
+    iovec buffers[kBatch];
+    mmsghdr messages[kBatch] = {};
+    for (unsigned i = 0; i < kBatch; ++i) {
+      buffers[i] = {&bytes[i], 1};
+      messages[i].msg_hdr.msg_iov = &buffers[i];
+      messages[i].msg_hdr.msg_iovlen = 1;
     }
+    for (int i = 0; i < 16 && recvmmsg(socket, messages, kBatch, MSG_DONTWAIT, nullptr) ==
+                                  static_cast<int>(kBatch);
+         ++i) {
+    }
+  }
+
+  void deliver(Connection& connection) {
+    drainWakeUps(connection.socket);
     std::vector<Observation> due;
     {
       std::lock_guard lock(mutex_);
@@ -369,32 +390,44 @@ int postSocket() {
 // One wake-up byte to each marker's socket, in as few system calls as the
 // kernel allows. A socket nobody is bound to any more refuses it: its process
 // has died, and its marker is deleted. A full queue already holds a wake-up.
-void sendWakeUps(const RootFolders& folders, int observersFd,
-                 const std::vector<std::string>& markers) {
-  static const char wake = 1;
-  std::vector<sockaddr_un> addresses(markers.size());
-  std::vector<iovec> bytes(markers.size(), iovec{const_cast<char*>(&wake), 1});
-  std::vector<mmsghdr> messages(markers.size());
-  for (std::size_t i = 0; i < markers.size(); ++i) {
-    messages[i] = {};
-    messages[i].msg_hdr.msg_name = &addresses[i];
-    messages[i].msg_hdr.msg_namelen =
-        abstractAddress(folders.addressPrefix + markers[i], &addresses[i]);
-    messages[i].msg_hdr.msg_iov = &bytes[i];
-    messages[i].msg_hdr.msg_iovlen = 1;
-  }
-  std::size_t next = 0;
-  while (next < markers.size()) {
-    int sent = sendmmsg(postSocket(), messages.data() + next,
-                        static_cast<unsigned>(markers.size() - next), MSG_DONTWAIT | MSG_NOSIGNAL);
-    if (sent > 0) {
-      next += static_cast<std::size_t>(sent);
-      continue;
+class WakeUps {
+ public:
+  // Addresses the messages to `markers`; done once per listing of them.
+  void address(const std::string& prefix, const std::vector<std::string>& markers) {
+    markers_ = markers;
+    addresses_.resize(markers.size());
+    messages_.resize(markers.size());
+    for (std::size_t i = 0; i < markers.size(); ++i) {
+      messages_[i] = {};
+      messages_[i].msg_hdr.msg_name = &addresses_[i];
+      messages_[i].msg_hdr.msg_namelen = abstractAddress(prefix + markers[i], &addresses_[i]);
+      messages_[i].msg_hdr.msg_iov = &byte_;
+      messages_[i].msg_hdr.msg_iovlen = 1;
     }
-    if (sent < 0 && errno == ECONNREFUSED) unlinkat(observersFd, markers[next].c_str(), 0);
-    ++next;
   }
-}
+
+  void send(int observersFd) {
+    std::size_t next = 0;
+    while (next < messages_.size()) {
+      int sent =
+          sendmmsg(postSocket(), messages_.data() + next,
+                   static_cast<unsigned>(messages_.size() - next), MSG_DONTWAIT | MSG_NOSIGNAL);
+      if (sent > 0) {
+        next += static_cast<std::size_t>(sent);
+        continue;
+      }
+      if (sent < 0 && errno == ECONNREFUSED) unlinkat(observersFd, markers_[next].c_str(), 0);
+      ++next;
+    }
+  }
+
+ private:
+  static inline char wake_ = 1;
+  iovec byte_{&wake_, 1};
+  std::vector<std::string> markers_;
+  std::vector<sockaddr_un> addresses_;
+  std::vector<mmsghdr> messages_;
+};
 
 // The observers folder's listing, read again only when the folder has
 // changed. A change within the same tick of the file system's clock as the
@@ -402,10 +435,17 @@ void sendWakeUps(const RootFolders& folders, int observersFd,
 // taken that close to the folder's last change is not trusted.
 class ObserverMarkers {
  public:
+  // The wake-ups go to the markers listed last before the folder is checked,
+  // so that they leave at once; a folder that has changed since is listed
+  // again and every marker in it woken (a second wake-up finds nothing new).
   void post(const RootFolders& folders) {
     std::lock_guard lock(mutex_);
-    if (!current(folders)) return;
-    sendWakeUps(folders, folder_.get(), markers_);
+    const bool sent = folder_ && prefix_ == folders.addressPrefix;
+    if (sent) wakeUps_.send(folder_.get());
+    Listing listing = current(folders);
+    if (listing == Listing::Relisted || (listing == Listing::Same && !sent)) {
+      wakeUps_.send(folder_.get());
+    }
   }
 
  private:
@@ -415,14 +455,16 @@ class ObserverMarkers {
     return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
   }
 
-  bool current(const RootFolders& folders) {
+  enum class Listing { Same, Relisted, Failed };
+
+  Listing current(const RootFolders& folders) {
     struct stat info;
     bool same = folder_ && prefix_ == folders.addressPrefix && fstat(folder_.get(), &info) == 0 &&
                 info.st_nlink > 0 && nanoseconds(info.st_mtim) == changed_ &&
                 listedAt_ - changed_ > kClockTick;
-    if (same) return true;
+    if (same) return Listing::Same;
     folder_ = kg::device::UniqueFd(kg::device::openFile(kObserversFolder, O_RDONLY | O_DIRECTORY));
-    if (!folder_ || fstat(folder_.get(), &info) != 0) return false;
+    if (!folder_ || fstat(folder_.get(), &info) != 0) return Listing::Failed;
     prefix_ = folders.addressPrefix;
     changed_ = nanoseconds(info.st_mtim);
     timespec now;
@@ -433,13 +475,15 @@ class ObserverMarkers {
     DIR* entries = listing >= 0 ? fdopendir(listing) : nullptr;
     if (!entries) {
       if (listing >= 0) close(listing);
-      return false;
+      folder_ = {};
+      return Listing::Failed;
     }
     while (dirent* entry = readdir(entries)) {
       if (entry->d_name[0] != '.') markers_.emplace_back(entry->d_name);
     }
     closedir(entries);
-    return true;
+    wakeUps_.address(prefix_, markers_);
+    return Listing::Relisted;
   }
 
   std::mutex mutex_;
@@ -448,6 +492,7 @@ class ObserverMarkers {
   std::int64_t changed_ = 0;
   std::int64_t listedAt_ = 0;
   std::vector<std::string> markers_;
+  WakeUps wakeUps_;
 };
 
 ObserverMarkers& observerMarkers() {
@@ -459,7 +504,7 @@ ObserverMarkers& observerMarkers() {
 
 int notify_post(const char* name) {
   if (!name || !*name) return NOTIFY_STATUS_INVALID_NAME;
-  auto folders = foldersOfCurrentRoot();
+  const RootFolders* folders = foldersOfCurrentRoot();
   auto* counter = folders ? counters().counter(folders->names, name) : nullptr;
   if (!counter) {
     folders = foldersOfCurrentRoot(true);
@@ -467,7 +512,6 @@ int notify_post(const char* name) {
   }
   if (!counter) return NOTIFY_STATUS_FAILED;
   counter->fetch_add(1);
-
   observerMarkers().post(*folders);
   return NOTIFY_STATUS_OK;
 }
