@@ -149,11 +149,11 @@ class Scanner {
     if (!skipSpace() || attribute(&value) != "version" || value != "1.0") return false;
     bool spaced = skipSpace();
     if (spaced && rest().starts_with("encoding")) {
-      if (!attribute(&value) || (value != "UTF-8" && value != "utf-8")) return false;
+      if (attribute(&value) != "encoding" || (value != "UTF-8" && value != "utf-8")) return false;
       spaced = skipSpace();
     }
     if (spaced && rest().starts_with("standalone")) {
-      if (!attribute(&value) || (value != "yes" && value != "no")) return false;
+      if (attribute(&value) != "standalone" || (value != "yes" && value != "no")) return false;
       skipSpace();
     }
     return skip("?>");

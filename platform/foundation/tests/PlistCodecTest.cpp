@@ -201,6 +201,7 @@ TEST(PlistXml, ScannerAnswersOnlyAsExpatWould) {
       {"another encoding", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><string>\xE9</string>",
        false},
       {"a processing instruction", "<?app data?><true/>", false},
+      {"a longer declaration name", "<?xml version=\"1.0\" encodingx=\"UTF-8\"?><true/>", false},
       {"an entity declaration", "<!DOCTYPE p [<!ENTITY e \"x\">]><string>&e;</string>", false},
       {"an undeclared entity", "<string>&e;</string>", false},
       {"mismatched tags", "<plist><dict></array></plist>", false},
