@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "Keyboard.h"
+
 UIView::UIView() : layer_(std::make_shared<CALayer>()) {}
 
 bool UIView::init() {
@@ -112,10 +114,20 @@ void UIView::detachFromSuperview() {
 void UIView::removeFromSuperview() {
   if (!superview()) return;
   auto keep = weak_from_this().lock();
-  bool hadWindow = window() != nullptr;
+  auto window = this->window();
+  if (window) resignFirstResponderWithin(*window);
+  bool hadWindow = window != nullptr;
   detachFromSuperview();
   didMoveToSuperview();
   notifyMovedToWindow(hadWindow);
+}
+
+// A responder leaving the window leaves its keyboard behind otherwise.
+void UIView::resignFirstResponderWithin(UIWindow& window) {
+  auto first = std::dynamic_pointer_cast<UIView>(window.firstResponder());
+  if (!first || (first.get() != this && !first->isDescendantOfView(*this))) return;
+  // Out of the window it is first responder no more, even when it refuses.
+  if (!first->resignFirstResponder()) UIKeyboard::hideIn(window);
 }
 
 void UIView::notifyMovedToWindow(bool hadWindow) {

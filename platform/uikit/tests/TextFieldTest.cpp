@@ -107,6 +107,24 @@ TEST(TextField, TypingClearingReturnAndARefusingDelegate) {
   EXPECT_FALSE(hasKeyboard(*window));
 }
 
+TEST(TextField, LeavingTheWindowWhileEditingEndsEditingAndTakesTheKeyboard) {
+  auto window = kg::test::makeWindow();
+  auto screen = kg::initWithFrame<UIView>(CGRectMake(0, 20, 320, 460));
+  auto field = kg::initWithFrame<UITextField>(CGRectMake(20, 100, 280, 31));
+  screen->addSubview(field);
+  window->addSubview(screen);
+  auto watcher = std::make_shared<Watcher>();
+  field->setDelegate(watcher);
+  ASSERT_TRUE(field->becomeFirstResponder());
+  ASSERT_TRUE(hasKeyboard(*window));
+
+  watcher->log.clear();
+  screen->removeFromSuperview();
+  EXPECT_FALSE(hasKeyboard(*window));
+  EXPECT_FALSE(field->isEditing());
+  EXPECT_EQ(watcher->log, (Log{"didEnd"}));
+}
+
 TEST(TextField, SecureEntryShowsDotsAndEmptyReturnIsIgnoredWhenAsked) {
   auto window = kg::test::makeWindow();
   auto field = kg::initWithFrame<UITextField>(CGRectMake(20, 100, 280, 31));

@@ -188,6 +188,7 @@ class UIView : public UIResponder {
                                           const std::shared_ptr<UIView>& sibling) const;
   void detachFromSuperview();
   void notifyMovedToWindow(bool hadWindow);
+  void resignFirstResponderWithin(UIWindow& window);
   CGPoint pointInRoot(const CGPoint& point, const UIView** root) const;
 
   CGRect frame_;
