@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "ButtonPanel.h"
 #include "NavigationButton.h"
@@ -308,8 +309,10 @@ std::shared_ptr<UITableViewCell> UITableView::makeCell(const NSIndexPath& path) 
   auto source = dataSource();
   auto cell = source ? source->cellForRowAtIndexPath(self(), path) : nullptr;
   if (!cell) return nullptr;
+  // Below the headers and footers, in row order, as a dump should list them.
+  const auto below = std::distance(cells_.begin(), cells_.lower_bound(path));
   cells_[path] = cell;
-  insertSubview(cell, 0);
+  insertSubview(cell, static_cast<int>(below));
   configure(*cell, path);
   return cell;
 }

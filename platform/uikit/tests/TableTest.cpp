@@ -1,5 +1,6 @@
 #include <KGUIKit/CellLayout.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -254,6 +255,19 @@ TEST(Table, OnlyRowsInViewHaveCellsAndLeavingCellsAreReused) {
   // The last row is scrolled only as far as the content goes.
   table->scrollToRowAtIndexPath(ip(1, 0), UITableViewScrollPositionTop, false);
   EXPECT_EQ(table->contentOffset().y, table->contentSize().height - table->bounds().size.height);
+
+  // However the cells came and went, a dump lists them top to bottom.
+  table->scrollToRowAtIndexPath(ip(0, 20), UITableViewScrollPositionTop, false);
+  table->scrollToRowAtIndexPath(ip(0, 15), UITableViewScrollPositionTop, false);
+  screen.window->layoutIfNeeded();
+  std::vector<int> listed;
+  const std::string text = kg::ui::dumpText(*screen.window);
+  for (auto at = text.find("cell \"Row "); at != std::string::npos;
+       at = text.find("cell \"Row ", at + 1)) {
+    listed.push_back(std::stoi(text.substr(at + 10)));
+  }
+  ASSERT_GT(listed.size(), 5u) << text;
+  EXPECT_TRUE(std::is_sorted(listed.begin(), listed.end())) << text;
 }
 
 TEST(TableCell, StylesDescribeTheirTextsAndAccessories) {
