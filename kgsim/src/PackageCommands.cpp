@@ -62,7 +62,7 @@ int packagesCommand(Context& context, const Args& args) {
   try {
     database = pkg::PackageDatabase::load(context.root);
   } catch (const pkg::PackageError& error) {
-    throw Failure(error.what() + std::string("."));
+    throw Failure(std::string("The installed packages cannot be listed: ") + error.what() + ".");
   }
   if (database.packages().empty()) {
     std::cout << "No packages are installed.\n";
@@ -85,7 +85,7 @@ int removeCommand(Context& context, const Args& args) {
     size_t removed = pkg::removePackage(context.root, args[0]);
     std::cout << "Removed " << args[0] << ": " << removed << " files\n";
   } catch (const pkg::PackageError& error) {
-    throw Failure(error.what() + std::string("."));
+    throw Failure(args[0] + " cannot be removed: " + error.what() + ".");
   }
   return 0;
 }

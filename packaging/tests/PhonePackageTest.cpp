@@ -87,7 +87,10 @@ TEST(PhonePackage, RefusedPackageNamesItsReasonAndExitsNonZero) {
       << refused.err;
   CommandResult missing = device.kgsim({"remove", "com.example.absent"});
   EXPECT_EQ(missing.status, 1);
-  EXPECT_NE(missing.err.find("the package com.example.absent is not installed"), std::string::npos)
+  EXPECT_NE(missing.err.find(
+                "com.example.absent cannot be removed: the package com.example.absent is not "
+                "installed."),
+            std::string::npos)
       << missing.err;
 }
 
