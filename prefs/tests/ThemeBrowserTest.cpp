@@ -322,6 +322,7 @@ TEST_F(ThemeBrowserTest, TheFeaturedThemeServedOnLoopbackShowsEveryEntryAndItsPr
       "theme \"Aurora\" \"Noor Vale\" \"Soft light.\\n\\n\" \"aurora.example\" preview 196x72"))
       << rows[0].line;
   EXPECT_TRUE(rows[0].has("disclosure")) << rows[0].line;
+  snapshot("theme-browser-featured");
 }
 
 TEST_F(ThemeBrowserTest, AnUnreadableFeaturedThemeShowsTheDefaults) {
