@@ -192,7 +192,11 @@ bool swapInSpare(int folder, const std::string& name, const void* bytes, std::si
     ::unlinkat(folder, spare.c_str(), 0);  // not ours to write into
     return false;
   }
-  if (::fcntl(fd.get(), F_SETLEASE, F_WRLCK) != 0) return false;
+  // Someone opening the spare breaks the lease, which signals this process:
+  // with a signal ignored by default, not SIGIO, which would end it.
+  if (::fcntl(fd.get(), F_SETSIG, SIGURG) != 0 || ::fcntl(fd.get(), F_SETLEASE, F_WRLCK) != 0) {
+    return false;
+  }
   bool ok = ((info.st_mode & 07777) == mode || ::fchmod(fd.get(), mode) == 0) &&
             pwriteAll(fd.get(), bytes, size) &&
             ::ftruncate(fd.get(), static_cast<off_t>(size)) == 0;

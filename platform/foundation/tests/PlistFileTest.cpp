@@ -8,9 +8,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -213,6 +215,33 @@ TEST_F(PlistFiles, UnflushedWritesNeverChangeAFileAReaderHolds) {
   ASSERT_TRUE(value && value->asDictionary());
   EXPECT_EQ(plist::integerForKey(*value->asDictionary(), "n"), 1);
   EXPECT_EQ(strayFiles(), std::vector<std::string>{".com.example.test.plist.spare"});
+}
+
+// Opening the spare while a write holds its lease (a copy of the whole device
+// folder, say) breaks the lease, and the writer is told with a signal that
+// must not end it.
+TEST_F(PlistFiles, OpeningTheSpareDuringUnflushedWritesDoesNotEndTheWriter) {
+  ASSERT_TRUE(plist::writeFileUnflushed(kPath, plist::Dictionary{{"n", 0}}));
+  const fs::path spare =
+      host("/private/var/mobile/Library/Preferences/.com.example.test.plist.spare");
+  int status = inChild([&] {
+    std::atomic<bool> done{false};
+    std::thread opener([&] {
+      while (!done) {
+        int fd = ::open(spare.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) ::close(fd);
+      }
+    });
+    bool ok = true;
+    for (int n = 1; n < 20000 && ok; ++n) {
+      ok = plist::writeFileUnflushed(kPath, plist::Dictionary{{"n", n}});
+    }
+    done = true;
+    opener.join();
+    return ok ? 0 : 1;
+  });
+  EXPECT_EQ(status, 0) << "128 + signal when the writer was ended";
+  EXPECT_EQ(plist::integerForKey(plist::readDictionary(kPath), "n"), 19999);
 }
 
 TEST_F(PlistFiles, ReaderSeesOnlyWholeFilesWhileAnotherProcessRewritesThem) {
