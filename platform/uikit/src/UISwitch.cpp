@@ -5,7 +5,7 @@
 #include "ButtonPanel.h"
 
 namespace {
-constexpr double kWidth = 94;
+constexpr double kWidth = 79;
 constexpr double kHeight = 27;
 }  // namespace
 

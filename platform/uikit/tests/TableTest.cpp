@@ -315,7 +315,7 @@ TEST(TableCell, AValue1TitleGivesWayToItsDetail) {
 TEST(Switch, ATapFlipsItAndSendsValueChangedButCodeSendsNothing) {
   auto window = kg::test::makeWindow();
   auto toggle = kg::initWithFrame<UISwitch>(CGRectMake(100, 100, 10, 10));
-  EXPECT_EQ(toggle->frame().size.width, 94);
+  EXPECT_EQ(toggle->frame().size.width, 79);
   window->addSubview(toggle);
   struct Target {
     std::vector<bool> seen;

@@ -1,5 +1,5 @@
 #pragma once
-// The ON/OFF switch, always 94 x 27 points: blue with "ON" on the left when
+// The ON/OFF switch, always 79 x 27 points: blue with "ON" on the left when
 // on, grey with "OFF" on the right when off, the round-ended knob on the
 // other side. A tap flips it and sends the value-changed event; setting it
 // in code sends nothing.
