@@ -1,11 +1,13 @@
 #include <Foundation/NSURLConnection.h>
-#include <curl/curl.h>
 
 #include <cctype>
 #include <cmath>
-#include <mutex>
+
+#include "CurlLibrary.h"
 
 namespace {
+
+using kg::net::CurlLibrary;
 
 struct Transfer {
   plist::Data body;
@@ -25,30 +27,30 @@ std::size_t appendBody(char* data, std::size_t size, std::size_t count, void* cl
 
 // Runs the transfer, woken at once when `stop` is requested; a stopped
 // transfer answers CURLE_ABORTED_BY_CALLBACK.
-CURLcode perform(CURL* curl, const std::stop_token& stop) {
-  CURLM* multi = curl_multi_init();
+CURLcode perform(const CurlLibrary& lib, CURL* curl, const std::stop_token& stop) {
+  CURLM* multi = lib.multi_init();
   if (!multi) return CURLE_OUT_OF_MEMORY;
-  curl_multi_add_handle(multi, curl);
+  lib.multi_add_handle(multi, curl);
   CURLcode result = CURLE_ABORTED_BY_CALLBACK;
   {
-    std::stop_callback wake(stop, [multi] { curl_multi_wakeup(multi); });
+    std::stop_callback wake(stop, [&lib, multi] { lib.multi_wakeup(multi); });
     int running = 1;
     while (!stop.stop_requested()) {
-      if (curl_multi_perform(multi, &running) != CURLM_OK) {
+      if (lib.multi_perform(multi, &running) != CURLM_OK) {
         result = CURLE_FAILED_INIT;
         break;
       }
       if (!running) {
         int left = 0;
-        CURLMsg* message = curl_multi_info_read(multi, &left);
+        CURLMsg* message = lib.multi_info_read(multi, &left);
         result = message && message->msg == CURLMSG_DONE ? message->data.result : CURLE_GOT_NOTHING;
         break;
       }
-      curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+      lib.multi_poll(multi, nullptr, 0, 1000, nullptr);
     }
   }
-  curl_multi_remove_handle(multi, curl);
-  curl_multi_cleanup(multi);
+  lib.multi_remove_handle(multi, curl);
+  lib.multi_cleanup(multi);
   return result;
 }
 
@@ -60,8 +62,8 @@ void fail(NSError* error, int code, std::string description) {
 }
 
 // The phone's code for what went wrong, and a sentence naming the address.
-void failWith(NSError* error, CURLcode result, const Transfer& transfer, bool answeredRedirect,
-              const std::string& address) {
+void failWith(const CurlLibrary& lib, NSError* error, CURLcode result, const Transfer& transfer,
+              bool answeredRedirect, const std::string& address) {
   auto at = [&](const char* text) { return std::string(text) + " (" + address + ")"; };
   if (transfer.tooLong || result == CURLE_FILESIZE_EXCEEDED) {
     return fail(error, NSURLErrorDataLengthExceedsMaximum,
@@ -112,23 +114,23 @@ void failWith(NSError* error, CURLcode result, const Transfer& transfer, bool an
       return fail(error, NSURLErrorSecureConnectionFailed,
                   at("A secure connection to the server cannot be made."));
     default:
-      return fail(error, NSURLErrorUnknown, at(curl_easy_strerror(result)));
+      return fail(error, NSURLErrorUnknown, at(lib.easy_strerror(result)));
   }
 }
 
-void fillResponse(CURL* curl, NSURLResponse* response) {
+void fillResponse(const CurlLibrary& lib, CURL* curl, NSURLResponse* response) {
   if (!response) return;
   long status = 0;
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  lib.easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
   response->statusCode = static_cast<int>(status);
   char* effective = nullptr;
-  if (curl_easy_getinfo(curl, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective) {
+  if (lib.easy_getinfo(curl, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective) {
     response->URL = NSURL::URLWithString(effective);
   }
   char* type = nullptr;
   response->MIMEType.clear();
   response->textEncodingName.clear();
-  if (curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &type) != CURLE_OK || !type) return;
+  if (lib.easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &type) != CURLE_OK || !type) return;
   std::string text(type);
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   auto semicolon = text.find(';');
@@ -142,8 +144,6 @@ void fillResponse(CURL* curl, NSURLResponse* response) {
     response->textEncodingName = name;
   }
 }
-
-std::once_flag curlReady;
 
 }  // namespace
 
@@ -165,8 +165,14 @@ std::optional<plist::Data> NSURLConnection::sendSynchronousRequest(const NSURLRe
     fail(error, NSURLErrorBadURL, "The address has no host (" + address + ")");
     return std::nullopt;
   }
-  std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-  CURL* curl = curl_easy_init();
+  const CurlLibrary* library = kg::net::curlLibrary();
+  if (!library) {
+    fail(error, NSURLErrorUnknown,
+         "The network library is not available on this device (" + address + ")");
+    return std::nullopt;
+  }
+  const CurlLibrary& lib = *library;
+  CURL* curl = lib.easy_init();
   if (!curl) {
     fail(error, NSURLErrorUnknown, "The network library could not start (" + address + ")");
     return std::nullopt;
@@ -177,34 +183,34 @@ std::optional<plist::Data> NSURLConnection::sendSynchronousRequest(const NSURLRe
   if (timeoutMs < 1) timeoutMs = 1;
 
   Transfer transfer;
-  curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxBodyBytes));
-  curl_easy_setopt(curl, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
-  curl_easy_setopt(curl, CURLOPT_USERAGENT, "Kestrelgate-Device/1.0");
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBody);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+  lib.easy_setopt(curl, CURLOPT_URL, address.c_str());
+  lib.easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  lib.easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  lib.easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  lib.easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
+  lib.easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
+  lib.easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+  lib.easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  lib.easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxBodyBytes));
+  lib.easy_setopt(curl, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
+  lib.easy_setopt(curl, CURLOPT_USERAGENT, "Kestrelgate-Device/1.0");
+  lib.easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBody);
+  lib.easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
   if (request.cachePolicy() == NSURLRequestReloadIgnoringLocalCacheData) {
-    static curl_slist* noCache = curl_slist_append(nullptr, "Cache-Control: no-cache");
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, noCache);
+    static curl_slist* noCache = lib.slist_append(nullptr, "Cache-Control: no-cache");
+    lib.easy_setopt(curl, CURLOPT_HTTPHEADER, noCache);
   }
 
-  CURLcode result = perform(curl, stop);
-  fillResponse(curl, response);
+  CURLcode result = perform(lib, curl, stop);
+  fillResponse(lib, curl, response);
   std::optional<plist::Data> body;
   if (result == CURLE_OK) {
     body = std::move(transfer.body);
   } else {
     long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    failWith(error, result, transfer, status >= 300 && status < 400, address);
+    lib.easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    failWith(lib, error, result, transfer, status >= 300 && status < 400, address);
   }
-  curl_easy_cleanup(curl);
+  lib.easy_cleanup(curl);
   return body;
 }

@@ -1,0 +1,1 @@
+// Stands in for a libcurl that lacks its functions.
