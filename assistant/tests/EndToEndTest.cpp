@@ -1,5 +1,6 @@
 // The assistant inside a simulated device's SpringBoard, driven through kgsim.
 #include <KGFoundation/DevicePath.h>
+#include <KGTesting/DumpedView.h>
 #include <KGTesting/TemporaryDevice.h>
 #include <Shared/Defaults.h>
 #include <Shared/Keys.h>
@@ -75,10 +76,9 @@ class AssistantOnDevice : public ::testing::Test {
     ASSERT_EQ(booted.status, 0) << booted.err;
   }
 
-  // SpringBoard runs the set-up after boot returns.
   void bootFresh() {
     ASSERT_NO_FATAL_FAILURE(boot());
-    ASSERT_TRUE(device_.waitFor(kg::testing::logLine("No new plugins.")));
+    ASSERT_TRUE(kg::testing::logLine("No new plugins.").holds(device_)) << device_.log();
   }
 
   // The listing-order cases need a folder listed in creation order.
@@ -131,6 +131,34 @@ TEST_F(AssistantOnDevice, FreshBootWritesTheDefaults) {
   EXPECT_TRUE(kg::shared::readDisabledList().empty());
 }
 
+// `kgsim boot` returns once the first registration has run, on either clock:
+// Notification Center opened at once shows every installed plugin's page.
+TEST_F(AssistantOnDevice, NotificationCenterOpenedRightAfterBootShowsEveryPlugin) {
+  Names pages;
+  for (const auto& bundle : payloadBundles()) pages.push_back(bundle + "Plugin");
+  for (const std::vector<std::string>& words :
+       {std::vector<std::string>{}, std::vector<std::string>{"--virtual-clock"}}) {
+    SCOPED_TRACE(words.empty() ? "real clock" : "virtual clock");
+    for (const char* list : {kg::shared::kEnabledListPath, kg::shared::kDisabledListPath,
+                             kg::shared::kOrderTablePath}) {
+      fs::remove(host(list));
+    }
+    auto booted = device_.boot(words);
+    ASSERT_EQ(booted.status, 0) << booted.err;
+    kgsim({"nc", "open"});
+    auto dump = kg::testing::parseJson(kgsim({"dump"}));
+    Names shown;
+    for (const auto& view : kg::testing::findViews(
+             kg::testing::DumpedView{&dump, 0, 0},
+             [](const kg::testing::Json& v) { return v.text("class").ends_with("Plugin"); })) {
+      shown.push_back(view.json->text("class"));
+    }
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, pages);
+    kgsim({"shutdown"});
+  }
+}
+
 TEST_F(AssistantOnDevice, SettingsSurviveARebootWithOnlyTheVersionRefreshed) {
   ASSERT_NO_FATAL_FAILURE(bootFresh());
   kgsim({"plist", "set", kMain, kg::shared::kKestrelgateEnableWidget, "bool", "false"});
@@ -138,7 +166,7 @@ TEST_F(AssistantOnDevice, SettingsSurviveARebootWithOnlyTheVersionRefreshed) {
   auto before = kg::shared::readMainSettings();
   kgsim({"shutdown"});
   ASSERT_NO_FATAL_FAILURE(boot());
-  ASSERT_TRUE(device_.waitFor(kg::testing::logLine("No new plugins.", 2)));
+  ASSERT_TRUE(kg::testing::logLine("No new plugins.", 2).holds(device_)) << device_.log();
 
   EXPECT_EQ(setting(kg::shared::kKestrelgateEnableWidget), "false");
   EXPECT_EQ(setting(kg::shared::kProVersion), "1.0");
@@ -203,7 +231,7 @@ TEST_P(RegistrationOnDevice, BootBringsThePluginListsInStep) {
     GTEST_SKIP() << "this file system cannot list the Plugins folder in the order the case needs";
   }
   ASSERT_NO_FATAL_FAILURE(boot());
-  ASSERT_TRUE(device_.waitFor(kg::testing::logLine(c.expectedLog.back())));
+  ASSERT_TRUE(kg::testing::logLine(c.expectedLog.back()).holds(device_)) << device_.log();
 
   EXPECT_EQ(kg::shared::readEnabledList(), arrayOf(c.expectedEnabled));
   EXPECT_EQ(kg::shared::readOrderTable(), tableOf(c.expectedOrderTable));

@@ -95,6 +95,7 @@ bool waitForSpringBoard(const Context& context, double seconds, std::int64_t sta
     auto state = kg::device::currentState();
     if (!state.poweredOn || !processAlive(state.launchdPid)) return false;
     if (state.springBoardPid > 0 && state.springBoardStartCount > startedAfter &&
+        state.springBoardReadyCount == state.springBoardStartCount &&
         tryExchange(context, {"ping"})) {
       return true;
     }

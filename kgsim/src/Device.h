@@ -39,7 +39,9 @@ kg::sim::Reply sendToSpringBoard(const Context& context, const std::vector<std::
 // does (the device is off or SpringBoard is starting).
 std::optional<kg::sim::Reply> sendIfListening(const Context& context,
                                               const std::vector<std::string>& words);
-// Waits (bounded) until SpringBoard answers; false when it does not.
+// Waits (bounded) until a SpringBoard started after `startedAfter` has
+// finished starting (its first run-loop turn, with what its extensions did
+// there) and answers; false when it does not.
 bool waitForSpringBoard(const Context& context, double seconds, std::int64_t startedAfter = -1);
 // Waits (bounded) until the process is gone.
 bool waitForExit(int pid, double seconds);

@@ -224,8 +224,12 @@ int bootCommand(Context& context, const Args& args) {
     ::nanosleep(&tick, nullptr);
   }
   if (!waitForSpringBoard(context, 30)) {
-    throw Failure("SpringBoard did not come up; the log ends with:\n" +
-                  tail(kg::sim::kSystemLogPath, 10));
+    auto state = kg::device::currentState();
+    throw Failure((state.springBoardStartCount > state.springBoardReadyCount
+                       ? "SpringBoard started but did not finish starting (its first turn, with "
+                         "its extensions' set-up) within 30 seconds"
+                       : std::string("SpringBoard did not come up")) +
+                  "; the log ends with:\n" + tail(kg::sim::kSystemLogPath, 10));
   }
   auto state = kg::device::currentState();
   std::cout << "Booted the device at " << context.root.string() << " (launchd " << state.launchdPid

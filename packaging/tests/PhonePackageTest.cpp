@@ -60,8 +60,9 @@ TEST(PhonePackage, ThemePackageIsInstalledDrawnAndRemoved) {
 
   // Chosen once the assistant has written its settings and plugin lists.
   ASSERT_EQ(device.boot().status, 0) << device.log();
-  ASSERT_TRUE(device.waitFor(kg::testing::allOf(
-      {kg::testing::fileExists(kSettings), kg::testing::fileExists(kEnabledList)})));
+  ASSERT_TRUE(kg::testing::allOf(
+                  {kg::testing::fileExists(kSettings), kg::testing::fileExists(kEnabledList)})
+                  .holds(device));
   ASSERT_EQ(device.kgsim({"plist", "set", kSettings, "kKestrelgateCurrentTheme", "string", "Frost"})
                 .status,
             0);

@@ -111,6 +111,7 @@ plist::Dictionary toDict(const State& s) {
       {"PoweredOn", s.poweredOn},
       {"BootTime", s.bootTime},
       {"SpringBoardStartCount", s.springBoardStartCount},
+      {"SpringBoardReadyCount", s.springBoardReadyCount},
       {"SafeMode", s.safeMode},
       {"NotificationCenterOpen", s.notificationCenterOpen},
       {"Orientation", s.orientation},
@@ -134,6 +135,7 @@ State fromDict(const plist::Dictionary& d, State s) {
   take(d, "PoweredOn", s.poweredOn);
   take(d, "BootTime", s.bootTime);
   take(d, "SpringBoardStartCount", s.springBoardStartCount);
+  take(d, "SpringBoardReadyCount", s.springBoardReadyCount);
   take(d, "SafeMode", s.safeMode);
   take(d, "NotificationCenterOpen", s.notificationCenterOpen);
   take(d, "Orientation", s.orientation);

@@ -36,7 +36,7 @@ class DeviceEndToEndTest : public ::testing::Test {
     profile.wifiDelay = 3;
     ASSERT_TRUE(kg::device::writeProfile(profile));
     ASSERT_EQ(device_->boot().status, 0);
-    ASSERT_TRUE(device_->waitFor(kg::testing::logLine("No new plugins.")));
+    ASSERT_TRUE(kg::testing::logLine("No new plugins.").holds(*device_)) << device_->log();
   }
   std::string stateJson() const { return device_->kgsim({"state", "--json"}).out; }
   std::unique_ptr<TemporaryDevice> device_;

@@ -74,10 +74,18 @@ bool SpringBoardDelegate::application(UIApplication&, const plist::Dictionary&) 
                           [] {
                             if (auto exitStatus = pendingExit()) exitNow(*exitStatus);
                           }});
-  // kgsim may talk to SpringBoard (the host listens on the turn after this)
-  // once what the extensions scheduled for the first turns of the loop, and
-  // the notifications they posted, have been served.
-  kg::performAfterDelay(0, [] { postAndWait("com.kestrelgate.kgsim.springboard-ready", 10); });
+  // SpringBoard has finished starting once what the extensions scheduled for
+  // the first turn of the loop, and the notifications they posted, have been
+  // served: the ready notification is delivered after theirs. `kgsim boot`
+  // waits for this mark. It is set also when the notification did not come,
+  // so that a broken notification center does not keep the device from
+  // booting.
+  kg::performAfterDelay(0, [startCount] {
+    if (!postAndWait("com.kestrelgate.kgsim.springboard-ready", 10)) {
+      NSLog("SpringBoard: its own ready notification did not arrive");
+    }
+    kg::device::updateState([&](kg::device::State& s) { s.springBoardReadyCount = startCount; });
+  });
   answerWatchdog();
   return true;
 }

@@ -49,9 +49,9 @@ class PowerEndToEnd : public ::testing::Test {
   void bootWithPowerPage(bool confirmationDialog) {
     auto booted = device.kgsim({"boot"});
     ASSERT_EQ(booted.status, 0) << booted.err;
-    ASSERT_TRUE(device.waitFor(
-        kg::testing::allOf({kg::testing::fileExists(kg::shared::kMainSettingsPath),
-                            kg::testing::fileExists(kg::shared::kEnabledListPath)})));
+    ASSERT_TRUE(kg::testing::allOf({kg::testing::fileExists(kg::shared::kMainSettingsPath),
+                                    kg::testing::fileExists(kg::shared::kEnabledListPath)})
+                    .holds(device));
     ASSERT_TRUE(plist::writeHostFile(host(kg::shared::kEnabledListPath),
                                      plist::Value(plist::Array{"Power"})));
     ASSERT_TRUE(plist::writeHostFile(host(kg::shared::kOrderTablePath),

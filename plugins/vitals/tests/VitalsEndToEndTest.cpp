@@ -110,9 +110,9 @@ class VitalsEndToEnd : public ::testing::Test {
   void bootWithVitalsPage(const std::vector<std::pair<const char*, bool>>& settings) {
     auto booted = device.boot({"--virtual-clock"});
     ASSERT_EQ(booted.status, 0) << booted.err;
-    ASSERT_TRUE(device.waitFor(
-        kg::testing::allOf({kg::testing::fileExists(kg::shared::kMainSettingsPath),
-                            kg::testing::fileExists(kg::shared::kEnabledListPath)})));
+    ASSERT_TRUE(kg::testing::allOf({kg::testing::fileExists(kg::shared::kMainSettingsPath),
+                                    kg::testing::fileExists(kg::shared::kEnabledListPath)})
+                    .holds(device));
     ASSERT_TRUE(plist::writeHostFile(device.host(kg::shared::kEnabledListPath),
                                      plist::Value(plist::Array{"Vitals"})));
     ASSERT_TRUE(plist::writeHostFile(device.host(kg::shared::kOrderTablePath),

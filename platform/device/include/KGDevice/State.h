@@ -66,6 +66,9 @@ struct State {
   bool poweredOn = false;
   double bootTime = 0;  // seconds since 1970
   std::int64_t springBoardStartCount = 0;
+  // The start that has finished starting: its first turn of the run loop,
+  // with what its extensions set up there and the notifications they posted.
+  std::int64_t springBoardReadyCount = 0;
   bool safeMode = false;
   bool notificationCenterOpen = false;
   int orientation = 1;  // 1 portrait, 2 upside down, 3 and 4 landscape

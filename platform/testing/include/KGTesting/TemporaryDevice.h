@@ -6,7 +6,7 @@
 //   kg::testing::TemporaryDevice device;                  // the standard folders only
 //   auto device = kg::testing::TemporaryDevice::installed();  // `kgsim init`: the build's payload
 //   ASSERT_EQ(device.boot().status, 0);                   // SpringBoard and launchd, for real
-//   ASSERT_TRUE(device.waitFor(kg::testing::logLine("No new plugins.")));
+//   ASSERT_TRUE(device.waitFor(kg::testing::stateField("Locked", true)));  // bounded
 //
 // kgsim is found in $KG_BIN_DIR (set for every kg_test). A booted device is
 // shut down with the fixture, and stops by itself when the test process ends,
