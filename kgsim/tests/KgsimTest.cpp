@@ -175,6 +175,17 @@ TEST_F(BareDevice, SubstrateLoadsOnlyExtensionsFilteredForSpringBoard) {
   EXPECT_EQ(stateField(device, "safeMode"), "false");
 }
 
+// A device on the virtual clock starts its day at 9:41 AM, and its status bar
+// moves only as `advance` moves the clock.
+TEST_F(BareDevice, TheStatusBarShowsTheVirtualDeviceClock) {
+  auto device = TemporaryDevice::installed();
+  expectOk(device.kgsim({"boot", "--virtual-clock"}));
+  EXPECT_NE(device.kgsim({"dump", "--text"}).out.find("label \"9:41 AM\""), std::string::npos);
+  expectOk(device.kgsim({"advance", "3660"}));
+  auto shown = device.kgsim({"dump", "--text"}).out;
+  EXPECT_NE(shown.find("label \"10:42 AM\""), std::string::npos) << shown;
+}
+
 TEST_F(BareDevice, RelaunchThroughTheApplicationObjectStartsANewSpringBoard) {
   auto device = TemporaryDevice::installed();
   installProbe(device, "KGSimSpringBoardProbe");

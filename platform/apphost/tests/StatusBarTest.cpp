@@ -2,6 +2,7 @@
 #include <KGAppHost/StatusBar.h>
 #include <KGDevice/Profile.h>
 #include <KGDevice/State.h>
+#include <KGRuntime/Clock.h>
 #include <KGTesting/LoopbackServer.h>
 #include <KGTesting/TemporaryDevice.h>
 #include <UIKit/UIActivityIndicatorView.h>
@@ -11,6 +12,9 @@
 #include <UIKit/UIWindow.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -57,6 +61,45 @@ TEST(StatusBar, CarrierOrNoServiceAndTheBattery) {
   auto bar = kg::app::makeStatusBar(320, false);
   EXPECT_EQ(bar->frame().size.height, kg::app::kStatusBarHeight);
   EXPECT_EQ(texts(*bar).front(), "No Service");
+}
+
+std::string hourAndMinute(std::time_t t) {
+  std::tm tm{};
+  ::localtime_r(&t, &tm);
+  char text[16];
+  std::strftime(text, sizeof text, "%I:%M %p", &tm);
+  return text[0] == '0' ? text + 1 : text;
+}
+
+TEST(StatusBar, OnTheRealClockTheTimeIsTheLocalTime) {
+  std::time_t before = std::time(nullptr);
+  std::string shown = kg::app::statusBarTime();
+  std::time_t after = std::time(nullptr);
+  EXPECT_TRUE(shown == hourAndMinute(before) || shown == hourAndMinute(after)) << shown;
+}
+
+// In a process of its own: the switch to the virtual clock is for good.
+TEST(StatusBarDeathTest, OnTheVirtualClockTheTimeIsTheDeviceClocks) {
+  std::time_t today = std::time(nullptr);
+  std::tm tm{};
+  ::localtime_r(&today, &tm);
+  tm.tm_hour = 9;
+  tm.tm_min = 41;
+  tm.tm_sec = 0;
+  tm.tm_isdst = -1;
+  double nineFortyOne = static_cast<double>(std::mktime(&tm));
+  EXPECT_EXIT(
+      {
+        kg::useVirtualClock(1000, nineFortyOne);
+        std::string atStart = kg::app::statusBarTime();
+        kg::advanceVirtualClock(59);
+        std::string within = kg::app::statusBarTime();
+        kg::advanceVirtualClock(3 * 3600 + 2);
+        std::fprintf(stderr, "shown: %s, %s, %s\n", atStart.c_str(), within.c_str(),
+                     kg::app::statusBarTime().c_str());
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "shown: 9:41 AM, 9:41 AM, 12:42 PM");
 }
 
 TEST(StatusBar, FollowsTheApplicationsSettings) {

@@ -58,8 +58,14 @@ void HomeScreen::refresh() {
     window_->addSubview(name);
     identifiers_.push_back(apps[i].identifier);
   }
-  window_->addSubview(kg::app::makeStatusBar(width, false));
+  refreshStatusBar();
   window_->layoutIfNeeded();
+}
+
+void HomeScreen::refreshStatusBar() {
+  if (statusBar_) statusBar_->removeFromSuperview();
+  statusBar_ = kg::app::makeStatusBar(window_->frame().size.width, false);
+  window_->addSubview(statusBar_);
 }
 
 void HomeScreen::iconTapped(const id& sender) {

@@ -20,12 +20,15 @@ class HomeScreen : public NSObject {
   // Lays the window out afresh from the installed programs and the status
   // bar's present texts.
   void refresh();
+  // A fresh status bar, so that the screen shows the device's time now.
+  void refreshStatusBar();
   const std::shared_ptr<UIWindow>& window() const { return window_; }
 
   void iconTapped(const id& sender);
 
  private:
   std::shared_ptr<UIWindow> window_;
+  std::shared_ptr<UIView> statusBar_;
   std::vector<std::string> identifiers_;  // by icon tag
   std::function<void(const std::string&)> launch_;
 };

@@ -92,6 +92,7 @@ bool SpringBoardDelegate::application(UIApplication&, const plist::Dictionary&) 
 
 std::shared_ptr<UIWindow> SpringBoardDelegate::screen() const {
   if (widgets_->isOpen()) return widgets_->window();
+  home_->refreshStatusBar();
   return home_->window();
 }
 

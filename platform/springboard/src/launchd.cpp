@@ -15,7 +15,10 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -47,6 +50,34 @@ double unixNow() {
   return duration<double>(system_clock::now().time_since_epoch()).count();
 }
 
+// The device clock of a device booted on the virtual clock: its day starts at
+// 9:41 AM local time whenever it is booted, so that what it shows is the same
+// on every run, and its dates move only with the virtual clock.
+struct VirtualDeviceClock {
+  double bootMoment = 0;
+  double bootWall = 0;
+
+  void boot() {
+    bootMoment = std::ceil(steadyNow());
+    std::time_t today = std::time(nullptr);
+    std::tm tm{};
+    ::localtime_r(&today, &tm);
+    tm.tm_hour = 9;
+    tm.tm_min = 41;
+    tm.tm_sec = 0;
+    tm.tm_isdst = -1;
+    bootWall = static_cast<double>(std::mktime(&tm));
+  }
+  // "MOMENT WALL" for a SpringBoard that starts now, as UIApplicationMain reads it.
+  std::string joinText() const {
+    double moment = std::ceil(steadyNow());
+    char text[96];
+    std::snprintf(text, sizeof text, "%.6f %.6f", moment, bootWall + (moment - bootMoment));
+    return text;
+  }
+};
+VirtualDeviceClock deviceClock;
+
 std::filesystem::path springBoardProgram() {
   std::error_code ec;
   auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -55,6 +86,7 @@ std::filesystem::path springBoardProgram() {
 
 pid_t startSpringBoard(const Options& options, const sigset_t& originalMask,
                        kg::springboard::Watchdog& watchdog) {
+  if (options.virtualClock) ::setenv("KG_DEVICE_CLOCK", deviceClock.joinText().c_str(), 1);
   pid_t parent = ::getpid();
   pid_t pid = ::fork();
   if (pid != 0) {
@@ -105,9 +137,10 @@ void markOff() {
 }
 
 void markBooted(const Options& options) {
+  if (options.virtualClock) deviceClock.boot();
   kg::device::updateState([&](kg::device::State& s) {
     s.poweredOn = true;
-    s.bootTime = unixNow();
+    s.bootTime = options.virtualClock ? deviceClock.bootWall : unixNow();
     s.launchdPid = ::getpid();
     s.springBoardPid = 0;
     s.virtualClock = options.virtualClock;
