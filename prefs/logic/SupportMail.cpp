@@ -1,28 +1,8 @@
 #include "logic/SupportMail.h"
 
-#include <cctype>
+#include <Foundation/NSString.h>
 
 namespace kg::prefs {
-
-namespace {
-
-std::string percentEscaped(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string escaped;
-  for (char c : text) {
-    auto byte = static_cast<unsigned char>(c);
-    if (std::isalnum(byte) || c == '-' || c == '.' || c == '_' || c == '~') {
-      escaped += c;
-    } else {
-      escaped += '%';
-      escaped += kHex[byte >> 4];
-      escaped += kHex[byte & 0xF];
-    }
-  }
-  return escaped;
-}
-
-}  // namespace
 
 std::string deviceIDFrom(std::string_view uniqueIdentifier) {
   std::string id;
@@ -45,8 +25,9 @@ std::string supportMailBody(std::string_view version, std::string_view deviceOS,
 
 std::string supportMailtoAddress(std::string_view address, std::string_view subject,
                                  std::string_view body) {
-  return "mailto:" + std::string(address) + "?subject=" + percentEscaped(subject) +
-         "&body=" + percentEscaped(body);
+  return "mailto:" + std::string(address) +
+         "?subject=" + NSString::stringByAddingPercentEscapes(subject, "") +
+         "&body=" + NSString::stringByAddingPercentEscapes(body, "");
 }
 
 std::string mailResultText(int result) {

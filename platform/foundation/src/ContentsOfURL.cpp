@@ -6,8 +6,6 @@
 #include <Foundation/NSURLConnection.h>
 #include <KGFoundation/Unicode.h>
 
-#include <cctype>
-#include <cstring>
 
 std::optional<plist::Data> NSData::dataWithContentsOfURL(const std::shared_ptr<NSURL>& url,
                                                          NSError* error) {
@@ -76,16 +74,24 @@ std::optional<std::string> NSString::stringWithContentsOfURL(const std::shared_p
 }
 
 std::string NSString::stringByAddingPercentEscapes(std::string_view text) {
-  static const char* kept = "-._~:/?#@!$&'()*+,;=";
-  static const char* hex = "0123456789ABCDEF";
+  return stringByAddingPercentEscapes(text, ":/?#@!$&'()*+,;=");
+}
+
+std::string NSString::stringByAddingPercentEscapes(std::string_view text,
+                                                   std::string_view alsoKept) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  auto unreserved = [](unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '.' || c == '_' || c == '~';
+  };
   std::string escaped;
   for (unsigned char c : text) {
-    if (std::isalnum(c) || (c != '\0' && std::strchr(kept, c))) {
+    if (unreserved(c) || alsoKept.find(static_cast<char>(c)) != std::string_view::npos) {
       escaped += static_cast<char>(c);
     } else {
       escaped += '%';
-      escaped += hex[c >> 4];
-      escaped += hex[c & 15];
+      escaped += kHex[c >> 4];
+      escaped += kHex[c & 15];
     }
   }
   return escaped;

@@ -28,6 +28,9 @@ struct NSString {
   // address cannot hold as it is ("%" included, so an escape is kept as
   // text) becomes "%XX"; the address's own delimiters stay.
   static std::string stringByAddingPercentEscapes(std::string_view text);
+  // The same for one part of an address (a query value, say): only letters,
+  // digits, "-._~" and the characters of `alsoKept` stay.
+  static std::string stringByAddingPercentEscapes(std::string_view text, std::string_view alsoKept);
   // stringByReplacingPercentEscapesUsingEncoding: with UTF-8 — nothing when an
   // escape is malformed or the result is not UTF-8.
   static std::optional<std::string> stringByReplacingPercentEscapes(std::string_view text);
