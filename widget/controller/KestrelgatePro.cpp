@@ -17,8 +17,6 @@
 #include "WidgetLayout.h"
 #include "WidgetViews.h"
 
-using kg::shared::settingBool;
-
 KG_REGISTER_CLASS(KestrelgatePro);
 
 namespace kg::widget {
@@ -28,18 +26,13 @@ bool& buildOnceFlag() {
 }
 }  // namespace kg::widget
 
-// Each host call reads each file it needs once and answers from that reading.
-namespace {
-bool widgetEnabled(const plist::Dictionary& settings) {
-  return plist::boolForKey(settings, kg::shared::kKestrelgateEnableWidget);
-}
-bool widgetEnabled() {
-  return settingBool(kg::shared::kKestrelgateEnableWidget);
-}
-}  // namespace
+KestrelgatePro::KestrelgatePro() = default;
+KestrelgatePro::~KestrelgatePro() = default;
 
+// Outside an opening each host call reads each file it needs once.
 std::shared_ptr<UIView> KestrelgatePro::view() {
-  kg::widget::SharedWidgetFiles files;
+  kg::widget::SharedWidgetFiles fresh;
+  auto& files = opening_ ? *opening_ : fresh;
   if (!files.widgetEnabled()) return nullptr;
   if (!_view) _view = buildView(files);
   return _view;
@@ -61,7 +54,9 @@ std::shared_ptr<UIView> KestrelgatePro::buildView(kg::widget::SharedWidgetFiles&
 }
 
 float KestrelgatePro::viewHeight() {
-  return widgetEnabled() ? static_cast<float>(kg::widget::kStripHeight) : 0;
+  kg::widget::SharedWidgetFiles fresh;
+  auto& files = opening_ ? *opening_ : fresh;
+  return files.widgetEnabled() ? static_cast<float>(kg::widget::kStripHeight) : 0;
 }
 
 bool KestrelgatePro::shouldAutorotateToInterfaceOrientation(int /*orientation*/) {
@@ -102,14 +97,17 @@ void KestrelgatePro::checkUserLastPageSettings(const plist::Dictionary& settings
 }
 
 void KestrelgatePro::viewDidAppear() {
-  const auto settings = kg::shared::readMainSettings();
-  if (widgetEnabled(settings)) checkUserLastPageSettings(settings);
+  kg::widget::SharedWidgetFiles fresh;
+  auto& files = opening_ ? *opening_ : fresh;
+  if (files.widgetEnabled()) checkUserLastPageSettings(files.settings());
+  opening_.reset();
 }
 
 void KestrelgatePro::viewWillDisappear() {
+  opening_.reset();
   plist::Format format = plist::Format::XML;
   auto settings = kg::shared::readMainSettings(&format);
-  if (!widgetEnabled(settings)) return;
+  if (!plist::boolForKey(settings, kg::shared::kKestrelgateEnableWidget)) return;
   const auto dots = page_;
   killLoadingScreen();
   _view = nullptr;
@@ -139,7 +137,8 @@ void KestrelgatePro::viewWillDisappear() {
 }
 
 void KestrelgatePro::willAnimateRotationToInterfaceOrientation(int orientation) {
-  const auto pageCount = kg::shared::readEnabledList().size();
+  kg::widget::SharedWidgetFiles fresh;
+  const auto pageCount = (opening_ ? *opening_ : fresh).enabledList().size();
   const double rootHeight = _view ? _view->bounds().size.height : 0;
   const auto layout = kg::widget::layoutFor(UIDevice::currentDevice()->userInterfaceIdiom(),
                                             orientation, rootHeight, pageCount);
@@ -154,9 +153,10 @@ void KestrelgatePro::willAnimateRotationToInterfaceOrientation(int orientation) 
 }
 
 void KestrelgatePro::viewWillAppear() {
+  opening_ = std::make_unique<kg::widget::SharedWidgetFiles>();
   if (kg::widget::buildOnceFlag()) return;
-  const auto settings = kg::shared::readMainSettings();
-  if (!widgetEnabled(settings)) return;
+  const auto& settings = opening_->settings();
+  if (!plist::boolForKey(settings, kg::shared::kKestrelgateEnableWidget)) return;
   createNewLoadingScreenWithTitle(kg::widget::kLoadingTitle, kg::widget::kLoadingMessage, false);
   if (plist::boolForKey(settings, kg::shared::kKestrelgateLocationServices)) {
     notify_post(kg::shared::kUpdateLocationNotification);
@@ -166,7 +166,9 @@ void KestrelgatePro::viewWillAppear() {
 void KestrelgatePro::createNewLoadingScreenWithTitle(const std::string& title,
                                                      const std::string& andMessage,
                                                      bool forceEnable) {
-  if (!settingBool(kg::shared::kKestrelgateShowLoadingHUD) && !forceEnable) return;
+  kg::widget::SharedWidgetFiles fresh;
+  const auto& settings = (opening_ ? *opening_ : fresh).settings();
+  if (!plist::boolForKey(settings, kg::shared::kKestrelgateShowLoadingHUD) && !forceEnable) return;
   // A newer screen replaces one still shown; each removal only takes away its own.
   killLoadingScreen();
   const auto rootSize = _view ? _view->bounds().size : CGSizeZero;

@@ -21,6 +21,8 @@ class UIView;
 
 class KestrelgatePro : public NSObject, public BBWeeAppController, public UIScrollViewDelegate {
  public:
+  KestrelgatePro();
+  ~KestrelgatePro() override;
   std::shared_ptr<UIView> view() override;
   float viewHeight() override;
   void viewWillAppear() override;
@@ -53,6 +55,10 @@ class KestrelgatePro : public NSObject, public BBWeeAppController, public UIScro
   void showPendingLoadingScreen();
   void killLoadingScreenIfStillShown(std::shared_ptr<UIView> screen);
   void scrollToPage(double pageIndex);
+
+  // The host's calls of one opening, from viewWillAppear to viewDidAppear,
+  // share one reading of the settings files.
+  std::unique_ptr<kg::widget::SharedWidgetFiles> opening_;
 
   // The three properties keep their storage under a trailing underscore,
   // because their getters carry the property's name.

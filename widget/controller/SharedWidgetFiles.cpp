@@ -44,9 +44,9 @@ std::vector<std::string> SharedWidgetFiles::enabledList() {
 }
 
 std::function<int(const std::string&)> SharedWidgetFiles::orderTable() {
-  return [table = kg::shared::readOrderTable()](const std::string& name) {
-    return kg::shared::pageNumberFor(table, name);
-  };
+  if (!order_) order_ = kg::shared::readOrderTable();
+  return
+      [table = *order_](const std::string& name) { return kg::shared::pageNumberFor(table, name); };
 }
 
 std::vector<std::string> SharedWidgetFiles::pluginsFolderEntries() {

@@ -10,10 +10,11 @@
 
 namespace kg::widget {
 
-// Each file is read the first time a build asks for it, then answered from
-// that reading for the rest of the build: one build, one reading of each.
+// Each file is read the first time a build (or an opening) asks for it, then
+// answered from that reading for the rest of it: one reading of each.
 class SharedWidgetFiles : public WidgetFiles {
  public:
+  const plist::Dictionary& settings();
   bool widgetEnabled();
   bool useBackground() override;
   bool bounceEffect() override;
@@ -23,9 +24,9 @@ class SharedWidgetFiles : public WidgetFiles {
   std::vector<std::string> pluginsFolderEntries() override;
 
  private:
-  const plist::Dictionary& settings();
   std::optional<plist::Dictionary> settings_;
   std::optional<std::vector<std::string>> enabled_;
+  std::optional<plist::Dictionary> order_;
 };
 
 // The enabled list's elements in order; an element that is not a string counts

@@ -65,10 +65,11 @@ std::string fingerprint(std::string_view bundlePath) {
 std::mutex loadingMutex;
 int loadingDepth = 0;
 
-// This process's record, made once per device and kept empty between loads,
+// This process's record, made once per device and cleared between loads,
 // since a widget page is loaded at every opening and making a file costs more
-// than the rest of the record. An empty record names no bundle; it is removed
-// at exit, or by the supervisor when the process ends otherwise.
+// than the rest of the record. A record that is empty or starts with a NUL
+// names no bundle; it is removed at exit, or by the supervisor when the
+// process ends otherwise.
 class LoadingRecord {
  public:
   ~LoadingRecord() { forget(); }
@@ -117,6 +118,9 @@ LoadingBundle::LoadingBundle(std::string bundlePath) {
   std::lock_guard lock(loadingMutex);
   if (loadingDepth++ > 0) return;
   int fd = loadingRecordFile.file();
+  // The path ends at a NUL, so that clearing the record is one byte written
+  // rather than a truncation, which costs several times more.
+  bundlePath.push_back('\0');
   recorded_ = fd >= 0 && ::pwrite(fd, bundlePath.data(), bundlePath.size(), 0) ==
                              static_cast<ssize_t>(bundlePath.size());
 }
@@ -124,7 +128,7 @@ LoadingBundle::LoadingBundle(std::string bundlePath) {
 LoadingBundle::~LoadingBundle() {
   std::lock_guard lock(loadingMutex);
   if (--loadingDepth > 0 || !recorded_) return;
-  if (int fd = loadingRecordFile.file(); fd >= 0 && ::ftruncate(fd, 0) != 0) {
+  if (int fd = loadingRecordFile.file(); fd >= 0 && ::pwrite(fd, "", 1, 0) != 1) {
     NSLog("Cannot clear the loading record: %@", std::strerror(errno));
   }
 }
@@ -142,8 +146,9 @@ std::optional<std::string> quarantineBundleBeingLoaded(int pid, std::string_view
   if (auto parent = device::openParent(record)) {
     ::unlinkat(parent->folder.get(), parent->name.c_str(), 0);
   }
-  if (!bytes || bytes->empty()) return std::nullopt;
-  std::string path(bytes->begin(), bytes->end());
+  if (!bytes) return std::nullopt;
+  std::string path(bytes->begin(), std::find(bytes->begin(), bytes->end(), '\0'));
+  if (path.empty()) return std::nullopt;
   device::makeFolders("/private/var/db/kgsim");
   plist::updateFile(kQuarantinePath, [&](std::optional<plist::Value>& file) {
     plist::Dictionary* read = file ? file->asDictionary() : nullptr;
