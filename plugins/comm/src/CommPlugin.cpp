@@ -27,6 +27,7 @@ bool CommPlugin::initWithFrame(const CGRect& frame) {
   kg::plugin::setUpPage(*this);
   auto scrollView = kg::plugin::addPagingScrollView(*this, kg::plugin::kTwoRowContentSize);
   const bool cellular = kg::devinfo::hasCellular();
+  const kg::plugin::ThemeFolderImages images(kg::comm::kCommThemeFolder);
   auto self = sharedAs<CommPlugin>();
   for (int tag = 0; tag <= kg::comm::kPhoneTag; ++tag) {
     const auto* toggle = kg::comm::toggleForTag(tag);
@@ -35,7 +36,7 @@ bool CommPlugin::initWithFrame(const CGRect& frame) {
     auto button =
         kg::plugin::makeCustomButton(tag, buttonFrame, nullptr, self, &CommPlugin::commOptions);
     buttons_[static_cast<std::size_t>(tag)] = button;
-    setStateForButton(button);
+    drawPicture(button, images);
     if (!cellular && (tag == 1 || tag == kg::comm::kPhoneTag)) button->setEnabled(false);
     scrollView->addSubview(button);
   }
@@ -53,7 +54,11 @@ void CommPlugin::commOptions(const id& sender) {
 
 void CommPlugin::setStateForButton(const std::shared_ptr<UIButton>& button) {
   if (!button) return;
-  const kg::plugin::ThemeFolderImages images(kg::comm::kCommThemeFolder);
+  drawPicture(button, kg::plugin::ThemeFolderImages(kg::comm::kCommThemeFolder));
+}
+
+void CommPlugin::drawPicture(const std::shared_ptr<UIButton>& button,
+                             const kg::plugin::ThemeFolderImages& images) {
   const int tag = button->tag();
   const char* picture = kg::comm::pictureForTag(tag, radios_);
   if (!picture) return;

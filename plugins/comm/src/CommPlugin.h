@@ -3,6 +3,7 @@
 // location services and WiFi in one row, and the phone button on a second
 // row reached by scrolling down. Each picture shows its radio's state and is
 // redrawn a few seconds after a press.
+#include <PluginCommon/ThemeImages.h>
 #include <UIKit/UIActionSheet.h>
 #include <UIKit/UIButton.h>
 #include <UIKit/UIView.h>
@@ -44,6 +45,10 @@ class CommPlugin : public UIView, public UIActionSheetDelegate {
 
  private:
   class Redraws;
+  // setStateForButton with the theme already resolved, as the set-up does
+  // once for all six pictures.
+  void drawPicture(const std::shared_ptr<UIButton>& button,
+                   const kg::plugin::ThemeFolderImages& images);
   // Airplane, data, Bluetooth, location, WiFi and phone, by tag.
   std::array<std::shared_ptr<UIButton>, 6> buttons_;
   kg::plugin::PendingAction action_;

@@ -265,3 +265,29 @@ TEST_F(CommPageTest, MissingClassesReadAsOffAndSetNothing) {
   EXPECT_EQ(picture(page->locationButton()), "location_off.png");
   for (const auto& cls : registered) NSRegisterClass(cls);
 }
+
+TEST_F(CommPageTest, EachPageAndEachRedrawShowTheThemeAndRadiosOfItsMoment) {
+  for (const auto& images : kg::comm::kToggleImages) {
+    device.writePNG(themePath(std::string("Frost/Comm/") + images.on));
+    device.writePNG(themePath(std::string("Frost/Comm/") + images.off));
+  }
+  auto first = makePage();
+  EXPECT_EQ(picturePath(first->wifiButton()), themePath("Default/Comm/wifi_on.png"));
+
+  // Between two openings: another theme, and WiFi turned off elsewhere.
+  ASSERT_TRUE(kg::shared::setSetting(kg::shared::kKestrelgateCurrentTheme, "Frost"));
+  ASSERT_TRUE(kg::device::setRadioEnabled(Radio::WiFi, false));
+  advance(3);
+  auto second = makePage();
+  EXPECT_EQ(picturePath(second->wifiButton()), themePath("Frost/Comm/wifi_off.png"));
+  EXPECT_EQ(picturePath(second->airplaneButton()), themePath("Frost/Comm/airplane_off.png"));
+  // Frost has no phone picture: the folder form does not fall back.
+  EXPECT_EQ(picturePath(second->phoneButton()), "(none)");
+
+  // A redraw resolves the theme again.
+  ASSERT_TRUE(kg::shared::setSetting(kg::shared::kKestrelgateCurrentTheme, "Default"));
+  tap(*second->locationButton());
+  advance(1);
+  EXPECT_EQ(picturePath(second->locationButton()), themePath("Default/Comm/location_off.png"));
+  EXPECT_EQ(picturePath(second->wifiButton()), themePath("Frost/Comm/wifi_off.png"));
+}

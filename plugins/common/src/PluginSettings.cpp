@@ -5,8 +5,16 @@
 
 namespace kg::plugin {
 
+plist::Dictionary readPluginSettings() {
+  return kg::shared::readMainSettings();
+}
+
 std::optional<std::string> currentThemeSetting() {
-  return kg::shared::settingString(kg::shared::kKestrelgateCurrentTheme);
+  return currentThemeSetting(readPluginSettings());
+}
+
+std::optional<std::string> currentThemeSetting(const plist::Dictionary& settings) {
+  return plist::stringForKey(settings, kg::shared::kKestrelgateCurrentTheme);
 }
 
 bool confirmationDialogSetting() {
@@ -14,7 +22,11 @@ bool confirmationDialogSetting() {
 }
 
 std::int64_t cameraModeSetting() {
-  return kg::shared::settingInteger(kg::shared::kKestrelgateCameraMode);
+  return cameraModeSetting(readPluginSettings());
+}
+
+std::int64_t cameraModeSetting(const plist::Dictionary& settings) {
+  return plist::integerForKey(settings, kg::shared::kKestrelgateCameraMode);
 }
 
 std::optional<std::string> cameraAppSetting() {

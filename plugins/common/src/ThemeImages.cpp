@@ -15,17 +15,27 @@ bool existsOnDevice(const std::string& path) {
 }  // namespace
 
 ThemeFolderImages::ThemeFolderImages(std::string pluginFolder)
+    : ThemeFolderImages(std::move(pluginFolder), currentThemeSetting()) {}
+
+ThemeFolderImages::ThemeFolderImages(std::string pluginFolder,
+                                     const std::optional<std::string>& themeName)
     : pluginFolder_(std::move(pluginFolder)),
-      themeFolder_(
-          chooseThemeFolder(kg::shared::themesFolder(), currentThemeSetting(), existsOnDevice)) {}
+      themeFolder_(chooseThemeFolder(kg::shared::themesFolder(), themeName, existsOnDevice)) {}
 
 std::string ThemeFolderImages::pathFor(std::string_view imageName) const {
   return themeImagePath(themeFolder_, pluginFolder_, imageName);
 }
 
-std::string themeImageFilePath(std::string_view pluginFolder, std::string_view imageName) {
-  return chooseThemeImageFile(kg::shared::themesFolder(), currentThemeSetting(), pluginFolder,
-                              imageName, existsOnDevice);
+ThemeFileImages::ThemeFileImages(std::string pluginFolder)
+    : ThemeFileImages(std::move(pluginFolder), currentThemeSetting()) {}
+
+ThemeFileImages::ThemeFileImages(std::string pluginFolder, std::optional<std::string> themeName)
+    : pluginFolder_(std::move(pluginFolder)),
+      themesFolder_(kg::shared::themesFolder()),
+      themeName_(std::move(themeName)) {}
+
+std::string ThemeFileImages::pathFor(std::string_view imageName) const {
+  return chooseThemeImageFile(themesFolder_, themeName_, pluginFolder_, imageName, existsOnDevice);
 }
 
 }  // namespace kg::plugin

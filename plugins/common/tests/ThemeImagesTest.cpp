@@ -60,7 +60,7 @@ TEST_F(ThemeImagesTest, BothFormsOnTheDevice) {
     else
       kg::shared::writeMainSettings({});
     EXPECT_EQ(ThemeFolderImages("Power").pathFor("lock.png"), c.power);
-    EXPECT_EQ(themeImageFilePath("Lumisnap", "button_flash.png"), c.lumisnap);
+    EXPECT_EQ(ThemeFileImages("Lumisnap").pathFor("button_flash.png"), c.lumisnap);
   }
 }
 

@@ -10,21 +10,16 @@
 
 KG_REGISTER_CLASS(LumisnapPlugin);
 
-namespace {
-
-std::shared_ptr<UIImage> lumisnapImage(const char* name) {
-  return kg::plugin::loadImage(
-      kg::plugin::themeImageFilePath(kg::lumisnap::kLumisnapThemeFolder, name));
-}
-
-}  // namespace
-
 bool LumisnapPlugin::initWithFrame(const CGRect& frame) {
   if (!UIView::initWithFrame(frame)) return false;
   kg::plugin::setUpPage(*this);
-  openCameraMode_ = kg::plugin::cameraModeSetting();
-  auto flashImage = lumisnapImage(kg::lumisnap::kTorchImage);
-  auto cameraImage = lumisnapImage(kg::lumisnap::cameraPicture(openCameraMode_));
+  const auto settings = kg::plugin::readPluginSettings();
+  openCameraMode_ = kg::plugin::cameraModeSetting(settings);
+  const kg::plugin::ThemeFileImages images(kg::lumisnap::kLumisnapThemeFolder,
+                                           kg::plugin::currentThemeSetting(settings));
+  auto flashImage = kg::plugin::loadImage(images.pathFor(kg::lumisnap::kTorchImage));
+  auto cameraImage =
+      kg::plugin::loadImage(images.pathFor(kg::lumisnap::cameraPicture(openCameraMode_)));
   auto self = sharedAs<LumisnapPlugin>();
 
   flash_ = kg::plugin::makeCustomButton(kg::lumisnap::kTorchTag,
