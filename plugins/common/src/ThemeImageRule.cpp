@@ -18,10 +18,20 @@ std::optional<std::string> currentThemeFolderPath(const std::string& themesFolde
   return themesFolder + *themeName;
 }
 
+namespace {
+
+// The Default theme is both the choice and the fallback: nothing to check.
+bool isDefaultTheme(const std::optional<std::string>& themeName) {
+  return themeName == kg::shared::kDefaultThemeName;
+}
+
+}  // namespace
+
 std::string chooseThemeFolder(const std::string& themesFolder,
                               const std::optional<std::string>& themeName,
                               const PathExists& exists) {
-  if (auto current = currentThemeFolderPath(themesFolder, themeName); current && exists(*current))
+  if (auto current = currentThemeFolderPath(themesFolder, themeName);
+      current && !isDefaultTheme(themeName) && exists(*current))
     return *current;
   return themesFolder + kg::shared::kDefaultThemeName;
 }
@@ -40,7 +50,8 @@ std::string chooseThemeImageFile(const std::string& themesFolder,
                                  const std::optional<std::string>& themeName,
                                  std::string_view pluginFolder, std::string_view imageName,
                                  const PathExists& exists) {
-  if (auto current = currentThemeFolderPath(themesFolder, themeName)) {
+  if (auto current = currentThemeFolderPath(themesFolder, themeName);
+      current && !isDefaultTheme(themeName)) {
     std::string path = themeImagePath(*current, pluginFolder, imageName);
     if (exists(path)) return path;
   }
