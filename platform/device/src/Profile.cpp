@@ -312,13 +312,8 @@ std::mutex cacheMutex;
 std::map<std::string, std::unique_ptr<const Profile>> cache;
 std::vector<std::unique_ptr<const Profile>> forgotten;
 
-// The root's path and folder: a root removed and made again at the same path
-// is another device.
 std::string deviceKey() {
-  std::string root = kg::device::root().string();
-  struct stat info;
-  if (::stat(root.c_str(), &info) != 0) return root;
-  return root + '\0' + std::to_string(info.st_dev) + ':' + std::to_string(info.st_ino);
+  return kg::device::rootKey(kg::device::root());
 }
 }  // namespace
 

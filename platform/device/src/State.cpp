@@ -3,11 +3,16 @@
 #include <KGFoundation/PlistFile.h>
 #include <KGFoundation/SafeFile.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
+#include <mutex>
+#include <new>
+#include <string>
 
 #include "DictionaryFields.h"
 
@@ -177,34 +182,86 @@ bool storeState(const State& s) {
   return plist::writeFileUnflushed(kStatePath, plist::Value(toDict(s)));
 }
 
-// A lock on a file beside the state, held for the scope: exclusive for
-// writers, shared for readers.
-class StateLock {
+// The lock file beside the state stays open in the process. flock does not
+// tell the threads of one process apart, so they take turns on a mutex too;
+// a forked child opens its own, as one shared with its parent would not
+// exclude it.
+class StateLockFile {
  public:
-  explicit StateLock(int operation = LOCK_EX) {
-    // A reader inside a writer's change (on its thread) is covered already;
-    // a second lock on the same file would wait for the first.
-    if (heldHere) return;
+  StateLockFile() {
+    ::pthread_atfork(nullptr, nullptr, [] { instance().forgetInChild(); });
+  }
+  static StateLockFile& instance() {
+    static auto* file = new StateLockFile;
+    return *file;
+  }
+
+  std::mutex turns;
+
+  // Locks the file of the current device; -1 when it cannot be had. Called
+  // with `turns` held.
+  int lock(int operation) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      std::string root = kg::device::root().string();
+      if (fd_ < 0 || root != root_) reopen(root);
+      if (fd_ < 0) return -1;
+      ::flock(fd_, operation);
+      // A lock file removed meanwhile (a device made afresh) locks nothing.
+      struct stat info;
+      if (::fstat(fd_, &info) == 0 && info.st_nlink > 0) return fd_;
+      ::flock(fd_, LOCK_UN);
+      close();
+    }
+    return -1;
+  }
+
+ private:
+  void reopen(const std::string& root) {
+    close();
     std::string path = std::string(kStatePath) + ".lock";
     fd_ = kg::device::openOwnFile(path, O_RDWR);
     if (fd_ < 0 && errno == ENOENT) {
       kg::device::makeFolders(path.substr(0, path.rfind('/')));
       fd_ = kg::device::openOwnFile(path, O_RDWR);
     }
-    if (fd_ < 0) return;
-    ::flock(fd_, operation);
-    heldHere = operation == LOCK_EX;
+    root_ = root;
+  }
+  void close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+  void forgetInChild() {
+    close();
+    new (&turns) std::mutex;  // a thread of the parent may have held it
+  }
+  int fd_ = -1;
+  std::string root_;
+};
+
+// A lock on the file beside the state, held for the scope: exclusive for
+// writers, shared for readers.
+class StateLock {
+ public:
+  explicit StateLock(int operation = LOCK_EX) {
+    // A reader inside a writer's change (on its thread) is covered already.
+    if (heldHere) return;
+    auto& file = StateLockFile::instance();
+    file.turns.lock();
+    heldHere = owns_ = true;
+    fd_ = file.lock(operation);
   }
   ~StateLock() {
-    if (fd_ < 0) return;
-    ::close(fd_);
+    if (!owns_) return;
+    if (fd_ >= 0) ::flock(fd_, LOCK_UN);
     heldHere = false;
+    StateLockFile::instance().turns.unlock();
   }
   StateLock(const StateLock&) = delete;
   StateLock& operator=(const StateLock&) = delete;
 
  private:
   static thread_local bool heldHere;
+  bool owns_ = false;
   int fd_ = -1;
 };
 

@@ -132,66 +132,38 @@ class Resolver {
   int links_ = 0;
 };
 
-struct CanonicalRoot {
-  fs::path canonical;
-  dev_t device = 0;
-  ino_t inode = 0;
-};
-
-// Canonicalising reads every link of the root's own path, so the answer is
-// kept per root and checked with one stat: the folder the root names now
-// must be the one it was canonicalised from.
-std::optional<fs::path> canonicalRootOf(const fs::path& deviceRoot) {
-  static std::mutex mutex;
-  static auto* known = new std::map<std::string, CanonicalRoot>;
-  fs::path absolute = makeAbsolute(deviceRoot);
-  struct stat info;
-  bool exists = ::stat(absolute.c_str(), &info) == 0;
-  if (exists) {
-    std::lock_guard lock(mutex);
-    auto it = known->find(absolute.native());
-    if (it != known->end() && it->second.device == info.st_dev && it->second.inode == info.st_ino) {
-      return it->second.canonical;
-    }
-  }
-  std::error_code ec;
-  fs::path canonical = fs::weakly_canonical(absolute, ec);
-  if (ec) return std::nullopt;
-  if (exists) {
-    std::lock_guard lock(mutex);
-    if (known->size() >= 64) known->clear();
-    (*known)[absolute.native()] = {canonical, info.st_dev, info.st_ino};
-  }
-  return canonical;
-}
+enum class Walk { ToItself, Other, RootReplaced };
 
 // Whether `names` below the root are, right now, either absent or no link at
 // all: then they resolve to themselves. The kernel walks them in one call that
 // refuses every link and cannot leave the root; a missing tail is looked for
 // from its nearest existing folder, as the resolver would find it absent.
-bool resolvesToItself(const fs::path& deviceRoot, const std::deque<std::string>& names) {
+Walk walkBelow(const fs::path& deviceRoot, const detail::RootFolder& folder,
+               const std::deque<std::string>& names) {
   for (const auto& name : names) {
-    if (name == "..") return false;
+    if (name == "..") return Walk::Other;
   }
-  int folder = detail::rootFolder(deviceRoot);
-  if (folder < 0) return false;
   std::string relative;
   for (const auto& name : names) relative += (relative.empty() ? "" : "/") + name;
-  if (relative.empty()) return true;
+  if (relative.empty()) return Walk::ToItself;
+  bool rootChecked = false;
   for (;;) {
     open_how how{};
-    how.flags = O_PATH | O_NOFOLLOW | O_CLOEXEC;
+    how.flags = O_PATH | O_CLOEXEC;  // a final link fails too
     how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS;
-    int fd = static_cast<int>(::syscall(SYS_openat2, folder, relative.c_str(), &how, sizeof how));
+    int fd =
+        static_cast<int>(::syscall(SYS_openat2, folder.fd, relative.c_str(), &how, sizeof how));
     if (fd >= 0) {
-      struct stat info;
-      bool plain = ::fstat(fd, &info) == 0 && !S_ISLNK(info.st_mode);
       ::close(fd);
-      return plain;
+      return Walk::ToItself;
     }
-    if (errno != ENOENT) return false;
+    if (errno != ENOENT) return Walk::Other;
+    if (!rootChecked) {
+      if (detail::rootWasReplaced(deviceRoot, folder)) return Walk::RootReplaced;
+      rootChecked = true;
+    }
     std::size_t slash = relative.rfind('/');
-    if (slash == std::string::npos) return true;
+    if (slash == std::string::npos) return Walk::ToItself;
     relative.resize(slash);
   }
 }
@@ -235,18 +207,34 @@ std::optional<ResolvedPath> resolve(const fs::path& deviceRoot, std::string_view
                                     bool followLast) {
   if (devicePath.empty() || devicePath.front() != '/') return std::nullopt;
   if (devicePath.find('\0') != std::string_view::npos) return std::nullopt;
-  auto canonical = canonicalRootOf(deviceRoot);
-  if (!canonical) return std::nullopt;
-  const fs::path& canonicalRoot = *canonical;
   std::deque<std::string> pending;
   appendComponents(devicePath, pending, false);
-  if (resolvesToItself(deviceRoot, pending)) {
-    return ResolvedPath{canonicalRoot, {pending.begin(), pending.end()}};
+  auto folder = detail::rootFolder(deviceRoot);
+  Walk walk = folder ? walkBelow(deviceRoot, *folder, pending) : Walk::Other;
+  if (walk == Walk::RootReplaced) {
+    folder = detail::rootFolder(deviceRoot);
+    walk = folder ? walkBelow(deviceRoot, *folder, pending) : Walk::Other;
   }
+  fs::path canonicalRoot;
+  if (folder) {
+    canonicalRoot = folder->canonical;
+  } else {
+    std::error_code ec;
+    canonicalRoot = fs::weakly_canonical(makeAbsolute(deviceRoot), ec);
+    if (ec) return std::nullopt;
+  }
+  if (walk == Walk::ToItself) return ResolvedPath{canonicalRoot, {pending.begin(), pending.end()}};
   ResolvedPath result{canonicalRoot, {}};
   Resolver resolver(canonicalRoot);
   if (!resolver.resolve(result.names, std::move(pending), followLast)) return std::nullopt;
   return result;
+}
+
+std::string rootKey(const fs::path& deviceRoot) {
+  auto folder = detail::rootFolder(deviceRoot);
+  if (!folder) return deviceRoot.native();
+  return deviceRoot.native() + '\0' + std::to_string(folder->device) + ':' +
+         std::to_string(folder->inode);
 }
 
 std::optional<fs::path> hostPath(const fs::path& deviceRoot, std::string_view devicePath) {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "Codec.h"
+#include "KeptValues.h"
 #include "ParsedFiles.h"
 
 namespace fs = std::filesystem;
@@ -23,8 +24,10 @@ namespace {
 // Larger files are not property lists this system writes; they read as empty.
 constexpr off_t kMaxReadSize = off_t{256} << 20;
 
-std::optional<std::vector<std::uint8_t>> readRegularFile(int fd) {
-  struct stat info;
+// `info`, when given, receives what fstat said before the read.
+std::optional<std::vector<std::uint8_t>> readRegularFile(int fd, struct stat* opened = nullptr) {
+  struct stat local;
+  struct stat& info = opened ? *opened : local;
   if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kMaxReadSize) {
     return std::nullopt;
   }
@@ -46,6 +49,17 @@ std::optional<std::vector<std::uint8_t>> readRegularFile(int fd) {
 }
 
 }  // namespace
+
+namespace detail {
+
+std::optional<std::vector<std::uint8_t>> readFileBytes(const fs::path& root,
+                                                       std::string_view devicePath,
+                                                       struct stat& info) {
+  device::UniqueFd fd(device::openFile(root, devicePath, O_RDONLY));
+  return readRegularFile(fd.get(), &info);
+}
+
+}  // namespace detail
 
 bool writeHostFileAtomically(const fs::path& path, std::span<const std::uint8_t> bytes) {
   if (path.filename().empty()) return false;
@@ -97,9 +111,17 @@ bool writeHostFile(const fs::path& hostPath, const Value& value, Format format) 
 }
 
 std::optional<Value> readFile(std::string_view devicePath, Format* format) {
-  auto bytes = kg::readFileBytes(devicePath);
+  const fs::path root = kg::device::root();
+  if (auto kept = detail::keptValue(root, devicePath, format)) return kept;
+  const timespec start = kg::readStartTime();
+  struct stat info;
+  auto bytes = kg::detail::readFileBytes(root, devicePath, info);
   if (!bytes) return std::nullopt;
-  return detail::parseFileBytes(*bytes, format);
+  Format parsed = Format::XML;
+  auto value = detail::parseFileBytes(*bytes, &parsed);
+  if (format) *format = parsed;
+  if (value) detail::keepValue(root, devicePath, kg::FileIdentity::of(info), start, *value, parsed);
+  return value;
 }
 
 bool writeFile(std::string_view devicePath, const Value& value, Format format) {

@@ -34,29 +34,61 @@ UniqueFd::~UniqueFd() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-// Kept per root and checked with one stat: the folder the root names now
-// must be the one that was opened.
-int detail::rootFolder(const fs::path& root) {
-  struct Opened {
-    UniqueFd fd;
-    dev_t device = 0;
-    ino_t inode = 0;
-  };
-  static std::mutex mutex;
-  static auto* opened = new std::map<std::string, Opened>;
+namespace {
+
+std::mutex rootsMutex;
+// By root path. A process that goes through many devices (a test program)
+// keeps few open; a folder still in use stays open until its last user is done.
+std::map<std::string, std::shared_ptr<const detail::RootFolder>>& openedRoots() {
+  static auto* opened = new std::map<std::string, std::shared_ptr<const detail::RootFolder>>;
+  return *opened;
+}
+
+std::shared_ptr<const detail::RootFolder> openRoot(const fs::path& root) {
+  UniqueFd fd(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   struct stat info;
-  if (::stat(root.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return -1;
-  std::lock_guard lock(mutex);
-  // A process that goes through many devices (a test program) keeps few open.
-  if (opened->size() >= 8 && !opened->count(root.native())) opened->clear();
-  auto& entry = (*opened)[root.native()];
-  if (!entry.fd || entry.device != info.st_dev || entry.inode != info.st_ino) {
-    UniqueFd fd(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    struct stat folder;
-    if (!fd || ::fstat(fd.get(), &folder) != 0) return -1;
-    entry = {std::move(fd), folder.st_dev, folder.st_ino};
+  if (!fd || ::fstat(fd.get(), &info) != 0) return nullptr;
+  std::error_code ec;
+  fs::path canonical = fs::weakly_canonical(root, ec);
+  if (ec) return nullptr;
+  return std::make_shared<const detail::RootFolder>(fd.release(), info.st_dev, info.st_ino,
+                                                    std::move(canonical));
+}
+
+}  // namespace
+
+detail::RootFolder::~RootFolder() {
+  ::close(fd);
+}
+
+std::shared_ptr<const detail::RootFolder> detail::rootFolder(const fs::path& root) {
+  {
+    std::lock_guard lock(rootsMutex);
+    auto& opened = openedRoots();
+    if (auto it = opened.find(root.native()); it != opened.end()) return it->second;
   }
-  return entry.fd.get();
+  auto folder = openRoot(root.is_absolute() ? root : fs::absolute(root).lexically_normal());
+  if (!folder) return nullptr;
+  std::lock_guard lock(rootsMutex);
+  auto& opened = openedRoots();
+  if (opened.size() >= 8 && !opened.count(root.native())) opened.clear();
+  return opened.try_emplace(root.native(), std::move(folder)).first->second;
+}
+
+bool detail::rootWasReplaced(const fs::path& root, const RootFolder& folder) {
+  const int saved = errno;
+  struct stat info;
+  bool replaced = ::stat(root.c_str(), &info) != 0 || info.st_dev != folder.device ||
+                  info.st_ino != folder.inode;
+  if (replaced) {
+    std::lock_guard lock(rootsMutex);
+    auto& opened = openedRoots();
+    if (auto it = opened.find(root.native()); it != opened.end() && it->second.get() == &folder) {
+      opened.erase(it);
+    }
+  }
+  errno = saved;
+  return replaced;
 }
 
 namespace {
@@ -197,9 +229,12 @@ bool swapInSpare(int folder, const std::string& name, const void* bytes, std::si
   if (::fcntl(fd.get(), F_SETSIG, SIGURG) != 0 || ::fcntl(fd.get(), F_SETLEASE, F_WRLCK) != 0) {
     return false;
   }
+  // Two states of a record mostly have the same size, so the spare mostly
+  // has the size of the new one already.
   bool ok = ((info.st_mode & 07777) == mode || ::fchmod(fd.get(), mode) == 0) &&
             pwriteAll(fd.get(), bytes, size) &&
-            ::ftruncate(fd.get(), static_cast<off_t>(size)) == 0;
+            (info.st_size <= static_cast<off_t>(size) ||
+             ::ftruncate(fd.get(), static_cast<off_t>(size)) == 0);
   ::fcntl(fd.get(), F_SETLEASE, F_UNLCK);
   return ok && ::renameat2(folder, spare.c_str(), folder, name.c_str(), RENAME_EXCHANGE) == 0;
 }
@@ -249,8 +284,8 @@ int openBeneath(const fs::path& root, std::string_view devicePath, int flags, mo
       devicePath.find('\0') != std::string_view::npos) {
     return kUseResolver;
   }
-  int folder = detail::rootFolder(root);
-  if (folder < 0) return kUseResolver;
+  auto folder = detail::rootFolder(root);
+  if (!folder) return kUseResolver;
   std::string relative(devicePath.substr(devicePath.find_first_not_of('/') == std::string_view::npos
                                              ? devicePath.size()
                                              : devicePath.find_first_not_of('/')));
@@ -259,7 +294,12 @@ int openBeneath(const fs::path& root, std::string_view devicePath, int flags, mo
   how.flags = static_cast<std::uint64_t>(flags);
   how.mode = (flags & (O_CREAT | O_TMPFILE)) ? mode : 0;
   how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
-  int fd = static_cast<int>(::syscall(SYS_openat2, folder, relative.c_str(), &how, sizeof how));
+  int fd = static_cast<int>(::syscall(SYS_openat2, folder->fd, relative.c_str(), &how, sizeof how));
+  if (fd < 0 && errno == ENOENT && detail::rootWasReplaced(root, *folder)) {
+    folder = detail::rootFolder(root);
+    if (!folder) return kUseResolver;
+    fd = static_cast<int>(::syscall(SYS_openat2, folder->fd, relative.c_str(), &how, sizeof how));
+  }
   if (fd >= 0) return fd;
   if (errno == EXDEV || errno == ELOOP || errno == ENOSYS || errno == EPERM || errno == EINVAL ||
       errno == E2BIG || errno == EAGAIN) {
@@ -369,13 +409,14 @@ bool makeFolders(std::string_view devicePath) {
 bool replaceAtomically(int folder, const std::string& name, const void* bytes, std::size_t size,
                        mode_t mode, bool flush) {
   if (name.empty() || name.find('/') != std::string::npos) return false;
-  removeLeftTemporaries(folder, name);
   struct stat existing;
   if (::fstatat(folder, name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0 &&
       S_ISREG(existing.st_mode)) {
     mode = existing.st_mode & 07777;
     if (!flush && swapInSpare(folder, name, bytes, size, mode)) return true;
   }
+  // Only writes through a temporary leave temporaries behind.
+  removeLeftTemporaries(folder, name);
   std::string temporary;
   UniqueFd fd = createTemporary(folder, name, temporary);
   if (!fd) return false;

@@ -1,4 +1,6 @@
 #include <KGFoundation/DevicePath.h>
+#include <KGFoundation/PlistFile.h>
+#include <KGFoundation/SafeFile.h>
 #include <KGTesting/TemporaryDevice.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -91,6 +93,33 @@ TEST_F(DevicePaths, PathsThatWouldLeaveTheRootAreRefused) {
   EXPECT_EQ(resolve(std::string_view("/Library\0/x", 11)), std::nullopt);
   EXPECT_EQ(resolve("/var/mobile/Library/Preferences/absolute-in/Application Support"),
             fs::canonical(device_.root()) / "Library/Application Support");
+}
+
+// The root's folder is kept open between calls; a root removed and made
+// again at the same path must be the one used from then on, links and all.
+TEST_F(DevicePaths, ARootMadeAgainAtTheSamePathIsTheOneUsed) {
+  const std::string file = "/Library/Preferences/settings.plist";
+  ASSERT_TRUE(kg::device::makeFolders("/Library/Preferences"));
+  ASSERT_TRUE(plist::writeFile(file, plist::Dictionary{{"device", "old"}}));
+  ASSERT_EQ(plist::stringForKey(plist::readDictionary(file), "device"), "old");
+  const std::string oldKey = kg::device::rootKey(device_.root());
+
+  fs::remove_all(device_.root());
+  ASSERT_TRUE(kg::device::makeDevice(device_.root()));
+  EXPECT_TRUE(plist::readDictionary(file).empty());
+  ASSERT_TRUE(kg::device::makeFolders("/Library/Preferences"));
+  ASSERT_TRUE(plist::writeFile(file, plist::Dictionary{{"device", "new"}}));
+  EXPECT_EQ(plist::stringForKey(plist::readDictionary(file), "device"), "new");
+  EXPECT_NE(kg::device::rootKey(device_.root()), oldKey);
+
+  fs::remove_all(device_.root());
+  ASSERT_TRUE(kg::device::makeDevice(device_.root()));
+  fs::create_directory(device_.outside() / "elsewhere");
+  fs::remove_all(device_.root() / "Library");
+  fs::create_directory_symlink(device_.outside() / "elsewhere", device_.root() / "Library");
+  EXPECT_EQ(resolve("/Library/Preferences"), std::nullopt);
+  EXPECT_FALSE(plist::writeFile(file, plist::Dictionary{{"device", "escaped"}}));
+  EXPECT_TRUE(fs::is_empty(device_.outside() / "elsewhere"));
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <KGFoundation/FileIdentity.h>
 #include <KGFoundation/PlistFile.h>
 #include <KGTesting/TemporaryDevice.h>
 #include <fcntl.h>
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -270,6 +272,130 @@ TEST_F(PlistFiles, ReaderSeesOnlyWholeFilesWhileAnotherProcessRewritesThem) {
   EXPECT_EQ(torn, 0) << "of " << reads << " reads";
   EXPECT_GT(reads, 0);
   EXPECT_TRUE(strayFiles().empty());
+}
+
+// Values read from files that have not changed for a while are kept; every
+// kind of change to such a file must still be seen at the next read, each
+// one a change that leaves the size as it was.
+TEST_F(PlistFiles, KeptValuesGiveWayToEveryChangeOfTheirFile) {
+  const std::string folder = "/var/mobile/Library/Preferences/";
+  auto hostOf = [&](const std::string& name) { return host(folder + name); };
+  const plist::Dictionary before{{"value", "before"}}, after{{"value", "after!"}};
+  struct Change {
+    const char* name;
+    std::function<void(const fs::path&)> apply;
+    plist::Dictionary expected;
+  };
+  const std::vector<Change> changes{
+      {"replaced.plist",
+       [&](const fs::path&) { ASSERT_TRUE(plist::writeFile(folder + "replaced.plist", after)); },
+       after},
+      {"swapped.plist",
+       [&](const fs::path&) {
+         ASSERT_TRUE(plist::writeFileUnflushed(folder + "swapped.plist", after));
+       },
+       after},
+      {"rewritten.plist",
+       [&](const fs::path& file) {
+         auto bytes = plist::serialize(plist::Value(after), plist::Format::XML);
+         std::ofstream(file, std::ios::binary | std::ios::trunc)
+             .write(reinterpret_cast<const char*>(bytes.data()),
+                    static_cast<std::streamsize>(bytes.size()));
+       },
+       after},
+      {"removed.plist", [](const fs::path& file) { fs::remove(file); }, {}},
+      {"folder.plist",
+       [](const fs::path& file) {
+         fs::remove(file);
+         fs::create_directory(file);
+       },
+       {}},
+      {"linked-in.plist",
+       [&](const fs::path& file) {
+         ASSERT_TRUE(plist::writeFile(folder + "target.plist", after));
+         fs::remove(file);
+         fs::create_symlink("target.plist", file);
+       },
+       after},
+      {"linked-out.plist",
+       [&](const fs::path& file) {
+         ASSERT_TRUE(plist::writeHostFile(device_.outside() / "outside.plist", after));
+         fs::remove(file);
+         fs::create_symlink(device_.outside() / "outside.plist", file);
+       },
+       {}},
+  };
+  ASSERT_TRUE(plist::writeFileUnflushed(folder + "swapped.plist", before));
+  for (const auto& change : changes) ASSERT_TRUE(plist::writeFile(folder + change.name, before));
+  ASSERT_TRUE(plist::writeFileUnflushed(folder + "swapped.plist", before));
+  // Kept only once their times are well behind the clock.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  auto settled = [&] {
+    for (const auto& change : changes) {
+      struct stat info;
+      if (::stat(hostOf(change.name).c_str(), &info) != 0 ||
+          !kg::isSettled(kg::FileIdentity::of(info), kg::readStartTime())) {
+        return false;
+      }
+    }
+    return true;
+  };
+  while (!settled()) ASSERT_LT(std::chrono::steady_clock::now(), deadline);
+  for (const auto& change : changes) {
+    ASSERT_EQ(plist::readDictionary(folder + change.name), before) << change.name;
+  }
+  for (const auto& change : changes) {
+    change.apply(hostOf(change.name));
+    EXPECT_EQ(plist::readDictionary(folder + change.name), change.expected) << change.name;
+  }
+}
+
+// A file rewritten in place within the tick of its file times, at the same
+// size, keeps its identity: it must not have been kept.
+TEST_F(PlistFiles, FilesChangedJustBeforeTheReadAreReadAgain) {
+  const fs::path file = host(kPath);
+  for (int i = 0; i < 50; ++i) {
+    for (const char* text : {"first", "other"}) {
+      auto bytes =
+          plist::serialize(plist::Value(plist::Dictionary{{"v", text}}), plist::Format::XML);
+      std::ofstream(file, std::ios::binary | std::ios::trunc)
+          .write(reinterpret_cast<const char*>(bytes.data()),
+                 static_cast<std::streamsize>(bytes.size()));
+      ASSERT_EQ(plist::stringForKey(plist::readDictionary(kPath), "v"), text);
+    }
+  }
+}
+
+TEST_F(PlistFiles, ProcessesTakingTurnsSeeEachOthersEveryValue) {
+  int toChild[2], toParent[2];
+  ASSERT_EQ(pipe(toChild), 0);
+  ASSERT_EQ(pipe(toParent), 0);
+  constexpr int kTurns = 200;
+  // Each writes the next number and hands over; each must read the other's.
+  auto takeTurns = [&](int in, int out, int first) {
+    for (int n = first; n < kTurns; n += 2) {
+      if (n > 0) {
+        char token;
+        if (read(in, &token, 1) != 1) return false;
+        if (plist::integerForKey(plist::readDictionary(kPath), "n") != n - 1) return false;
+      }
+      plist::Dictionary value{{"n", n}};
+      bool written = n % 3 ? plist::writeFileUnflushed(kPath, value)
+                           : plist::updateFile(kPath, [&](std::optional<plist::Value>& file) {
+                               file = plist::Value(value);
+                               return true;
+                             });
+      if (!written || write(out, "x", 1) != 1) return false;
+    }
+    return true;
+  };
+  pid_t child = fork();
+  if (child == 0) _exit(takeTurns(toChild[0], toParent[1], 1) ? 0 : 1);
+  EXPECT_TRUE(takeTurns(toParent[0], toChild[1], 0));
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child missed a value";
+  for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]}) close(fd);
 }
 
 }  // namespace

@@ -18,6 +18,12 @@ std::filesystem::path root();
 // child processes use the same device.
 void setRoot(const std::filesystem::path& root);
 
+// Tells devices apart for what is kept per device in a process: the root's
+// path and the identity of its folder as it was opened (a root removed and
+// made again at the same path is told apart once a file access below it
+// fails). Costs no call to the system once the root is open.
+std::string rootKey(const std::filesystem::path& root);
+
 // The host path of an absolute device path under root(). Intermediate symlinks
 // are followed inside the root (so "/var/..." lands in "private/var/..."); the
 // last component is kept as named, so a symlink there is itself the item, but

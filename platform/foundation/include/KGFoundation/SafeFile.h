@@ -80,7 +80,7 @@ bool makeFolders(std::string_view devicePath);
 // Writes `bytes` to a new temporary in `folder` and renames it over `name`:
 // a link at `name` is replaced, never followed. A replaced regular file keeps
 // its permissions, a new one gets `mode`. Temporaries that a writer left when
-// it died are removed on the way.
+// it died are removed by the next write that makes a temporary.
 // Unless `flush` is false, the new file and the folder are flushed to the disk
 // before it returns. Unflushed, a writer killed at any moment still leaves the
 // old file or the new one whole, but a crash of the host may leave the file

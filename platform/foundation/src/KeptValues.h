@@ -1,0 +1,24 @@
+#pragma once
+// Property lists read from device paths, kept per process beside the identity
+// of the file they were read from, so that a file provably unchanged since is
+// neither read nor parsed again. Only files whose times lie well before the
+// read are kept (see isSettled); others are read each time.
+#include <KGFoundation/FileIdentity.h>
+#include <KGFoundation/Plist.h>
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+namespace plist::detail {
+
+// The value read last from `devicePath` under `root`, when the file there is
+// still the one it was read from.
+std::optional<Value> keptValue(const std::filesystem::path& root, std::string_view devicePath,
+                               Format* format);
+
+// Keeps what a read that began at `start` found in a file of `identity`.
+void keepValue(const std::filesystem::path& root, std::string_view devicePath,
+               const kg::FileIdentity& identity, timespec start, const Value& value, Format format);
+
+}  // namespace plist::detail
