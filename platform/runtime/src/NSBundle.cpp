@@ -2,6 +2,7 @@
 #include <Foundation/NSLog.h>
 #include <KGFoundation/BundleQuarantine.h>
 #include <KGFoundation/DevicePath.h>
+#include <KGFoundation/FileIdentity.h>
 #include <KGFoundation/PlistFile.h>
 #include <dlfcn.h>
 #include <errno.h>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <set>
 
 #include "StringTableFile.h"
 
@@ -44,6 +46,25 @@ std::string bundleKey(const fs::path& hostFolder) {
   return hostFolder.lexically_normal().string();
 }
 
+// Bundles asked for again by the same device path on the same device: found
+// with one stat showing the same folder there, instead of a resolution.
+struct KnownPath {
+  dev_t device;
+  ino_t inode;
+  std::shared_ptr<NSBundle> bundle;
+};
+std::map<std::string, KnownPath> knownPaths;
+std::map<std::string, std::shared_ptr<NSBundle>> mainBundles;  // by device and path
+// Bundles whose code is loaded: it stays loaded, whatever happens to its files.
+std::set<const NSBundle*> loadedBundles;
+
+std::string knownPathKey(std::string_view devicePath) {
+  std::string key = kg::device::rootKey(kg::device::root());
+  key += '\0';
+  key += devicePath;
+  return key;
+}
+
 std::shared_ptr<NSBundle> makeBundle(const std::string& devicePath, bool isMain) {
   plist::Dictionary info;
   if (auto value = plist::readFile(devicePath + "/Info.plist")) {
@@ -63,24 +84,50 @@ NSBundle::NSBundle(const Passkey&, std::string devicePath, plist::Dictionary inf
 
 std::shared_ptr<NSBundle> NSBundle::bundleWithPath(std::string_view devicePath) {
   std::string path = withoutTrailingSlashes(devicePath);
+  const std::string known = knownPathKey(path);
+  auto folder = kg::currentIdentity(path);
+  if (folder) {
+    std::lock_guard lock(bundlesMutex);
+    auto it = knownPaths.find(known);
+    if (it != knownPaths.end() && it->second.device == folder->device &&
+        it->second.inode == folder->inode) {
+      return it->second.bundle;
+    }
+  }
   auto host = kg::device::hostPath(path);
   std::error_code ec;
   if (!host || !fs::is_directory(*host, ec)) return nullptr;
   auto main = kg::device::hostPath(mainBundleDevicePath());
-  if (main && bundleKey(*main) == bundleKey(*host)) return mainBundle();
-  std::lock_guard lock(bundlesMutex);
-  auto& bundle = bundles[bundleKey(*host)];
-  if (!bundle) bundle = makeBundle(path, false);
-  return bundle;
+  std::shared_ptr<NSBundle> found;
+  if (main && bundleKey(*main) == bundleKey(*host)) {
+    found = mainBundle();
+  } else {
+    std::lock_guard lock(bundlesMutex);
+    auto& bundle = bundles[bundleKey(*host)];
+    if (!bundle) bundle = makeBundle(path, false);
+    found = bundle;
+  }
+  if (folder) {
+    std::lock_guard lock(bundlesMutex);
+    if (knownPaths.size() >= 256) knownPaths.clear();
+    knownPaths[known] = {folder->device, folder->inode, found};
+  }
+  return found;
 }
 
 std::shared_ptr<NSBundle> NSBundle::mainBundle() {
   std::string path = mainBundleDevicePath();
+  const std::string known = knownPathKey(path);
+  {
+    std::lock_guard lock(bundlesMutex);
+    if (auto it = mainBundles.find(known); it != mainBundles.end()) return it->second;
+  }
   auto host = kg::device::hostPath(path);
   std::string key = "main:" + (host ? bundleKey(*host) : path);
   std::lock_guard lock(bundlesMutex);
   auto& bundle = bundles[key];
   if (!bundle) bundle = makeBundle(path, true);
+  mainBundles[known] = bundle;
   return bundle;
 }
 
@@ -96,6 +143,10 @@ std::string NSBundle::executablePath() const {
 
 bool NSBundle::isLoaded() const {
   if (isMain_) return true;
+  {
+    std::lock_guard lock(loadMutex);
+    if (loadedBundles.count(this)) return true;
+  }
   auto host = kg::device::hostPath(executablePath());
   if (executablePath().empty() || !host) return false;
   std::lock_guard lock(loadMutex);
@@ -104,6 +155,10 @@ bool NSBundle::isLoaded() const {
 
 bool NSBundle::load() {
   if (isMain_) return true;
+  {
+    std::lock_guard lock(loadMutex);
+    if (loadedBundles.count(this)) return true;
+  }
   if (info_.empty()) {
     auto host = kg::device::hostPath(path_ + "/Info.plist");
     std::error_code ec;
@@ -126,7 +181,10 @@ bool NSBundle::load() {
     return false;
   }
   std::lock_guard lock(loadMutex);
-  if (openedExecutables.count(host->string())) return true;
+  if (openedExecutables.count(host->string())) {
+    loadedBundles.insert(this);
+    return true;
+  }
   if (kg::isQuarantined(path_)) {
     logCannotLoad(path_,
                   "it is quarantined, since its process ended while loading it; it loads again "
@@ -141,6 +199,7 @@ bool NSBundle::load() {
     return false;
   }
   openedExecutables[host->string()] = handle;
+  loadedBundles.insert(this);
   return true;
 }
 

@@ -1,47 +1,47 @@
 #include "DecodedImageCache.h"
 
+#include <KGFoundation/DevicePath.h>
+#include <KGFoundation/FileIdentity.h>
 #include <sys/stat.h>
 
 #include <list>
 #include <map>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 
 namespace kg::ui {
 namespace {
 
+using kg::FileIdentity;
+
 // Enough for every page's images at scale 2; the least recently used go first.
 constexpr std::size_t kMaxBytes = 4u << 20;
-
-struct FileIdentity {
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = 0;
-  timespec modified{};
-  timespec changed{};
-  bool operator==(const FileIdentity& o) const {
-    return device == o.device && inode == o.inode && size == o.size &&
-           modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
-           changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
-  }
-};
+constexpr std::size_t kMaxPaths = 256;
 
 // Files are told apart by device and inode, whatever path led to them.
 std::string keyOf(const FileIdentity& identity) {
   return std::to_string(identity.device) + ':' + std::to_string(identity.inode);
 }
 
+std::string pathKeyOf(std::string_view devicePath) {
+  std::string key = kg::device::root().native();
+  key += '\0';
+  key += devicePath;
+  return key;
+}
+
 struct Entry {
-  std::string path;
+  std::string key;
   FileIdentity identity;
   std::shared_ptr<const Bitmap> bitmap;
 };
 
 class Cache {
  public:
-  std::shared_ptr<const Bitmap> find(const std::string& path, const FileIdentity& identity) {
+  std::shared_ptr<const Bitmap> find(const std::string& key, const FileIdentity& identity) {
     std::lock_guard lock(mutex_);
-    auto it = index_.find(path);
+    auto it = index_.find(key);
     if (it == index_.end()) return nullptr;
     if (!(it->second->identity == identity)) {
       drop(it);
@@ -51,16 +51,34 @@ class Cache {
     return it->second->bitmap;
   }
 
-  void keep(const std::string& path, const FileIdentity& identity,
+  void keep(const std::string& key, const FileIdentity& identity,
             std::shared_ptr<const Bitmap> bitmap) {
     std::size_t size = bitmap->data.size();
     if (size > kMaxBytes) return;
     std::lock_guard lock(mutex_);
-    if (auto it = index_.find(path); it != index_.end()) drop(it);
-    entries_.push_front({path, identity, std::move(bitmap)});
-    index_[path] = entries_.begin();
+    if (auto it = index_.find(key); it != index_.end()) drop(it);
+    entries_.push_front({key, identity, std::move(bitmap)});
+    index_[key] = entries_.begin();
     bytes_ += size;
-    while (bytes_ > kMaxBytes) drop(index_.find(entries_.back().path));
+    while (bytes_ > kMaxBytes) drop(index_.find(entries_.back().key));
+  }
+
+  // The identity that `pathKey` led to when it was last read settled.
+  std::optional<FileIdentity> identityAt(const std::string& pathKey) {
+    std::lock_guard lock(mutex_);
+    auto it = paths_.find(pathKey);
+    if (it == paths_.end()) return std::nullopt;
+    return it->second;
+  }
+
+  void setIdentityAt(const std::string& pathKey, std::optional<FileIdentity> identity) {
+    std::lock_guard lock(mutex_);
+    if (!identity) {
+      paths_.erase(pathKey);
+      return;
+    }
+    if (paths_.size() >= kMaxPaths) paths_.clear();
+    paths_[pathKey] = *identity;
   }
 
  private:
@@ -74,6 +92,7 @@ class Cache {
   std::list<Entry> entries_;  // most recently used first
   Index index_;
   std::size_t bytes_ = 0;
+  std::unordered_map<std::string, FileIdentity> paths_;
 };
 
 Cache& cache() {
@@ -83,16 +102,33 @@ Cache& cache() {
 
 }  // namespace
 
+std::shared_ptr<const Bitmap> keptDecodedImage(std::string_view devicePath) {
+  const std::string pathKey = pathKeyOf(devicePath);
+  auto kept = cache().identityAt(pathKey);
+  if (!kept) return nullptr;
+  auto now = kg::currentIdentity(devicePath);
+  if (!now || !(*now == *kept)) {
+    cache().setIdentityAt(pathKey, std::nullopt);
+    return nullptr;
+  }
+  return cache().find(keyOf(*now), *now);
+}
+
 std::shared_ptr<const Bitmap> sharedDecodedImage(
-    int fd, const std::function<std::shared_ptr<const Bitmap>(int fd)>& decode) {
+    std::string_view devicePath, timespec start, int fd,
+    const std::function<std::shared_ptr<const Bitmap>(int fd)>& decode) {
   struct stat info;
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return nullptr;
   // Taken before decoding: a file rewritten meanwhile is decoded again next time.
-  FileIdentity identity{info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
+  const FileIdentity identity = FileIdentity::of(info);
   const std::string key = keyOf(identity);
-  if (auto bitmap = cache().find(key, identity)) return bitmap;
-  auto bitmap = decode(fd);
-  if (bitmap) cache().keep(key, identity, bitmap);
+  auto bitmap = cache().find(key, identity);
+  if (!bitmap) {
+    bitmap = decode(fd);
+    if (bitmap) cache().keep(key, identity, bitmap);
+  }
+  const bool settled = bitmap && kg::isSettled(identity, start);
+  cache().setIdentityAt(pathKeyOf(devicePath), settled ? std::optional(identity) : std::nullopt);
   return bitmap;
 }
 

@@ -1,5 +1,6 @@
 #include <Foundation/NSBundle.h>
 #include <Foundation/NSLog.h>
+#include <KGFoundation/FileIdentity.h>
 #include <KGFoundation/SafeFile.h>
 #include <UIKit/UIImage.h>
 #include <UIKit/UIScreen.h>
@@ -128,10 +129,15 @@ std::shared_ptr<kg::ui::Bitmap> decodePNGFile(int fd) {
 }
 
 std::shared_ptr<UIImage> loadImageFile(const std::string& devicePath) {
+  const double scale = hasDoubleScaleName(devicePath) ? 2 : 1;
+  if (auto kept = kg::ui::keptDecodedImage(devicePath)) {
+    return UIImage::imageWithBitmap(std::move(kept), scale);
+  }
+  const timespec start = kg::readStartTime();
   kg::device::UniqueFd file(kg::device::openRegularFile(devicePath));
   if (!file) return nullptr;
-  return UIImage::imageWithBitmap(kg::ui::sharedDecodedImage(file.get(), decodePNGFile),
-                                  hasDoubleScaleName(devicePath) ? 2 : 1);
+  return UIImage::imageWithBitmap(
+      kg::ui::sharedDecodedImage(devicePath, start, file.get(), decodePNGFile), scale);
 }
 
 }  // namespace

@@ -1,24 +1,27 @@
 #include <Foundation/NSBundle.h>
 #include <Foundation/NSData.h>
 #include <KGDevice/Profile.h>
+#include <KGFoundation/FileIdentity.h>
 #include <KGFoundation/PlistFile.h>
 #include <KGTesting/LoopbackServer.h>
 #include <cairo.h>
 #include <sys/stat.h>
 #include <zlib.h>
 
+#include <chrono>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 
 #include "TestSupport.h"
 
 namespace {
 
-void writePNG(const std::filesystem::path& file, int width, int height) {
+void writePNG(const std::filesystem::path& file, int width, int height, double green = 0) {
   std::filesystem::create_directories(file.parent_path());
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
   cairo_t* cr = cairo_create(surface);
-  cairo_set_source_rgba(cr, 1, 0, 0, 1);
+  cairo_set_source_rgba(cr, 1, green, 0, 1);
   cairo_paint(cr);
   cairo_destroy(cr);
   ASSERT_EQ(cairo_surface_write_to_png(surface, file.c_str()), CAIRO_STATUS_SUCCESS);
@@ -119,6 +122,65 @@ TEST_F(Images, ShareDecodedPixelsUntilTheFileChanges) {
 
   std::filesystem::remove(file);
   EXPECT_EQ(UIImage::imageWithContentsOfFile("/Library/Art/shared.png"), nullptr);
+}
+
+// Pixels of a file unchanged for a while are found with a stat alone; each
+// change of such a file must still be seen at the next load.
+TEST_F(Images, KeptPixelsGiveWayToEveryChangeOfTheirFile) {
+  namespace fs = std::filesystem;
+  struct Change {
+    const char* name;
+    std::function<void(const fs::path&)> apply;
+    bool loads;
+  };
+  auto pixel = [](const std::shared_ptr<UIImage>& image) {
+    return image ? *reinterpret_cast<const std::uint32_t*>(image->bitmap().data.data()) : 0;
+  };
+  const std::vector<Change> changes{
+      {"rewritten@2x.png", [](const fs::path& file) { writePNG(file, 60, 56, 1); }, true},
+      {"replaced@2x.png",
+       [](const fs::path& file) {
+         writePNG(file.string() + ".new", 60, 56, 1);
+         fs::rename(file.string() + ".new", file);
+       },
+       true},
+      {"removed@2x.png", [](const fs::path& file) { fs::remove(file); }, false},
+      {"linked-out@2x.png",
+       [&](const fs::path& file) {
+         writePNG(device.outside() / "outside.png", 60, 56, 1);
+         fs::remove(file);
+         fs::create_symlink(device.outside() / "outside.png", file);
+       },
+       false},
+  };
+  for (const auto& change : changes)
+    writePNG(host(std::string("/Library/Art/") + change.name), 60, 56);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  auto settled = [&] {
+    for (const auto& change : changes) {
+      struct stat info;
+      if (::stat(host(std::string("/Library/Art/") + change.name).c_str(), &info) != 0 ||
+          !kg::isSettled(kg::FileIdentity::of(info), kg::readStartTime())) {
+        return false;
+      }
+    }
+    return true;
+  };
+  while (!settled()) ASSERT_LT(std::chrono::steady_clock::now(), deadline);
+  for (const auto& change : changes) {
+    const std::string path = std::string("/Library/Art/") + change.name;
+    auto first = UIImage::imageWithContentsOfFile(path);
+    auto kept = UIImage::imageWithContentsOfFile(path);
+    ASSERT_TRUE(first && kept) << change.name;
+    EXPECT_EQ(&first->bitmap(), &kept->bitmap()) << change.name;
+    const auto before = pixel(first);
+    change.apply(host(path));
+    auto changed = UIImage::imageWithContentsOfFile(path);
+    EXPECT_EQ(changed != nullptr, change.loads) << change.name;
+    if (changed) {
+      EXPECT_NE(pixel(changed), before) << change.name;
+    }
+  }
 }
 
 TEST_F(Images, MissingOrUndecodableFilesGiveNothing) {
