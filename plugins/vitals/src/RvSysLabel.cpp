@@ -1,9 +1,7 @@
 #include "RvSysLabel.h"
 
 #include <DeviceFormats.h>
-#include <KGFoundation/PlistFile.h>
 #include <Shared/Keys.h>
-#include <Shared/Paths.h>
 #include <UIKit/UIColor.h>
 #include <UIKit/UIDevice.h>
 #include <UIKit/UIFont.h>
@@ -11,17 +9,14 @@
 #include <UIKit/UIMenuController.h>
 #include <UIKit/UIPasteboard.h>
 
+#include <utility>
+
 #include "SystemSubtitles.h"
 #include "VitalsRows.h"
 
 namespace {
 
 constexpr const char* kCopyUdidAction = "copyUdidToPasteboard:";
-
-bool vitalsSetting(const char* key) {
-  auto settings = plist::readDictionary(kg::shared::kVitalsSettingsPath);
-  return plist::boolForKey(settings, key);
-}
 
 std::shared_ptr<UILabel> makeLabel(const CGRect& frame, UITextAlignment alignment,
                                    std::shared_ptr<UIColor> textColor) {
@@ -42,11 +37,18 @@ RvSysLabel::~RvSysLabel() {
 }
 
 bool RvSysLabel::initWithFrame(const CGRect& frame) {
+  return initWithFrame(frame, std::make_shared<kg::vitals::SystemReading>());
+}
+
+bool RvSysLabel::initWithFrame(const CGRect& frame,
+                               std::shared_ptr<kg::vitals::SystemReading> reading) {
   if (!UIView::initWithFrame(frame)) return false;
+  reading_ = std::move(reading);
   setBackgroundColor(UIColor::clearColor());
   const CGRect labelFrame = kg::vitals::labelFrame(frame);
-  auto titleColor = vitalsSetting(kg::shared::kKestrelgateUseBackground) ? UIColor::lightGrayColor()
-                                                                         : UIColor::whiteColor();
+  auto titleColor = reading_->setting(kg::shared::kKestrelgateUseBackground)
+                        ? UIColor::lightGrayColor()
+                        : UIColor::whiteColor();
   lblTitle_ = makeLabel(labelFrame, UITextAlignmentLeft, std::move(titleColor));
   lblSubtitle_ = makeLabel(labelFrame, UITextAlignmentRight, UIColor::whiteColor());
   addSubview(lblTitle_);
@@ -68,20 +70,30 @@ void RvSysLabel::layoutSubviews() {
       addGestureRecognizer(press);
     }
   }
-  updateSystemSubtitles();
+  if (auto reading = std::exchange(reading_, nullptr)) {
+    updateSystemSubtitles(*reading);
+  } else {
+    updateSystemSubtitles();
+  }
 }
 
 void RvSysLabel::updateSystemSubtitles() {
+  kg::vitals::SystemReading reading;
+  updateSystemSubtitles(reading);
+}
+
+void RvSysLabel::updateSystemSubtitles(kg::vitals::SystemReading& reading) {
   if (tag() == kg::vitals::kFreeMemoryRow) {
-    scheduleRefresh();
+    scheduleRefresh(reading.setting(kg::shared::kVitalsPluginLiveStats));
     return;
   }
-  lblSubtitle_->setText(kg::vitals::systemSubtitle(tag()));
+  lblSubtitle_->setText(kg::vitals::systemSubtitle(tag(), reading));
 }
 
 void RvSysLabel::updateActiveSystemSubtitles() {
   if (tag() != kg::vitals::kFreeMemoryRow) return;
-  lblSubtitle_->setText(kg::vitals::systemSubtitle(kg::vitals::kFreeMemoryRow));
+  kg::vitals::SystemReading reading;
+  lblSubtitle_->setText(kg::vitals::systemSubtitle(kg::vitals::kFreeMemoryRow, reading));
 }
 
 std::string RvSysLabel::commasForNumber(std::int64_t number) {
@@ -90,9 +102,8 @@ std::string RvSysLabel::commasForNumber(std::int64_t number) {
 
 // The timer does not keep the row: a row the widget has dropped stops its
 // timer as it goes, instead of refreshing unseen for as long as SpringBoard runs.
-void RvSysLabel::scheduleRefresh() {
+void RvSysLabel::scheduleRefresh(bool liveStats) {
   if (auto previous = statsTimer_.lock()) previous->invalidate();
-  const bool liveStats = vitalsSetting(kg::shared::kVitalsPluginLiveStats);
   std::weak_ptr<RvSysLabel> row = sharedAs<RvSysLabel>();
   statsTimer_ = NSTimer::scheduledTimerWithTimeInterval(kg::vitals::kRefreshInterval, liveStats,
                                                         [row](NSTimer&) {

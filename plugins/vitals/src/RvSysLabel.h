@@ -10,17 +10,23 @@
 #include <memory>
 #include <string>
 
+#include "SystemReading.h"
+
 class RvSysLabel : public UIView {
  public:
   ~RvSysLabel() override;
   const char* className() const override { return "RvSysLabel"; }
+  // A row of its own: its set-up and first layout share one reading.
   bool initWithFrame(const CGRect& frame) override;
+  // A row of the page: its set-up and first layout use the page's reading.
+  bool initWithFrame(const CGRect& frame, std::shared_ptr<kg::vitals::SystemReading> reading);
 
   // Sets the title (and the placeholder of rows 0, 2 and 3), then the value.
   void layoutSubviews() override;
   // Sets the value for the row's tag; the free-memory row instead schedules
   // its refresh, repeating only with live statistics on.
   void updateSystemSubtitles();
+  void updateSystemSubtitles(kg::vitals::SystemReading& reading);
   // The refresh: sets the free-memory row's value; other rows do nothing.
   void updateActiveSystemSubtitles();
 
@@ -42,9 +48,11 @@ class RvSysLabel : public UIView {
   std::shared_ptr<NSTimer> statsTimer() const { return statsTimer_.lock(); }
 
  private:
-  void scheduleRefresh();
+  void scheduleRefresh(bool liveStats);
 
   std::shared_ptr<UILabel> lblTitle_;
   std::shared_ptr<UILabel> lblSubtitle_;
   std::weak_ptr<NSTimer> statsTimer_;
+  // Until the first layout, which takes it: later layouts read afresh.
+  std::shared_ptr<kg::vitals::SystemReading> reading_;
 };

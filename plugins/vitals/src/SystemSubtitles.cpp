@@ -1,10 +1,10 @@
 #include "SystemSubtitles.h"
 
-#include <KGBSD/ifaddrs.h>
+#include <DeviceFormats.h>
+#include <Foundation/NSDate.h>
 #include <KGBSD/unistd.h>
 #include <VitalsDevice/DeviceFunctions.h>
 #include <VitalsDevice/UIDevice+Hardware.h>
-#include <VitalsDevice/UIDevice+IOKit_Extensions.h>
 #include <VitalsDevice/UIDevice+Reachability.h>
 
 #include "VitalsTexts.h"
@@ -12,24 +12,6 @@
 namespace kg::vitals {
 
 namespace {
-
-std::vector<InterfaceCounters> readCounters() {
-  std::vector<InterfaceCounters> entries;
-  kg::bsd::ifaddrs* list = nullptr;
-  if (kg::bsd::getifaddrs(&list) != 0) return entries;
-  for (auto* entry = list; entry; entry = entry->ifa_next) {
-    if (!entry->ifa_addr || !entry->ifa_name) continue;
-    InterfaceCounters counters{entry->ifa_name, entry->ifa_addr->sa_family};
-    if (counters.family == kg::bsd::AF_LINK && entry->ifa_data) {
-      const auto* data = static_cast<const kg::bsd::if_data*>(entry->ifa_data);
-      counters.receivedBytes = data->ifi_ibytes;
-      counters.sentBytes = data->ifi_obytes;
-    }
-    entries.push_back(std::move(counters));
-  }
-  kg::bsd::freeifaddrs(list);
-  return entries;
-}
 
 std::string orEmpty(const std::optional<std::string>& text) {
   return text.value_or("");
@@ -48,67 +30,64 @@ std::string capacity() {
 
 }  // namespace
 
-TrafficTotals currentTraffic() {
-  return sumTraffic(readCounters());
-}
-
-std::string systemSubtitle(int tag) {
+std::string systemSubtitle(int tag, SystemReading& reading) {
   using namespace kg::devinfo;
   switch (tag) {
     case 0:
       return freeMemoryText(getFreeMem());
     case 1:
-      return getWifiInfo();
+      return getWifiInfo(reading.interfaces());
     case 2:
-      return ipForInterface("en0");
+      return ipForInterface(reading.interfaces(), "en0");
     case 3:
-      return trafficText(currentTraffic().wifiReceived);
+      return trafficText(reading.traffic().wifiReceived);
     case 4:
-      return trafficText(currentTraffic().wifiSent);
+      return trafficText(reading.traffic().wifiSent);
     case 5:
-      return ipForInterface("pdp_ip0");
+      return ipForInterface(reading.interfaces(), "pdp_ip0");
     case 6:
-      return trafficText(currentTraffic().wwanReceived);
+      return trafficText(reading.traffic().wwanReceived);
     case 7:
-      return trafficText(currentTraffic().wwanSent);
+      return trafficText(reading.traffic().wwanSent);
     case 8:
-      return getLocation();
+      return getLocation(reading.settings());
     case 9:
-      return getLocationTimestamp();
+      return getLocationTimestamp(reading.settings());
     case 10:
-      return getLocationAltitude();
+      return getLocationAltitude(reading.settings());
     case 11:
-      return getLocationSpeed();
+      return getLocationSpeed(reading.settings());
     case 12:
       return getCarrier();
     case 13:
-      return deviceInfo();
+      return reading.figures().device;
     case 14:
-      return getUptime();
+      return uptimeText(reading.figures().bootSeconds,
+                        static_cast<std::int64_t>(NSDate::date().timeIntervalSince1970()));
     case 15:
-      return firmwareInfo();
+      return reading.figures().firmware;
     case 16:
-      return orEmpty(UIDevice_IOKit_Extensions().serialnumber());
+      return orEmpty(reading.figures().serialNumber);
     case 17:
-      return orEmpty(UIDevice_IOKit_Extensions().imei());
+      return orEmpty(reading.figures().imei);
     case 18:
       return orEmpty(UIDevice_Reachability().hostname());
     case 19:
-      return orEmpty(UIDevice_Hardware().macaddress());
+      return orEmpty(macaddress(reading.interfaces()));
     case 20:
       return capacity();
     case 21:
       return getFreeSpace();
     case 22:
-      return frequencyText(UIDevice_Hardware().cpuFrequency());
+      return frequencyText(reading.figures().cpuFrequency);
     case 23:
-      return frequencyText(UIDevice_Hardware().busFrequency());
+      return frequencyText(reading.figures().busFrequency);
     case 24:
-      return UIDevice_Hardware().platformCode();
+      return reading.figures().platformCode;
     case 25:
       return loadAverages();
     case 27:
-      return UIDevice::currentDevice()->uniqueIdentifier();
+      return reading.figures().uniqueIdentifier;
     default:
       return "";
   }

@@ -1,16 +1,14 @@
 #pragma once
-// What each Vitals row shows as its value, asked of the device afresh.
+// What each Vitals row shows as its value: the device's fixed figures as read
+// once, everything else from the device now or from the layout pass's reading.
 #include <string>
 
-#include "TrafficTotals.h"
+#include "SystemReading.h"
 
 namespace kg::vitals {
 
-// The interfaces' byte counters now; all zero when the list cannot be read.
-TrafficTotals currentTraffic();
-
 // The value of the row with this tag, as the row table gives it; an absent
 // answer, the spacer and unknown tags give "".
-std::string systemSubtitle(int tag);
+std::string systemSubtitle(int tag, SystemReading& reading);
 
 }  // namespace kg::vitals

@@ -15,11 +15,12 @@ KG_REGISTER_CLASS(VitalsPlugin);
 bool VitalsPlugin::initWithFrame(const CGRect& frame) {
   if (!UIView::initWithFrame(frame)) return false;
   kg::plugin::setUpPage(*this);
-  auto settings = plist::readDictionary(kg::shared::kVitalsSettingsPath);
-  if (plist::boolForKey(settings, kg::shared::kVitalsPluginLocationServices)) startLocationFix();
+  auto reading = std::make_shared<kg::vitals::SystemReading>();
+  if (reading->setting(kg::shared::kVitalsPluginLocationServices)) startLocationFix();
   auto scrollView = kg::plugin::addPagingScrollView(*this, kg::vitals::kContentSize);
   for (int i = 0; i < kg::vitals::kRowCount; ++i) {
-    auto row = kg::initWithFrame<RvSysLabel>(kg::vitals::rowFrame(i));
+    auto row = std::make_shared<RvSysLabel>();
+    row->initWithFrame(kg::vitals::rowFrame(i), reading);
     row->setTag(i);
     scrollView->addSubview(row);
     sysLabel_ = row;

@@ -24,6 +24,18 @@ std::optional<std::string> firstNonLoopbackIPv4(const std::vector<InterfaceEntry
   return {};
 }
 
+std::optional<std::array<std::uint8_t, 6>> linkAddressOf(const std::vector<InterfaceEntry>& entries,
+                                                         std::string_view interfaceName) {
+  for (const auto& entry : entries) {
+    if (entry.family != kFamilyLink || entry.name != interfaceName) continue;
+    if (entry.linkAddress.size() < 6) return {};
+    std::array<std::uint8_t, 6> bytes;
+    std::copy_n(entry.linkAddress.begin(), 6, bytes.begin());
+    return bytes;
+  }
+  return {};
+}
+
 std::optional<std::array<std::uint8_t, 6>> linkAddressFromInterfaceMessage(
     std::span<const std::uint8_t> data) {
   constexpr std::size_t kNameLengthOffset = 5;

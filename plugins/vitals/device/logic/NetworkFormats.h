@@ -12,17 +12,23 @@
 
 namespace kg::devinfo {
 
-// One entry of the interface address list, already written as texts.
+// One entry of the interface address list, already written as texts; a
+// link-level entry also carries the interface's 32-bit byte counters and its
+// link-level address.
 struct InterfaceEntry {
   std::string name;
   int family = 0;  // AF_INET, AF_INET6 or the link-level family
   std::string address;
   std::optional<std::string> netmask;
   std::optional<std::string> destination;  // broadcast or point-to-point peer
+  std::uint32_t receivedBytes = 0;
+  std::uint32_t sentBytes = 0;
+  std::vector<std::uint8_t> linkAddress{};
 };
 
 inline constexpr int kFamilyIPv4 = AF_INET;
 inline constexpr int kFamilyIPv6 = AF_INET6;
+inline constexpr int kFamilyLink = 18;
 
 // The IPv4 address of the last entry named exactly `interfaceName`; "N/A"
 // when there is none.
@@ -32,6 +38,11 @@ std::string lastIPv4Address(const std::vector<InterfaceEntry>& entries,
 // The first IPv4 address of `interfaceName` that is not a loopback address.
 std::optional<std::string> firstNonLoopbackIPv4(const std::vector<InterfaceEntry>& entries,
                                                 std::string_view interfaceName);
+
+// The six-byte link-level address of the first link-level entry named
+// exactly `interfaceName`; nothing when there is none.
+std::optional<std::array<std::uint8_t, 6>> linkAddressOf(const std::vector<InterfaceEntry>& entries,
+                                                         std::string_view interfaceName);
 
 // The kernel's interface-list answer for one interface: a 112-byte interface
 // message header, then the link-level socket address, whose name length is its

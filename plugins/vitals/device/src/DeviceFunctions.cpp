@@ -14,7 +14,7 @@
 #include <VitalsDevice/UIDevice+Hardware.h>
 #include <sys/time.h>
 
-#include "InterfaceList.h"
+#include "StandardStreams.h"
 
 namespace kg::devinfo {
 
@@ -26,8 +26,8 @@ std::shared_ptr<Manager> sharedSpringBoardObject(const char* className) {
   return cls ? cls->sharedInstance() : nullptr;
 }
 
-std::string storedVitalsText(const char* key, std::string_view fallback) {
-  return storedText(plist::readDictionary(kg::shared::kVitalsSettingsPath), key, fallback);
+plist::Dictionary vitalsSettings() {
+  return plist::readDictionary(kg::shared::kVitalsSettingsPath);
 }
 
 }  // namespace
@@ -72,15 +72,17 @@ std::optional<std::uint64_t> getDiskSize() {
   return UIDevice_Hardware().totalDiskSpace();
 }
 
-std::string getUptime() {
+std::optional<std::int64_t> getBootTime() {
   int mib[2] = {kg::bsd::CTL_KERN, kg::bsd::KERN_BOOTTIME};
   timeval boot{};
   size_t size = sizeof boot;
-  std::optional<std::int64_t> bootSeconds;
-  if (kg::bsd::sysctl(mib, 2, &boot, &size, nullptr, 0) == 0) {
-    bootSeconds = boot.tv_sec;
-  }
-  return uptimeText(bootSeconds, static_cast<std::int64_t>(NSDate::date().timeIntervalSince1970()));
+  if (kg::bsd::sysctl(mib, 2, &boot, &size, nullptr, 0) != 0) return {};
+  return boot.tv_sec;
+}
+
+std::string getUptime() {
+  return uptimeText(getBootTime(),
+                    static_cast<std::int64_t>(NSDate::date().timeIntervalSince1970()));
 }
 
 std::string firmwareInfo() {
@@ -104,17 +106,37 @@ std::string getCarrier() {
 }
 
 std::string ipForInterface(const std::string& interfaceName) {
-  auto entries = readInterfaceList();
-  if (!entries) return kNotAvailable;
-  return lastIPv4Address(*entries, interfaceName);
+  return ipForInterface(readInterfaceList(), interfaceName);
+}
+
+std::string ipForInterface(const InterfaceList& interfaces, const std::string& interfaceName) {
+  if (!interfaces) return kNotAvailable;
+  return lastIPv4Address(*interfaces, interfaceName);
 }
 
 std::string getWifiInfo() {
+  return getWifiInfo(readInterfaceList());
+}
+
+// Without an address the answer is "N/A" whatever the network: SpringBoard
+// is asked only when its name can show.
+std::string getWifiInfo(const InterfaceList& interfaces) {
+  const std::string address = ipForInterface(interfaces, "en0");
   std::optional<std::string> network;
+  if (address == kNotAvailable) return wifiInfoText(address, network);
   if (auto manager = sharedSpringBoardObject<SBWiFiManager, SBWiFiManagerClass>("SBWiFiManager")) {
     network = manager->currentNetworkName();
   }
-  return wifiInfoText(ipForInterface("en0"), network);
+  return wifiInfoText(address, network);
+}
+
+std::optional<std::string> macaddress(const InterfaceList& interfaces) {
+  auto bytes = interfaces ? linkAddressOf(*interfaces, "en0") : std::nullopt;
+  if (!bytes) {
+    writeStandardOutput("Error: if_nametoindex error\n");
+    return {};
+  }
+  return macAddressText(*bytes);
 }
 
 std::string getDataIP() {
@@ -122,19 +144,38 @@ std::string getDataIP() {
 }
 
 std::string getLocation() {
-  return storedVitalsText(kg::shared::kKestrelgateLcoation, "Unknown");
+  return getLocation(vitalsSettings());
 }
 
 std::string getLocationSpeed() {
-  return storedVitalsText(kg::shared::kKestrelgateLcoationSpeed, "0 MPH");
+  return getLocationSpeed(vitalsSettings());
 }
 
 std::string getLocationAltitude() {
-  return storedVitalsText(kg::shared::kKestrelgateLocationAltitude, "0 ft.");
+  return getLocationAltitude(vitalsSettings());
 }
 
 std::string getLocationTimestamp() {
-  return storedVitalsText(kg::shared::kKestrelgateLocationTimeStamp, NSDate::date().description());
+  return getLocationTimestamp(vitalsSettings());
+}
+
+std::string getLocation(const plist::Dictionary& settings) {
+  return storedText(settings, kg::shared::kKestrelgateLcoation, "Unknown");
+}
+
+std::string getLocationSpeed(const plist::Dictionary& settings) {
+  return storedText(settings, kg::shared::kKestrelgateLcoationSpeed, "0 MPH");
+}
+
+std::string getLocationAltitude(const plist::Dictionary& settings) {
+  return storedText(settings, kg::shared::kKestrelgateLocationAltitude, "0 ft.");
+}
+
+std::string getLocationTimestamp(const plist::Dictionary& settings) {
+  if (settings.contains(kg::shared::kKestrelgateLocationTimeStamp)) {
+    return storedText(settings, kg::shared::kKestrelgateLocationTimeStamp, "");
+  }
+  return NSDate::date().description();
 }
 
 }  // namespace kg::devinfo

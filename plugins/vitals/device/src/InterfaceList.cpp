@@ -1,7 +1,9 @@
-#include "InterfaceList.h"
-
 #include <KGBSD/ifaddrs.h>
+#include <KGBSD/socket.h>
+#include <VitalsDevice/InterfaceList.h>
 #include <arpa/inet.h>
+
+#include <cstddef>
 
 namespace kg::devinfo {
 
@@ -22,6 +24,21 @@ std::optional<std::string> addressText(const kg::bsd::sockaddr* address) {
   return std::string(text);
 }
 
+// The interface's counters and link-level address of an AF_LINK entry.
+void takeLinkData(const kg::bsd::ifaddrs& entry, InterfaceEntry& plain) {
+  if (const auto* data = static_cast<const kg::bsd::if_data*>(entry.ifa_data)) {
+    plain.receivedBytes = data->ifi_ibytes;
+    plain.sentBytes = data->ifi_obytes;
+  }
+  const auto* link = reinterpret_cast<const kg::bsd::sockaddr_dl*>(entry.ifa_addr);
+  // The name and the address lie within the record's own length.
+  if (offsetof(kg::bsd::sockaddr_dl, sdl_data) + link->sdl_nlen + link->sdl_alen > link->sdl_len) {
+    return;
+  }
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(kg::bsd::LLADDR(link));
+  plain.linkAddress.assign(bytes, bytes + link->sdl_alen);
+}
+
 }  // namespace
 
 std::optional<std::vector<InterfaceEntry>> readInterfaceList() {
@@ -33,6 +50,7 @@ std::optional<std::vector<InterfaceEntry>> readInterfaceList() {
     InterfaceEntry plain{entry->ifa_name ? entry->ifa_name : "", entry->ifa_addr->sa_family,
                          addressText(entry->ifa_addr).value_or(""), addressText(entry->ifa_netmask),
                          addressText(entry->ifa_dstaddr)};
+    if (plain.family == kFamilyLink) takeLinkData(*entry, plain);
     entries.push_back(std::move(plain));
   }
   kg::bsd::freeifaddrs(list);

@@ -8,6 +8,7 @@
 #include <SpringBoardServices/SpringBoardServices.h>
 #include <SystemConfiguration/SCNetworkReachability.h>
 #include <UIKit/UIAlertView.h>
+#include <VitalsDevice/InterfaceList.h>
 #include <VitalsDevice/UIDevice+Reachability.h>
 #include <VitalsDevice/wwanconnect.h>
 #include <arpa/inet.h>
@@ -15,7 +16,6 @@
 
 #include <cstring>
 
-#include "InterfaceList.h"
 #include "PublicAddress.h"
 #include "StandardStreams.h"
 

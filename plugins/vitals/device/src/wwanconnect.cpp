@@ -4,6 +4,7 @@
 #include <KGBSD/socket.h>
 #include <NetworkFormats.h>
 #include <Shared/Settings.h>
+#include <VitalsDevice/InterfaceList.h>
 #include <VitalsDevice/UIDevice+Reachability.h>
 #include <VitalsDevice/wwanconnect.h>
 #include <arpa/inet.h>
@@ -11,7 +12,6 @@
 #include <cstdlib>
 #include <new>
 
-#include "InterfaceList.h"
 #include "StandardStreams.h"
 
 namespace {

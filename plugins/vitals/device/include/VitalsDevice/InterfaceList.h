@@ -1,5 +1,6 @@
 #pragma once
-// The platform's interface address list as plain entries, read afresh.
+// The platform's interface address list as plain entries, read afresh: one
+// walk answers every address, counter and link-level address a caller needs.
 #include <NetworkFormats.h>
 
 #include <optional>
