@@ -1,5 +1,8 @@
 #include <KGBSD/ifaddrs.h>
+#include <KGSystem/HostSources.h>
 #include <ifaddrs.h>
+#include <linux/if_link.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -68,6 +71,21 @@ void fillLinkAddress(const sys::PhoneInterface& phone, sockaddr_dl& link) {
             reinterpret_cast<std::uint8_t*>(link.sdl_data) + phone.name.size());
 }
 
+// The host's byte counters. Its interface list carries each interface's
+// statistics, the 32-bit counts of what net/dev shows in full, so with the
+// host's own /proc they are taken from there; a fixture /proc gives its own.
+std::map<std::string, sys::InterfaceCounters> hostCounters(const ::ifaddrs* host) {
+  if (!host || sys::procRoot() != "/proc") return sys::readInterfaceCounters();
+  std::map<std::string, sys::InterfaceCounters> all;
+  for (const ::ifaddrs* h = host; h; h = h->ifa_next) {
+    if (!h->ifa_addr || h->ifa_addr->sa_family != AF_PACKET || !h->ifa_data) continue;
+    const auto* stats = static_cast<const ::rtnl_link_stats*>(h->ifa_data);
+    all[h->ifa_name] = {stats->rx_bytes, stats->rx_packets, stats->rx_errors,
+                        stats->tx_bytes, stats->tx_packets, stats->tx_errors};
+  }
+  return all;
+}
+
 }  // namespace
 
 // The interface statistics the phone keeps: 32-bit counters that wrap.
@@ -109,7 +127,7 @@ int getifaddrs(ifaddrs** list) {
   }
   ::ifaddrs* host = nullptr;
   if (::getifaddrs(&host) != 0) host = nullptr;
-  auto counters = sys::readInterfaceCounters();
+  const auto counters = hostCounters(host);
   ifaddrs* head = nullptr;
   ifaddrs** tail = &head;
   auto append = [&](Entry* e) {

@@ -13,6 +13,8 @@
 #include <UIKit/UIWindow.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -277,7 +279,10 @@ TEST_F(VitalsPageTest, RowsShowTheDevice) {
   EXPECT_EQ(value(*page, 16), profile.serialNumber);
   EXPECT_EQ(value(*page, 17), profile.imei);
   EXPECT_EQ(value(*page, 18), profile.hostName + ".local");
-  EXPECT_FALSE(value(*page, 19).empty());
+  std::string mac = profile.wifiAddress;
+  std::transform(mac.begin(), mac.end(), mac.begin(),
+                 [](unsigned char c) { return std::toupper(c); });
+  EXPECT_EQ(value(*page, 19), mac);
   EXPECT_PRED1(endsWithGB, value(*page, 20));
   EXPECT_NE(value(*page, 21).find(" on /var, "), std::string::npos) << value(*page, 21);
   EXPECT_EQ(value(*page, 22), std::to_string(profile.cpuFrequency) + " hz");
@@ -293,6 +298,25 @@ TEST_F(VitalsPageTest, RowsShowTheDevice) {
   EXPECT_EQ(value(*page, 25), "Error.");
   EXPECT_EQ(value(*page, 3), "1.00 MB");
   EXPECT_EQ(value(*page, 6), "0.00 MB");
+}
+
+// The rows of one layout share what it read; a later layout reads again.
+TEST_F(VitalsPageTest, ALaterLayoutShowsTheDeviceAsItIsThen) {
+  writeVitalsSettings({{kg::shared::kKestrelgateLcoation, "before"}});
+  auto page = makePage();
+  EXPECT_EQ(value(*page, 3), "5.00 MB");
+  EXPECT_EQ(value(*page, 6), "2861.02 MB");
+  EXPECT_EQ(value(*page, 8), "before");
+
+  writeText(proc_ / "net" / "dev", "  eth7: 1048576 1 0 0 0 0 0 0 0 1 0 0 0 0 0 0\n");
+  device_.changeState([](kg::device::State& s) { s.cellularData = false; });
+  writeVitalsSettings({{kg::shared::kKestrelgateLcoation, "after"}});
+  for (int i = 0; i < 28; ++i) row(*page, i)->setNeedsLayout();
+  window_->layoutIfNeeded();
+  EXPECT_EQ(value(*page, 3), "1.00 MB");
+  EXPECT_EQ(value(*page, 5), "N/A");
+  EXPECT_EQ(value(*page, 6), "0.00 MB");
+  EXPECT_EQ(value(*page, 8), "after");
 }
 
 TEST_F(VitalsPageTest, AnAbsentAnswerLeavesTheValueEmpty) {
