@@ -12,9 +12,15 @@ namespace {
 DeviceFigures readFigures(std::string uniqueIdentifier) {
   const UIDevice_Hardware hardware;
   const UIDevice_IOKit_Extensions registry;
-  return {std::move(uniqueIdentifier), kg::devinfo::deviceInfo(), kg::devinfo::firmwareInfo(),
-          registry.serialnumber(),     registry.imei(),           hardware.cpuFrequency(),
-          hardware.busFrequency(),     hardware.platformCode(),   kg::devinfo::getBootTime()};
+  return {.uniqueIdentifier = std::move(uniqueIdentifier),
+          .device = kg::devinfo::deviceInfo(),
+          .firmware = kg::devinfo::firmwareInfo(),
+          .serialNumber = registry.serialnumber(),
+          .imei = registry.imei(),
+          .cpuFrequency = hardware.cpuFrequency(),
+          .busFrequency = hardware.busFrequency(),
+          .platformCode = hardware.platformCode(),
+          .bootSeconds = kg::devinfo::getBootTime()};
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 #pragma once
 // What one layout pass of the Vitals page reads: the Vitals settings file,
 // the interface list and the device's fixed figures, each taken when a row
-// first needs it and then shared by every row of the pass. The page's set-up makes one for itself
-// and its rows' first layout; every later layout of a row makes its own, so a row never shows what
-// an earlier pass read.
+// first needs it and then shared by every row of the pass. The page's set-up
+// makes one for itself and its rows' first layout; every later layout of a
+// row makes its own, so a row never shows what an earlier pass read.
 #include <KGFoundation/Plist.h>
 #include <VitalsDevice/DeviceFunctions.h>
 
