@@ -178,8 +178,8 @@ State readState() {
 // atomically, so a writer killed half way leaves the old state, never a torn
 // one; it is not flushed, as it is rewritten at every turn of the device
 // (opening Notification Center, a radio, a lock).
-bool storeState(const State& s) {
-  return plist::writeFileUnflushed(kStatePath, plist::Value(toDict(s)));
+bool storeState(plist::Dictionary fields) {
+  return plist::writeFileUnflushed(kStatePath, plist::Value(std::move(fields)));
 }
 
 // The lock file beside the state stays open in the process. flock does not
@@ -283,7 +283,7 @@ State currentState() {
 
 bool writeState(const State& state) {
   StateLock lock;
-  return storeState(state);
+  return storeState(toDict(state));
 }
 
 bool updateState(const std::function<void(State&)>& change) {
@@ -294,7 +294,7 @@ bool updateState(const std::function<void(State&)>& change) {
   auto changed = toDict(s);
   // A change that changes nothing leaves the file as it is.
   if (changed == stored) return true;
-  return storeState(s);
+  return storeState(std::move(changed));
 }
 
 const char* radioName(Radio radio) {

@@ -1,5 +1,6 @@
 #include <Foundation/NSFileManager.h>
 #include <KGFoundation/DevicePath.h>
+#include <KGFoundation/FileIdentity.h>
 #include <KGFoundation/PlistFile.h>
 #include <KGFoundation/SafeFile.h>
 #include <dirent.h>
@@ -13,6 +14,9 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <mutex>
+#include <optional>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -199,8 +203,53 @@ bool NSFileManager::fileExistsAtPath(std::string_view path, bool* isDirectory) {
   return true;
 }
 
+namespace {
+
+// Listings of folders unchanged since a read well after their last change
+// (adding, removing or renaming an entry changes a folder's times), by device
+// and path.
+class Listings {
+ public:
+  std::optional<std::vector<std::string>> find(const std::string& key,
+                                               const kg::FileIdentity& identity) {
+    std::lock_guard lock(mutex_);
+    auto it = kept_.find(key);
+    if (it == kept_.end() || !(it->second.identity == identity)) return std::nullopt;
+    return it->second.names;
+  }
+  void keep(const std::string& key, const kg::FileIdentity& identity,
+            const std::vector<std::string>& names) {
+    if (names.size() > kMaxNames) return;
+    std::lock_guard lock(mutex_);
+    if (kept_.size() >= kMaxFolders) kept_.clear();
+    kept_[key] = {identity, names};
+  }
+
+ private:
+  static constexpr std::size_t kMaxNames = 1024;
+  static constexpr std::size_t kMaxFolders = 32;
+  struct Kept {
+    kg::FileIdentity identity;
+    std::vector<std::string> names;
+  };
+  std::mutex mutex_;
+  std::map<std::string, Kept> kept_;
+};
+
+Listings& listings() {
+  static auto* instance = new Listings;
+  return *instance;
+}
+
+}  // namespace
+
 std::vector<std::string> NSFileManager::contentsOfDirectoryAtPath(std::string_view path,
                                                                   NSError* error) {
+  const std::string key = kg::device::rootKey(kg::device::root()) + '\0' + std::string(path);
+  if (auto now = kg::currentIdentity(path)) {
+    if (auto names = listings().find(key, *now)) return std::move(*names);
+  }
+  const timespec start = kg::readStartTime();
   std::vector<std::string> names;
   auto host = kg::device::hostPath(path);
   if (!host) {
@@ -212,11 +261,16 @@ std::vector<std::string> NSFileManager::contentsOfDirectoryAtPath(std::string_vi
     fail(error, errno, Operation::Read, path, "opened");
     return names;
   }
+  struct stat info;
+  const bool identified = ::fstat(::dirfd(folder), &info) == 0;
   while (const dirent* entry = ::readdir(folder)) {
     std::string_view name = entry->d_name;
     if (name != "." && name != "..") names.emplace_back(name);
   }
   ::closedir(folder);
+  if (identified && kg::isSettled(kg::FileIdentity::of(info), start)) {
+    listings().keep(key, kg::FileIdentity::of(info), names);
+  }
   return names;
 }
 

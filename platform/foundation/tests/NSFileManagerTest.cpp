@@ -1,12 +1,16 @@
 #include <Foundation/NSFileManager.h>
+#include <KGFoundation/FileIdentity.h>
 #include <KGFoundation/PlistFile.h>
 #include <KGTesting/TemporaryDevice.h>
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace fs = std::filesystem;
 
@@ -37,6 +41,47 @@ TEST_F(FileManager, ListsEntriesInFileSystemOrderWithoutDots) {
   closedir(folder);
   EXPECT_EQ(manager.contentsOfDirectoryAtPath(kPlugins), expected);
   EXPECT_EQ(manager.contentsOfDirectoryAtPath(std::string(kPlugins) + "/").size(), 4u);
+}
+
+// Listings of folders unchanged for a while are kept; each change of the
+// entries must still show at the next listing.
+TEST_F(FileManager, KeptListingsGiveWayToEveryChangeOfTheFolder) {
+  using Names = std::vector<std::string>;
+  struct Change {
+    const char* folder;
+    std::function<void(const fs::path&)> apply;
+    Names expected;
+  };
+  const std::vector<Change> changes{
+      {"/Library/Added",
+       [](const fs::path& f) { fs::create_directory(f / "B.bundle"); },
+       {"A.bundle", "B.bundle"}},
+      {"/Library/Removed", [](const fs::path& f) { fs::remove(f / "A.bundle"); }, {}},
+      {"/Library/Renamed",
+       [](const fs::path& f) { fs::rename(f / "A.bundle", f / "C.bundle"); },
+       {"C.bundle"}},
+      {"/Library/Gone", [](const fs::path& f) { fs::remove_all(f); }, {}},
+  };
+  for (const auto& change : changes) fs::create_directories(host(change.folder) / "A.bundle");
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  auto settled = [&] {
+    for (const auto& change : changes) {
+      struct stat info;
+      if (::stat(host(change.folder).c_str(), &info) != 0 ||
+          !kg::isSettled(kg::FileIdentity::of(info), kg::readStartTime())) {
+        return false;
+      }
+    }
+    return true;
+  };
+  while (!settled()) ASSERT_LT(std::chrono::steady_clock::now(), deadline);
+  for (const auto& change : changes) {
+    ASSERT_EQ(manager.contentsOfDirectoryAtPath(change.folder), Names{"A.bundle"});
+    change.apply(host(change.folder));
+    Names names = manager.contentsOfDirectoryAtPath(change.folder);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, change.expected) << change.folder;
+  }
 }
 
 TEST_F(FileManager, MissingFolderListsAsEmptyWithAnError) {
