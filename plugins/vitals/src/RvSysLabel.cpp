@@ -18,14 +18,30 @@ namespace {
 
 constexpr const char* kCopyUdidAction = "copyUdidToPasteboard:";
 
+// Every row's labels look alike; fonts and colours are values, so all the
+// rows share one of each.
+struct RowStyle {
+  std::shared_ptr<UIFont> font = UIFont::boldSystemFontOfSize(kg::vitals::kFontSize);
+  std::shared_ptr<UIColor> clear = UIColor::clearColor();
+  std::shared_ptr<UIColor> white = UIColor::whiteColor();
+  std::shared_ptr<UIColor> lightGray = UIColor::lightGrayColor();
+  std::shared_ptr<UIColor> black = UIColor::blackColor();
+};
+
+const RowStyle& rowStyle() {
+  static const RowStyle style;
+  return style;
+}
+
 std::shared_ptr<UILabel> makeLabel(const CGRect& frame, UITextAlignment alignment,
                                    std::shared_ptr<UIColor> textColor) {
+  const auto& style = rowStyle();
   auto label = kg::initWithFrame<UILabel>(frame);
-  label->setFont(UIFont::boldSystemFontOfSize(kg::vitals::kFontSize));
+  label->setFont(style.font);
   label->setTextAlignment(alignment);
-  label->setBackgroundColor(UIColor::clearColor());
+  label->setBackgroundColor(style.clear);
   label->setTextColor(std::move(textColor));
-  label->setShadowColor(UIColor::blackColor());
+  label->setShadowColor(style.black);
   label->setShadowOffset(kg::vitals::kShadowOffset);
   return label;
 }
@@ -44,13 +60,13 @@ bool RvSysLabel::initWithFrame(const CGRect& frame,
                                std::shared_ptr<kg::vitals::SystemReading> reading) {
   if (!UIView::initWithFrame(frame)) return false;
   reading_ = std::move(reading);
-  setBackgroundColor(UIColor::clearColor());
+  const auto& style = rowStyle();
+  setBackgroundColor(style.clear);
   const CGRect labelFrame = kg::vitals::labelFrame(frame);
-  auto titleColor = reading_->setting(kg::shared::kKestrelgateUseBackground)
-                        ? UIColor::lightGrayColor()
-                        : UIColor::whiteColor();
-  lblTitle_ = makeLabel(labelFrame, UITextAlignmentLeft, std::move(titleColor));
-  lblSubtitle_ = makeLabel(labelFrame, UITextAlignmentRight, UIColor::whiteColor());
+  const bool useBackground = reading_->setting(kg::shared::kKestrelgateUseBackground);
+  lblTitle_ =
+      makeLabel(labelFrame, UITextAlignmentLeft, useBackground ? style.lightGray : style.white);
+  lblSubtitle_ = makeLabel(labelFrame, UITextAlignmentRight, style.white);
   addSubview(lblTitle_);
   addSubview(lblSubtitle_);
   return true;
