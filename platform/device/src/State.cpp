@@ -174,14 +174,6 @@ State readState() {
   return fromDict(plist::readDictionary(kStatePath), initialState(currentProfile()));
 }
 
-// The state is the device's run-time record: each change replaces the file
-// atomically, so a writer killed half way leaves the old state, never a torn
-// one; it is not flushed, as it is rewritten at every turn of the device
-// (opening Notification Center, a radio, a lock).
-bool storeState(plist::Dictionary fields) {
-  return plist::writeFileUnflushed(kStatePath, plist::Value(std::move(fields)));
-}
-
 // The lock file beside the state stays open in the process. flock does not
 // tell the threads of one process apart, so they take turns on a mutex too;
 // a forked child opens its own, as one shared with its parent would not
@@ -197,6 +189,10 @@ class StateLockFile {
   }
 
   std::mutex turns;
+
+  // The state's folder, open beside the lock; -1 when it is not. Called with
+  // `turns` held.
+  int folder() const { return folder_.get(); }
 
   // Locks the file of the current device; -1 when it cannot be had. Called
   // with `turns` held.
@@ -224,17 +220,23 @@ class StateLockFile {
       kg::device::makeFolders(path.substr(0, path.rfind('/')));
       fd_ = kg::device::openOwnFile(path, O_RDWR);
     }
+    // Removing the folder removes the lock file too, which lock() notices.
+    if (auto parent = kg::device::openParent(kStatePath); parent && fd_ >= 0) {
+      folder_ = std::move(parent->folder);
+    }
     root_ = root;
   }
   void close() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
+    folder_ = kg::device::UniqueFd();
   }
   void forgetInChild() {
     close();
     new (&turns) std::mutex;  // a thread of the parent may have held it
   }
   int fd_ = -1;
+  kg::device::UniqueFd folder_;
   std::string root_;
 };
 
@@ -266,6 +268,20 @@ class StateLock {
 };
 
 thread_local bool StateLock::heldHere = false;
+
+// The state is the device's run-time record: each change replaces the file
+// atomically, so a writer killed half way leaves the old state, never a torn
+// one; it is not flushed, as it is rewritten at every turn of the device
+// (opening Notification Center, a radio, a lock).
+// Called under a StateLock.
+bool storeState(plist::Dictionary fields) {
+  plist::Value value(std::move(fields));
+  if (int folder = StateLockFile::instance().folder(); folder >= 0) {
+    std::string_view path = kStatePath;
+    return plist::writeFileUnflushed(folder, std::string(path.substr(path.rfind('/') + 1)), value);
+  }
+  return plist::writeFileUnflushed(kStatePath, value);
+}
 
 }  // namespace
 

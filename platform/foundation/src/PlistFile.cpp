@@ -172,9 +172,12 @@ bool updateFile(std::string_view devicePath,
 
 bool writeFileUnflushed(std::string_view devicePath, const Value& value, Format format) {
   auto parent = kg::device::openParent(devicePath);
+  return parent && writeFileUnflushed(parent->folder.get(), parent->name, value, format);
+}
+
+bool writeFileUnflushed(int folder, const std::string& name, const Value& value, Format format) {
   auto bytes = encodedForFile(value, format);
-  return parent && kg::device::replaceAtomically(parent->folder.get(), parent->name, bytes.data(),
-                                                 bytes.size(), 0644, false);
+  return kg::device::replaceAtomically(folder, name, bytes.data(), bytes.size(), 0644, false);
 }
 
 Dictionary readDictionary(std::string_view devicePath, Format* format) {

@@ -16,6 +16,7 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -29,6 +30,9 @@ bool writeFile(std::string_view devicePath, const Value& value, Format format = 
 // As writeFile, atomic but not flushed to the disk: for run-time state that a
 // crash may set back to its previous content, but never leave torn.
 bool writeFileUnflushed(std::string_view devicePath, const Value& value,
+                        Format format = Format::XML);
+// The same for the file `name` in a folder the caller holds open.
+bool writeFileUnflushed(int folder, const std::string& name, const Value& value,
                         Format format = Format::XML);
 
 // Read, change and write back one file under an exclusive advisory lock on a
