@@ -23,13 +23,15 @@ std::shared_ptr<UIButton> UIButton::buttonWithType(UIButtonType type) {
   return button;
 }
 
-bool UIButton::initWithFrame(const CGRect& frame) {
-  if (!UIControl::initWithFrame(frame)) return false;
+const std::shared_ptr<UILabel>& UIButton::titleLabel() const {
+  if (titleLabel_) return titleLabel_;
   titleLabel_ = kg::plainInit<UILabel>();
   titleLabel_->setBackgroundColor(UIColor::clearColor());
-  titleLabel_->setFont(UIFont::boldSystemFontOfSize(15));
+  // Fonts do not change once made.
+  static const auto titleFont = UIFont::boldSystemFontOfSize(15);
+  titleLabel_->setFont(titleFont);
   titleLabel_->setTextAlignment(UITextAlignmentCenter);
-  return true;
+  return titleLabel_;
 }
 
 template <class V>
@@ -50,7 +52,7 @@ void UIButton::setTitle(std::string title, UIControlState state) {
   } else {
     titles_[state] = std::move(title);
   }
-  titleLabel_->setText(currentTitle());
+  titleLabel()->setText(currentTitle());
 }
 
 std::string UIButton::titleForState(UIControlState state) const {
@@ -102,7 +104,7 @@ CGSize UIButton::titleSize() const {
   std::string title = currentTitle();
   if (title.empty()) return CGSizeZero;
   // Headless: an average glyph is taken as 0.55 em wide.
-  double size = titleLabel_->font()->pointSize();
+  double size = titleLabel()->font()->pointSize();
   return {0.55 * size * static_cast<double>(title.size()), 1.2 * size};
 }
 
@@ -232,7 +234,7 @@ void UIButton::drawRect(kg::ui::DrawingContext& context, const CGRect& rect) {
   }
   const std::string title = currentTitle();
   if (title.empty()) return;
-  kg::ui::TextStyle style = titleLabel_->textStyle();
+  kg::ui::TextStyle style = titleLabel()->textStyle();
   if (auto color = currentTitleColor()) {
     style.color = kg::ui::rgbaOf(*color);
   } else {

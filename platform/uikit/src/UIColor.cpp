@@ -26,35 +26,46 @@ std::shared_ptr<UIColor> UIColor::colorWithPatternImage(std::shared_ptr<UIImage>
   return color;
 }
 
+// Nothing changes a colour once made, so the named ones are made once.
 std::shared_ptr<UIColor> UIColor::clearColor() {
-  return colorWithWhite(0, 0);
+  static const auto color = colorWithWhite(0, 0);
+  return color;
 }
 std::shared_ptr<UIColor> UIColor::whiteColor() {
-  return colorWithWhite(1, 1);
+  static const auto color = colorWithWhite(1, 1);
+  return color;
 }
 std::shared_ptr<UIColor> UIColor::blackColor() {
-  return colorWithWhite(0, 1);
+  static const auto color = colorWithWhite(0, 1);
+  return color;
 }
 std::shared_ptr<UIColor> UIColor::grayColor() {
-  return colorWithWhite(0.5, 1);
+  static const auto color = colorWithWhite(0.5, 1);
+  return color;
 }
 std::shared_ptr<UIColor> UIColor::lightGrayColor() {
-  return colorWithWhite(2.0 / 3.0, 1);
+  static const auto color = colorWithWhite(2.0 / 3.0, 1);
+  return color;
 }
 std::shared_ptr<UIColor> UIColor::darkGrayColor() {
-  return colorWithWhite(1.0 / 3.0, 1);
+  static const auto color = colorWithWhite(1.0 / 3.0, 1);
+  return color;
 }
 std::shared_ptr<UIColor> UIColor::redColor() {
-  return colorWithRed(1, 0, 0, 1);
+  static const auto color = colorWithRed(1, 0, 0, 1);
+  return color;
 }
 std::shared_ptr<UIColor> UIColor::greenColor() {
-  return colorWithRed(0, 1, 0, 1);
+  static const auto color = colorWithRed(0, 1, 0, 1);
+  return color;
 }
 std::shared_ptr<UIColor> UIColor::blueColor() {
-  return colorWithRed(0, 0, 1, 1);
+  static const auto color = colorWithRed(0, 0, 1, 1);
+  return color;
 }
 std::shared_ptr<UIColor> UIColor::groupTableViewBackgroundColor() {
-  return colorWithRed(197.0 / 255, 204.0 / 255, 212.0 / 255, 1);
+  static const auto color = colorWithRed(197.0 / 255, 204.0 / 255, 212.0 / 255, 1);
+  return color;
 }
 
 bool UIColor::initWithRed(double red, double green, double blue, double alpha) {

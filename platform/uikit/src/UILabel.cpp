@@ -4,9 +4,17 @@
 
 #include <algorithm>
 
+namespace {
+// Fonts do not change once made.
+const std::shared_ptr<UIFont>& labelFont() {
+  static const auto font = UIFont::systemFontOfSize(UIFont::labelFontSize());
+  return font;
+}
+}  // namespace
+
 bool UILabel::initWithFrame(const CGRect& frame) {
   if (!UIView::initWithFrame(frame)) return false;
-  font_ = UIFont::systemFontOfSize(UIFont::labelFontSize());
+  font_ = labelFont();
   textColor_ = UIColor::blackColor();
   setBackgroundColor(UIColor::whiteColor());
   setUserInteractionEnabled(false);
@@ -14,7 +22,7 @@ bool UILabel::initWithFrame(const CGRect& frame) {
 }
 
 void UILabel::setFont(std::shared_ptr<UIFont> font) {
-  font_ = font ? std::move(font) : UIFont::systemFontOfSize(UIFont::labelFontSize());
+  font_ = font ? std::move(font) : labelFont();
 }
 
 void UILabel::setTextColor(std::shared_ptr<UIColor> color) {

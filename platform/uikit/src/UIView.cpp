@@ -8,7 +8,10 @@
 
 #include "Keyboard.h"
 
-UIView::UIView() : layer_(std::make_shared<CALayer>()) {}
+const std::shared_ptr<CALayer>& UIView::layer() const {
+  if (!layer_) layer_ = std::make_shared<CALayer>();
+  return layer_;
+}
 
 bool UIView::init() {
   return initWithFrame(CGRectZero);
@@ -44,7 +47,7 @@ void UIView::setCenter(const CGPoint& center) {
 
 void UIView::sizeDidChange() {
   setNeedsLayout();
-  if (window()) layoutIfNeeded();
+  if (isInWindow()) layoutIfNeeded();
 }
 
 void UIView::addSubview(const std::shared_ptr<UIView>& view) {
@@ -86,17 +89,20 @@ void UIView::sendSubviewToBack(const std::shared_ptr<UIView>& view) {
 void UIView::insertAt(const std::shared_ptr<UIView>& view, std::size_t index) {
   if (view.get() == this || isDescendantOfView(*view)) return;
   std::shared_ptr<UIView> keep = view;
-  bool hadWindow = view->window() != nullptr;
+  auto oldWindow = view->window();
   // Within the same parent the index counts without the view itself.
   view->detachFromSuperview();
   index = std::min(index, subviews_.size());
   subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(index), view);
   view->superview_ =
       std::static_pointer_cast<UIView>(std::const_pointer_cast<NSObject>(weak_from_this().lock()));
+  auto newWindow = window();
+  view->rememberWindow(newWindow);
+  if (newWindow != oldWindow) view->rememberWindowBelow(newWindow);
   view->didMoveToSuperview();
   didAddSubview(view);
-  view->notifyMovedToWindow(hadWindow);
-  if (view->window()) view->layoutIfNeeded();
+  view->notifyMovedToWindow(oldWindow != nullptr);
+  if (view->isInWindow()) view->layoutIfNeeded();
 }
 
 void UIView::detachFromSuperview() {
@@ -118,6 +124,7 @@ void UIView::removeFromSuperview() {
   if (window) resignFirstResponderWithin(*window);
   bool hadWindow = window != nullptr;
   detachFromSuperview();
+  if (auto now = this->window(); now != window) rememberWindowBelow(now);
   didMoveToSuperview();
   notifyMovedToWindow(hadWindow);
 }
@@ -131,23 +138,52 @@ void UIView::resignFirstResponderWithin(UIWindow& window) {
 }
 
 void UIView::notifyMovedToWindow(bool hadWindow) {
-  bool hasWindow = window() != nullptr;
+  bool hasWindow = isInWindow();
   if (hadWindow == hasWindow) return;
   didMoveToWindow();
   auto children = subviews_;
   for (const auto& child : children) child->notifyMovedToWindow(hadWindow);
 }
 
+// Each view below a root remembers its tree's window as the tree changes, so
+// that asking is no walk to the root.
 std::shared_ptr<UIWindow> UIView::window() const {
+  if (superview_.expired()) return asWindow();
+  if (auto window = treeWindow_.lock()) return window;
+  if (!hadTreeWindow_) return nullptr;
+  // The window has gone while this tree stayed: its root is whatever is
+  // left at the top now.
   const UIView* root = this;
   std::shared_ptr<UIView> keep;
   while (auto parent = root->superview_.lock()) {
     keep = parent;
     root = parent.get();
   }
-  if (!dynamic_cast<const UIWindow*>(root)) return nullptr;
+  return root->asWindow();
+}
+
+bool UIView::isInWindow() const {
+  if (superview_.expired()) return asWindow() != nullptr;
+  if (!treeWindow_.expired()) return true;
+  return hadTreeWindow_ && window();
+}
+
+std::shared_ptr<UIWindow> UIView::asWindow() const {
+  if (!isWindow()) return nullptr;
   return std::static_pointer_cast<UIWindow>(
-      std::const_pointer_cast<NSObject>(root->weak_from_this().lock()));
+      std::const_pointer_cast<NSObject>(weak_from_this().lock()));
+}
+
+void UIView::rememberWindow(const std::shared_ptr<UIWindow>& window) {
+  treeWindow_ = window;
+  hadTreeWindow_ = window != nullptr;
+}
+
+void UIView::rememberWindowBelow(const std::shared_ptr<UIWindow>& window) {
+  for (const auto& child : subviews_) {
+    child->rememberWindow(window);
+    child->rememberWindowBelow(window);
+  }
 }
 
 bool UIView::isDescendantOfView(const UIView& view) const {
@@ -260,6 +296,7 @@ void UIView::dumpFields(kg::ui::DumpFields& fields) const {
   fields.add("tag", tag_);
   fields.add("userInteractionEnabled", userInteractionEnabled_);
   fields.add("backgroundColor", backgroundColor_.get());
+  if (!layer_) return;
   const CALayer& layer = *layer_;
   if (layer.cornerRadius() != 0 || layer.masksToBounds() || layer.borderWidth() != 0) {
     kg::ui::DumpFields layerFields;

@@ -112,6 +112,42 @@ TEST(View, SuperviewIsWeakAndSubviewsAreOwned) {
   EXPECT_EQ(orphan->superview(), nullptr);
 }
 
+TEST(View, WindowIsTheRootOfTheTreeAsTheTreeChanges) {
+  auto holder = kg::plainInit<UIView>();
+  auto middle = kg::plainInit<UIView>();
+  auto leaf = kg::plainInit<UIView>();
+  holder->addSubview(middle);
+  middle->addSubview(leaf);
+  EXPECT_EQ(leaf->window(), nullptr);
+
+  auto first = kg::test::makeWindow();
+  auto second = kg::test::makeWindow();
+  EXPECT_EQ(first->window(), first);
+  first->addSubview(holder);
+  EXPECT_EQ(leaf->window(), first);
+  second->addSubview(holder);
+  EXPECT_EQ(leaf->window(), second) << "moved straight from one window to another";
+  auto branch = kg::plainInit<UIView>();
+  leaf->addSubview(branch);
+  middle->removeFromSuperview();
+  EXPECT_EQ(branch->window(), nullptr);
+  holder->addSubview(middle);
+  EXPECT_EQ(branch->window(), second);
+
+  // A window inside another tree belongs to that tree's window, and is its
+  // own again once the outer one is gone.
+  auto inner = kg::test::makeWindow();
+  first->addSubview(inner);
+  inner->addSubview(holder);
+  EXPECT_EQ(branch->window(), first);
+  EXPECT_EQ(inner->window(), first);
+  first.reset();
+  EXPECT_EQ(branch->window(), inner);
+  second.reset();
+  inner.reset();
+  EXPECT_EQ(branch->window(), nullptr);
+}
+
 TEST(View, ViewWithTagSearchesDepthFirstIncludingItself) {
   auto root = kg::plainInit<UIView>();
   auto a = kg::plainInit<UIView>(), a1 = kg::plainInit<UIView>(), b = kg::plainInit<UIView>();

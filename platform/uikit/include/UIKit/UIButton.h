@@ -26,7 +26,6 @@ class UIButton : public UIControl {
   // only what they are given; a rounded-rectangle button has a white rounded
   // background and blue title. The other types are 22 x 22.
   static std::shared_ptr<UIButton> buttonWithType(UIButtonType type);
-  bool initWithFrame(const CGRect& frame) override;
   UIButtonType buttonType() const { return buttonType_; }
 
   // An empty title takes the state's own title away.
@@ -48,7 +47,7 @@ class UIButton : public UIControl {
     return backgroundImageForState(state());
   }
 
-  const std::shared_ptr<UILabel>& titleLabel() const { return titleLabel_; }
+  const std::shared_ptr<UILabel>& titleLabel() const;
 
   UIEdgeInsets contentEdgeInsets() const { return contentEdgeInsets_; }
   void setContentEdgeInsets(const UIEdgeInsets& insets) { contentEdgeInsets_ = insets; }
@@ -82,7 +81,8 @@ class UIButton : public UIControl {
   std::map<UIControlState, std::shared_ptr<UIColor>> titleColors_;
   std::map<UIControlState, std::shared_ptr<UIImage>> images_;
   std::map<UIControlState, std::shared_ptr<UIImage>> backgroundImages_;
-  std::shared_ptr<UILabel> titleLabel_;
+  // Made when first asked for: a button of pictures alone never needs it.
+  mutable std::shared_ptr<UILabel> titleLabel_;
   UIEdgeInsets contentEdgeInsets_;
   UIEdgeInsets titleEdgeInsets_;
   UIEdgeInsets imageEdgeInsets_;

@@ -45,7 +45,6 @@ struct TextLine {
 
 class UIView : public UIResponder {
  public:
-  UIView();
   // Plain initialisation: initWithFrame(CGRectZero).
   bool init() override;
   virtual bool initWithFrame(const CGRect& frame);
@@ -108,9 +107,9 @@ class UIView : public UIResponder {
   bool isUserInteractionEnabled() const { return userInteractionEnabled_; }
   void setUserInteractionEnabled(bool enabled) { userInteractionEnabled_ = enabled; }
   // The layer's masksToBounds.
-  bool clipsToBounds() const { return layer_->masksToBounds(); }
-  void setClipsToBounds(bool clips) { layer_->setMasksToBounds(clips); }
-  const std::shared_ptr<CALayer>& layer() const { return layer_; }
+  bool clipsToBounds() const { return layer_ && layer_->masksToBounds(); }
+  void setClipsToBounds(bool clips) { layer()->setMasksToBounds(clips); }
+  const std::shared_ptr<CALayer>& layer() const;
 
   // Layout.
   virtual void layoutSubviews() {}
@@ -188,6 +187,15 @@ class UIView : public UIResponder {
                                           const std::shared_ptr<UIView>& sibling) const;
   void detachFromSuperview();
   void notifyMovedToWindow(bool hadWindow);
+  // True for a window alone.
+  virtual bool isWindow() const { return false; }
+  // This view itself when it is a window.
+  std::shared_ptr<UIWindow> asWindow() const;
+  // window() != nullptr, without taking hold of the window.
+  bool isInWindow() const;
+  // The window at the root, for a view below it; its subviews' is set apart.
+  void rememberWindow(const std::shared_ptr<UIWindow>& window);
+  void rememberWindowBelow(const std::shared_ptr<UIWindow>& window);
   void resignFirstResponderWithin(UIWindow& window);
   CGPoint pointInRoot(const CGPoint& point, const UIView** root) const;
 
@@ -195,6 +203,10 @@ class UIView : public UIResponder {
   CGPoint boundsOrigin_;
   std::vector<std::shared_ptr<UIView>> subviews_;
   std::weak_ptr<UIView> superview_;
+  // The root's window as of the last change above this view; used only
+  // while it has a superview.
+  std::weak_ptr<UIWindow> treeWindow_;
+  bool hadTreeWindow_ = false;
   bool hidden_ = false;
   double alpha_ = 1;
   int tag_ = 0;
@@ -202,7 +214,8 @@ class UIView : public UIResponder {
   bool opaque_ = true;
   bool userInteractionEnabled_ = true;
   bool needsLayout_ = true;
-  std::shared_ptr<CALayer> layer_;
+  // Made when first asked for: most views never change theirs.
+  mutable std::shared_ptr<CALayer> layer_;
   std::weak_ptr<UIViewController> viewController_;
   std::vector<std::shared_ptr<UIGestureRecognizer>> gestureRecognizers_;
 };

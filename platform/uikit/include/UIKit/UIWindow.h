@@ -71,6 +71,7 @@ class UIWindow : public UIView {
 
  private:
   friend class UIResponder;
+  bool isWindow() const override { return true; }
   void setFirstResponder(const std::shared_ptr<UIResponder>& responder) {
     firstResponder_ = responder;
   }
