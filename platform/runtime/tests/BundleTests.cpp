@@ -144,6 +144,22 @@ TEST_F(BundleTest, PrivateFunctionsResolveByNameOrGiveNothing) {
   EXPECT_EQ(kg::resolvePrivateFunction("/usr/lib/libtext.dylib", "anything"), nullptr);
 }
 
+TEST_F(BundleTest, PrivateFunctionsComeFromTheCurrentDeviceOnly) {
+  ASSERT_TRUE(kg::resolvePrivateFunction(kTestExecutable, "kgRuntimeTestAnswer"));
+  {
+    kg::testing::TemporaryDevice other;
+    EXPECT_EQ(kg::resolvePrivateFunction(kTestExecutable, "kgRuntimeTestAnswer"), nullptr);
+    // Installed after a lookup that failed: found from then on.
+    fs::create_directories(other.host(kTestExecutable).parent_path());
+    fs::create_hard_link(host(kTestExecutable), other.host(kTestExecutable));
+    EXPECT_TRUE(kg::resolvePrivateFunction(kTestExecutable, "kgRuntimeTestAnswer"));
+  }
+  root_.makeCurrent();
+  auto answer = kg::resolvePrivateFunctionAs<int()>(kTestExecutable, "kgRuntimeTestAnswer");
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer(), 42);
+}
+
 TEST_F(BundleTest, MainBundleIsTheProgramsAppFolder) {
   writeText("/Applications/Settings.app/en.lproj/Localizable.strings",
             "/* Main table */\n\"Cancel\" = \"Abbrechen\";\n");
