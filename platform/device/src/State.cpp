@@ -1,5 +1,6 @@
 #include <KGDevice/State.h>
 #include <KGFoundation/DevicePath.h>
+#include <KGFoundation/FileIdentity.h>
 #include <KGFoundation/PlistFile.h>
 #include <KGFoundation/SafeFile.h>
 #include <fcntl.h>
@@ -9,9 +10,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "DictionaryFields.h"
@@ -170,10 +174,6 @@ State fromDict(const plist::Dictionary& d, State s) {
   return s;
 }
 
-State readState() {
-  return fromDict(plist::readDictionary(kStatePath), initialState(currentProfile()));
-}
-
 // The lock file beside the state stays open in the process. flock does not
 // tell the threads of one process apart, so they take turns on a mutex too;
 // a forked child opens its own, as one shared with its parent would not
@@ -193,6 +193,37 @@ class StateLockFile {
   // The state's folder, open beside the lock; -1 when it is not. Called with
   // `turns` held.
   int folder() const { return folder_.get(); }
+
+  // The state as this process last read or wrote it, while the file is
+  // provably the same: writers count their writes in the lock file, so one
+  // that came between shows in the count even within one tick of the file's
+  // times, and a file replaced otherwise shows in its identity. Called with
+  // `turns` and the lock held.
+  std::shared_ptr<const plist::Value> knownFields() const {
+    if (fd_ < 0 || !known_ || generation() != known_->generation) return nullptr;
+    auto identity = currentIdentity(kStatePath);
+    return identity && known_->identity == identity ? known_->fields : nullptr;
+  }
+  // `identity` is taken before the file is read, so that a replacement
+  // meanwhile shows; a file without one (missing) is read again each time.
+  std::shared_ptr<const plist::Value> know(std::optional<FileIdentity> identity,
+                                           std::uint64_t generation, plist::Value fields) {
+    auto kept = std::make_shared<const plist::Value>(std::move(fields));
+    if (fd_ >= 0) known_ = Known{generation, identity, kept};
+    return kept;
+  }
+  void forget() { known_.reset(); }
+
+  std::uint64_t generation() const {
+    std::uint64_t count = 0;
+    return ::pread(fd_, &count, sizeof count, 0) == sizeof count ? count : 0;
+  }
+  // Called with the lock held exclusively, after a write.
+  std::uint64_t countWrite() {
+    std::uint64_t count = generation() + 1;
+    if (::pwrite(fd_, &count, sizeof count, 0) != sizeof count) forget();
+    return count;
+  }
 
   // Locks the file of the current device; -1 when it cannot be had. Called
   // with `turns` held.
@@ -230,14 +261,21 @@ class StateLockFile {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     folder_ = kg::device::UniqueFd();
+    known_.reset();
   }
   void forgetInChild() {
     close();
     new (&turns) std::mutex;  // a thread of the parent may have held it
   }
+  struct Known {
+    std::uint64_t generation = 0;
+    std::optional<FileIdentity> identity;
+    std::shared_ptr<const plist::Value> fields;
+  };
   int fd_ = -1;
   kg::device::UniqueFd folder_;
   std::string root_;
+  std::optional<Known> known_;
 };
 
 // A lock on the file beside the state, held for the scope: exclusive for
@@ -273,14 +311,38 @@ thread_local bool StateLock::heldHere = false;
 // atomically, so a writer killed half way leaves the old state, never a torn
 // one; it is not flushed, as it is rewritten at every turn of the device
 // (opening Notification Center, a radio, a lock).
-// Called under a StateLock.
-bool storeState(plist::Dictionary fields) {
-  plist::Value value(std::move(fields));
-  if (int folder = StateLockFile::instance().folder(); folder >= 0) {
+// Called under an exclusive StateLock.
+bool storeState(plist::Value fields) {
+  auto& file = StateLockFile::instance();
+  bool stored = false;
+  if (int folder = file.folder(); folder >= 0) {
     std::string_view path = kStatePath;
-    return plist::writeFileUnflushed(folder, std::string(path.substr(path.rfind('/') + 1)), value);
+    stored =
+        plist::writeFileUnflushed(folder, std::string(path.substr(path.rfind('/') + 1)), fields);
+  } else {
+    stored = plist::writeFileUnflushed(kStatePath, fields);
   }
-  return plist::writeFileUnflushed(kStatePath, value);
+  if (!stored) {
+    file.forget();
+    return false;
+  }
+  std::uint64_t generation = file.countWrite();
+  file.know(currentIdentity(kStatePath), generation, std::move(fields));
+  return true;
+}
+
+// The stored fields, a dictionary. Called under a StateLock.
+std::shared_ptr<const plist::Value> storedFields() {
+  auto& file = StateLockFile::instance();
+  if (auto known = file.knownFields()) return known;
+  auto identity = currentIdentity(kStatePath);
+  std::uint64_t generation = file.generation();
+  return file.know(identity, generation, plist::Value(plist::readDictionary(kStatePath)));
+}
+
+// Fields the file lacks take the profile's defaults, read afresh.
+State readState() {
+  return fromDict(*storedFields()->asDictionary(), initialState(currentProfile()));
 }
 
 }  // namespace
@@ -299,17 +361,17 @@ State currentState() {
 
 bool writeState(const State& state) {
   StateLock lock;
-  return storeState(toDict(state));
+  return storeState(plist::Value(toDict(state)));
 }
 
 bool updateState(const std::function<void(State&)>& change) {
   StateLock lock;
-  const auto stored = plist::readDictionary(kStatePath);
-  State s = fromDict(stored, initialState(currentProfile()));
+  const auto stored = storedFields();
+  State s = fromDict(*stored->asDictionary(), initialState(currentProfile()));
   change(s);
-  auto changed = toDict(s);
+  plist::Value changed(toDict(s));
   // A change that changes nothing leaves the file as it is.
-  if (changed == stored) return true;
+  if (changed == *stored) return true;
   return storeState(std::move(changed));
 }
 

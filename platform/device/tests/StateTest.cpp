@@ -2,10 +2,14 @@
 #include <KGDevice/RadioOwner.h>
 #include <KGDevice/State.h>
 #include <KGFoundation/DevicePath.h>
+#include <KGFoundation/PlistFile.h>
 #include <KGRuntime/Clock.h>
 #include <KGTesting/TemporaryDevice.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -42,6 +46,56 @@ TEST_F(StateTest, UpdatesAreKeptInTheDeviceRoot) {
   EXPECT_EQ(s.frontmostApplication, "com.apple.camera");
   EXPECT_EQ(s.springBoardStartCount, 4);
   EXPECT_DOUBLE_EQ(s.bootTime, 1325376000.5);
+}
+
+// Each process keeps what it last read or wrote; the other's writes, however
+// quick, must still show.
+TEST_F(StateTest, TwoProcessesTakingTurnsSeeEachOthersWrites) {
+  ASSERT_TRUE(kg::device::updateState([](State& s) { s.springBoardStartCount = 0; }));
+  int toChild[2], toParent[2];
+  ASSERT_EQ(pipe(toChild), 0);
+  ASSERT_EQ(pipe(toParent), 0);
+  constexpr int kTurns = 200;
+  pid_t child = fork();
+  if (child == 0) {
+    close(toChild[1]);
+    close(toParent[0]);
+    for (int turn = 1; turn < kTurns; turn += 2) {
+      char token;
+      if (read(toChild[0], &token, 1) != 1) _exit(2);
+      if (kg::device::currentState().springBoardStartCount != turn - 1) _exit(3);
+      kg::device::updateState([&](State& s) { s.springBoardStartCount = turn; });
+      if (write(toParent[1], &token, 1) != 1) _exit(4);
+    }
+    _exit(0);
+  }
+  // A child that gives up closes its ends, so the parent's read fails rather than waits.
+  close(toChild[0]);
+  close(toParent[1]);
+  for (int turn = 0; turn < kTurns; turn += 2) {
+    if (turn > 0) {
+      char token;
+      ASSERT_EQ(read(toParent[0], &token, 1), 1);
+    }
+    ASSERT_EQ(kg::device::currentState().springBoardStartCount, std::max(0, turn - 1));
+    ASSERT_TRUE(kg::device::updateState([&](State& s) { s.springBoardStartCount = turn; }));
+    ASSERT_EQ(write(toChild[1], "x", 1), 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(kg::device::currentState().springBoardStartCount, kTurns - 1);
+}
+
+TEST_F(StateTest, AStateFileReplacedBehindTheWritersBackIsRead) {
+  ASSERT_TRUE(kg::device::updateState([](State& s) { s.locked = true; }));
+  ASSERT_TRUE(kg::device::currentState().locked);
+  auto fields = plist::readDictionary(kg::device::kStatePath);
+  fields.insert_or_assign("Locked", false);
+  ASSERT_TRUE(plist::writeFile(kg::device::kStatePath, plist::Value(fields)));
+  EXPECT_FALSE(kg::device::currentState().locked);
+  ASSERT_TRUE(kg::device::updateState([](State& s) { s.springBoardStartCount = 7; }));
+  EXPECT_FALSE(plist::boolForKey(plist::readDictionary(kg::device::kStatePath), "Locked"));
 }
 
 TEST_F(StateTest, AirplaneModeTurnsRadiosOffAndGivesThemBack) {
