@@ -286,10 +286,9 @@ int openBeneath(const fs::path& root, std::string_view devicePath, int flags, mo
   }
   auto folder = detail::rootFolder(root);
   if (!folder) return kUseResolver;
-  std::string relative(devicePath.substr(devicePath.find_first_not_of('/') == std::string_view::npos
-                                             ? devicePath.size()
-                                             : devicePath.find_first_not_of('/')));
-  if (relative.empty()) relative = ".";
+  const auto start = devicePath.find_first_not_of('/');
+  const std::string relative =
+      start == std::string_view::npos ? std::string(".") : std::string(devicePath.substr(start));
   open_how how{};
   how.flags = static_cast<std::uint64_t>(flags);
   how.mode = (flags & (O_CREAT | O_TMPFILE)) ? mode : 0;
