@@ -1,13 +1,12 @@
 #include <Foundation/NSFileManager.h>
-#include <KGFoundation/FileIdentity.h>
 #include <KGFoundation/PlistFile.h>
+#include <KGTesting/SettledFiles.h>
 #include <KGTesting/TemporaryDevice.h>
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -63,18 +62,9 @@ TEST_F(FileManager, KeptListingsGiveWayToEveryChangeOfTheFolder) {
       {"/Library/Gone", [](const fs::path& f) { fs::remove_all(f); }, {}},
   };
   for (const auto& change : changes) fs::create_directories(host(change.folder) / "A.bundle");
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  auto settled = [&] {
-    for (const auto& change : changes) {
-      struct stat info;
-      if (::stat(host(change.folder).c_str(), &info) != 0 ||
-          !kg::isSettled(kg::FileIdentity::of(info), kg::readStartTime())) {
-        return false;
-      }
-    }
-    return true;
-  };
-  while (!settled()) ASSERT_LT(std::chrono::steady_clock::now(), deadline);
+  std::vector<fs::path> files;
+  for (const auto& change : changes) files.push_back(host(change.folder));
+  ASSERT_TRUE(kg::testing::waitUntilSettled(files));
   for (const auto& change : changes) {
     ASSERT_EQ(manager.contentsOfDirectoryAtPath(change.folder), Names{"A.bundle"});
     change.apply(host(change.folder));

@@ -1,16 +1,14 @@
-#include <KGFoundation/FileIdentity.h>
 #include <KGFoundation/PlistFile.h>
+#include <KGTesting/SettledFiles.h>
 #include <KGTesting/TemporaryDevice.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -328,19 +326,9 @@ TEST_F(PlistFiles, KeptValuesGiveWayToEveryChangeOfTheirFile) {
   ASSERT_TRUE(plist::writeFileUnflushed(folder + "swapped.plist", before));
   for (const auto& change : changes) ASSERT_TRUE(plist::writeFile(folder + change.name, before));
   ASSERT_TRUE(plist::writeFileUnflushed(folder + "swapped.plist", before));
-  // Kept only once their times are well behind the clock.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  auto settled = [&] {
-    for (const auto& change : changes) {
-      struct stat info;
-      if (::stat(hostOf(change.name).c_str(), &info) != 0 ||
-          !kg::isSettled(kg::FileIdentity::of(info), kg::readStartTime())) {
-        return false;
-      }
-    }
-    return true;
-  };
-  while (!settled()) ASSERT_LT(std::chrono::steady_clock::now(), deadline);
+  std::vector<fs::path> files;
+  for (const auto& change : changes) files.push_back(hostOf(change.name));
+  ASSERT_TRUE(kg::testing::waitUntilSettled(files));
   for (const auto& change : changes) {
     ASSERT_EQ(plist::readDictionary(folder + change.name), before) << change.name;
   }

@@ -1,14 +1,12 @@
 #include <Foundation/NSBundle.h>
 #include <Foundation/NSData.h>
 #include <KGDevice/Profile.h>
-#include <KGFoundation/FileIdentity.h>
 #include <KGFoundation/PlistFile.h>
 #include <KGTesting/LoopbackServer.h>
+#include <KGTesting/SettledFiles.h>
 #include <cairo.h>
-#include <sys/stat.h>
 #include <zlib.h>
 
-#include <chrono>
 #include <cstdint>
 #include <fstream>
 #include <functional>
@@ -155,18 +153,10 @@ TEST_F(Images, KeptPixelsGiveWayToEveryChangeOfTheirFile) {
   };
   for (const auto& change : changes)
     writePNG(host(std::string("/Library/Art/") + change.name), 60, 56);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  auto settled = [&] {
-    for (const auto& change : changes) {
-      struct stat info;
-      if (::stat(host(std::string("/Library/Art/") + change.name).c_str(), &info) != 0 ||
-          !kg::isSettled(kg::FileIdentity::of(info), kg::readStartTime())) {
-        return false;
-      }
-    }
-    return true;
-  };
-  while (!settled()) ASSERT_LT(std::chrono::steady_clock::now(), deadline);
+  std::vector<fs::path> files;
+  for (const auto& change : changes)
+    files.push_back(host(std::string("/Library/Art/") + change.name));
+  ASSERT_TRUE(kg::testing::waitUntilSettled(files));
   for (const auto& change : changes) {
     const std::string path = std::string("/Library/Art/") + change.name;
     auto first = UIImage::imageWithContentsOfFile(path);
