@@ -5,12 +5,8 @@
 #include <map>
 #include <mutex>
 #include <string>
-#include <tuple>
 
 namespace {
-
-// Device root, library device path, symbol.
-using SymbolKey = std::tuple<std::string, std::string, std::string>;
 
 std::mutex mutex;
 // Opened libraries stay open; one that failed is tried again next time,
@@ -18,15 +14,16 @@ std::mutex mutex;
 std::map<std::string, void*> libraries;
 // A loaded library's code does not change, so a symbol once found is kept
 // for its device and path; one not found is looked for again each time.
-std::map<SymbolKey, void*, std::less<>> found;
+// Keyed by device root, library device path and symbol, NUL-separated.
+std::map<std::string, void*> found;
 
 }  // namespace
 
 void* kg::resolvePrivateFunction(std::string_view libraryDevicePath, const char* symbol) {
   if (!symbol || !*symbol) return nullptr;
   const auto deviceRoot = kg::device::root();
-  const std::string_view symbolName = symbol;
-  const auto key = std::tie(deviceRoot.native(), libraryDevicePath, symbolName);
+  std::string key = deviceRoot.native();
+  key.append(1, '\0').append(libraryDevicePath).append(1, '\0').append(symbol);
   {
     std::lock_guard lock(mutex);
     if (auto it = found.find(key); it != found.end()) return it->second;
@@ -38,7 +35,7 @@ void* kg::resolvePrivateFunction(std::string_view libraryDevicePath, const char*
   if (!handle) handle = dlopen(host->c_str(), RTLD_NOW | RTLD_LOCAL);
   void* function = handle ? dlsym(handle, symbol) : nullptr;
   if (function) {
-    found.emplace(SymbolKey(deviceRoot.native(), libraryDevicePath, symbolName), function);
+    found.emplace(std::move(key), function);
   }
   return function;
 }
