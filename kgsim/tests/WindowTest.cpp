@@ -239,7 +239,13 @@ TEST_F(KgsimWindowOnX, ShowsTheDeviceAndTakesTouchesAndKeys) {
   // A drag down from the status bar, with the Camera in front.
   ASSERT_TRUE(xdotool("mousemove --window " + a + " 160 5 mousedown 1 mousemove --window " + a +
                       " 160 80 mousemove --window " + a + " 160 200 mouseup 1"));
-  ASSERT_TRUE(device.waitFor(kg::testing::stateField("NotificationCenterOpen", true)));
+  ASSERT_TRUE(device.waitFor(
+      {"Notification Center open",
+       {"/private/var/db/kgsim/state.plist.lock"},
+       [](const TemporaryDevice& d) {
+         return d.kgsim({"state", "--json"}).out.find("\"notificationCenterOpen\": true") !=
+                std::string::npos;
+       }}));
 
   // Power's respring button asks first.
   ASSERT_TRUE(xdotool("mousemove --window " + a + " 101 58 click 1"));

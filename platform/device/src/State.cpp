@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -122,7 +123,6 @@ plist::Dictionary toDict(const State& s) {
       {"SpringBoardStartCount", s.springBoardStartCount},
       {"SpringBoardReadyCount", s.springBoardReadyCount},
       {"SafeMode", s.safeMode},
-      {"NotificationCenterOpen", s.notificationCenterOpen},
       {"Orientation", s.orientation},
       {"VirtualClock", s.virtualClock},
       {"LaunchdPID", s.launchdPid},
@@ -146,7 +146,6 @@ State fromDict(const plist::Dictionary& d, State s) {
   take(d, "SpringBoardStartCount", s.springBoardStartCount);
   take(d, "SpringBoardReadyCount", s.springBoardReadyCount);
   take(d, "SafeMode", s.safeMode);
-  take(d, "NotificationCenterOpen", s.notificationCenterOpen);
   take(d, "Orientation", s.orientation);
   take(d, "VirtualClock", s.virtualClock);
   take(d, "LaunchdPID", s.launchdPid);
@@ -174,6 +173,13 @@ State fromDict(const plist::Dictionary& d, State s) {
   return s;
 }
 
+// The state file's fields, and what they decode to when that does not hang on
+// the profile's defaults.
+struct Stored {
+  plist::Value fields;
+  std::optional<State> state;
+};
+
 // The lock file beside the state stays open in the process. flock does not
 // tell the threads of one process apart, so they take turns on a mutex too;
 // a forked child opens its own, as one shared with its parent would not
@@ -199,28 +205,46 @@ class StateLockFile {
   // that came between shows in the count even within one tick of the file's
   // times, and a file replaced otherwise shows in its identity. Called with
   // `turns` and the lock held.
-  std::shared_ptr<const plist::Value> knownFields() const {
-    if (fd_ < 0 || !known_ || generation() != known_->generation) return nullptr;
+  std::shared_ptr<const Stored> knownFields(std::uint64_t generation) const {
+    if (fd_ < 0 || !known_ || generation != known_->generation) return nullptr;
     auto identity = currentIdentity(kStatePath);
     return identity && known_->identity == identity ? known_->fields : nullptr;
   }
   // `identity` is taken before the file is read, so that a replacement
   // meanwhile shows; a file without one (missing) is read again each time.
-  std::shared_ptr<const plist::Value> know(std::optional<FileIdentity> identity,
-                                           std::uint64_t generation, plist::Value fields) {
-    auto kept = std::make_shared<const plist::Value>(std::move(fields));
+  std::shared_ptr<const Stored> know(std::optional<FileIdentity> identity, std::uint64_t generation,
+                                     Stored stored) {
+    auto kept = std::make_shared<const Stored>(std::move(stored));
     if (fd_ >= 0) known_ = Known{generation, identity, kept};
     return kept;
   }
   void forget() { known_.reset(); }
 
-  std::uint64_t generation() const {
-    std::uint64_t count = 0;
-    return ::pread(fd_, &count, sizeof count, 0) == sizeof count ? count : 0;
+  // The lock file holds the write count and, after it, whether Notification
+  // Center is open: that flag changes at every opening and closing, and one
+  // byte written in place costs far less than a new state file.
+  struct Record {
+    std::uint64_t generation = 0;
+    bool notificationCenterOpen = false;
+  };
+  Record record() const {
+    unsigned char bytes[sizeof(std::uint64_t) + 1] = {};
+    Record r;
+    ssize_t got = fd_ >= 0 ? ::pread(fd_, bytes, sizeof bytes, 0) : -1;
+    if (got >= static_cast<ssize_t>(sizeof r.generation)) {
+      std::memcpy(&r.generation, bytes, sizeof r.generation);
+    }
+    r.notificationCenterOpen = got == sizeof bytes && bytes[sizeof r.generation] == 1;
+    return r;
+  }
+  // Called with the lock held exclusively.
+  bool setNotificationCenterOpen(bool open) {
+    unsigned char byte = open ? 1 : 0;
+    return fd_ >= 0 && ::pwrite(fd_, &byte, 1, sizeof(std::uint64_t)) == 1;
   }
   // Called with the lock held exclusively, after a write.
   std::uint64_t countWrite() {
-    std::uint64_t count = generation() + 1;
+    std::uint64_t count = record().generation + 1;
     if (::pwrite(fd_, &count, sizeof count, 0) != sizeof count) forget();
     return count;
   }
@@ -270,7 +294,7 @@ class StateLockFile {
   struct Known {
     std::uint64_t generation = 0;
     std::optional<FileIdentity> identity;
-    std::shared_ptr<const plist::Value> fields;
+    std::shared_ptr<const Stored> fields;
   };
   int fd_ = -1;
   kg::device::UniqueFd folder_;
@@ -310,9 +334,10 @@ thread_local bool StateLock::heldHere = false;
 // The state is the device's run-time record: each change replaces the file
 // atomically, so a writer killed half way leaves the old state, never a torn
 // one; it is not flushed, as it is rewritten at every turn of the device
-// (opening Notification Center, a radio, a lock).
+// (a radio, a lock, a program launched).
 // Called under an exclusive StateLock.
-bool storeState(plist::Value fields) {
+bool storeFields(const State& state) {
+  plist::Value fields(toDict(state));
   auto& file = StateLockFile::instance();
   bool stored = false;
   if (int folder = file.folder(); folder >= 0) {
@@ -327,22 +352,29 @@ bool storeState(plist::Value fields) {
     return false;
   }
   std::uint64_t generation = file.countWrite();
-  file.know(currentIdentity(kStatePath), generation, std::move(fields));
+  file.know(currentIdentity(kStatePath), generation, Stored{std::move(fields), state});
   return true;
 }
 
 // The stored fields, a dictionary. Called under a StateLock.
-std::shared_ptr<const plist::Value> storedFields() {
+std::shared_ptr<const Stored> storedFields(std::uint64_t generation) {
   auto& file = StateLockFile::instance();
-  if (auto known = file.knownFields()) return known;
+  if (auto known = file.knownFields(generation)) return known;
   auto identity = currentIdentity(kStatePath);
-  std::uint64_t generation = file.generation();
-  return file.know(identity, generation, plist::Value(plist::readDictionary(kStatePath)));
+  plist::Value fields(plist::readDictionary(kStatePath));
+  State state = fromDict(*fields.asDictionary(), initialState(currentProfile()));
+  // Only a file with every field decodes the same whatever the profile says now.
+  bool complete = plist::Value(toDict(state)) == fields;
+  return file.know(identity, generation,
+                   Stored{std::move(fields), complete ? std::optional(state) : std::nullopt});
 }
 
 // Fields the file lacks take the profile's defaults, read afresh.
-State readState() {
-  return fromDict(*storedFields()->asDictionary(), initialState(currentProfile()));
+State stateOf(const Stored& stored, const StateLockFile::Record& record) {
+  State s = stored.state ? *stored.state
+                         : fromDict(*stored.fields.asDictionary(), initialState(currentProfile()));
+  s.notificationCenterOpen = record.notificationCenterOpen;
+  return s;
 }
 
 }  // namespace
@@ -356,23 +388,32 @@ State initialState(const Profile& profile) {
 
 State currentState() {
   StateLock lock(LOCK_SH);
-  return readState();
+  auto record = StateLockFile::instance().record();
+  return stateOf(*storedFields(record.generation), record);
 }
 
 bool writeState(const State& state) {
   StateLock lock;
-  return storeState(plist::Value(toDict(state)));
+  return StateLockFile::instance().setNotificationCenterOpen(state.notificationCenterOpen) &&
+         storeFields(state);
 }
 
 bool updateState(const std::function<void(State&)>& change) {
   StateLock lock;
-  const auto stored = storedFields();
-  State s = fromDict(*stored->asDictionary(), initialState(currentProfile()));
+  auto& file = StateLockFile::instance();
+  const auto record = file.record();
+  const auto stored = storedFields(record.generation);
+  const State before = stateOf(*stored, record);
+  State s = before;
   change(s);
-  plist::Value changed(toDict(s));
+  if (s.notificationCenterOpen != before.notificationCenterOpen &&
+      !file.setNotificationCenterOpen(s.notificationCenterOpen)) {
+    return false;
+  }
+  s.notificationCenterOpen = before.notificationCenterOpen;
   // A change that changes nothing leaves the file as it is.
-  if (changed == *stored) return true;
-  return storeState(std::move(changed));
+  if (s == before) return true;
+  return storeFields(s);
 }
 
 const char* radioName(Radio radio) {

@@ -2,6 +2,7 @@
 #include <KGDevice/RadioOwner.h>
 #include <KGDevice/State.h>
 #include <KGFoundation/DevicePath.h>
+#include <KGFoundation/FileIdentity.h>
 #include <KGFoundation/PlistFile.h>
 #include <KGRuntime/Clock.h>
 #include <KGTesting/TemporaryDevice.h>
@@ -63,8 +64,12 @@ TEST_F(StateTest, TwoProcessesTakingTurnsSeeEachOthersWrites) {
     for (int turn = 1; turn < kTurns; turn += 2) {
       char token;
       if (read(toChild[0], &token, 1) != 1) _exit(2);
-      if (kg::device::currentState().springBoardStartCount != turn - 1) _exit(3);
-      kg::device::updateState([&](State& s) { s.springBoardStartCount = turn; });
+      State seen = kg::device::currentState();
+      if (seen.springBoardStartCount != turn - 1 || seen.notificationCenterOpen) _exit(3);
+      kg::device::updateState([&](State& s) {
+        s.springBoardStartCount = turn;
+        s.notificationCenterOpen = true;
+      });
       if (write(toParent[1], &token, 1) != 1) _exit(4);
     }
     _exit(0);
@@ -77,14 +82,35 @@ TEST_F(StateTest, TwoProcessesTakingTurnsSeeEachOthersWrites) {
       char token;
       ASSERT_EQ(read(toParent[0], &token, 1), 1);
     }
-    ASSERT_EQ(kg::device::currentState().springBoardStartCount, std::max(0, turn - 1));
-    ASSERT_TRUE(kg::device::updateState([&](State& s) { s.springBoardStartCount = turn; }));
+    State seen = kg::device::currentState();
+    ASSERT_EQ(seen.springBoardStartCount, std::max(0, turn - 1));
+    ASSERT_EQ(seen.notificationCenterOpen, turn > 0);
+    ASSERT_TRUE(kg::device::updateState([&](State& s) {
+      s.springBoardStartCount = turn;
+      s.notificationCenterOpen = false;
+    }));
     ASSERT_EQ(write(toChild[1], "x", 1), 1);
   }
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_EQ(kg::device::currentState().springBoardStartCount, kTurns - 1);
+}
+
+// Opening and closing Notification Center happen at every look at the widget;
+// they must not cost a new state file, nor be lost by the writes around them.
+TEST_F(StateTest, NotificationCenterOpenIsKeptBesideTheStateFile) {
+  ASSERT_TRUE(kg::device::updateState([](State& s) { s.locked = true; }));
+  auto before = kg::currentIdentity(kg::device::kStatePath);
+  ASSERT_TRUE(kg::device::updateState([](State& s) { s.notificationCenterOpen = true; }));
+  EXPECT_EQ(kg::currentIdentity(kg::device::kStatePath), before);
+  ASSERT_TRUE(kg::device::updateState([](State& s) { s.springBoardStartCount = 2; }));
+  State s = kg::device::currentState();
+  EXPECT_TRUE(s.notificationCenterOpen && s.locked);
+  s.notificationCenterOpen = false;
+  ASSERT_TRUE(kg::device::writeState(s));
+  EXPECT_FALSE(kg::device::currentState().notificationCenterOpen);
+  EXPECT_EQ(kg::device::currentState().springBoardStartCount, 2);
 }
 
 TEST_F(StateTest, AStateFileReplacedBehindTheWritersBackIsRead) {

@@ -1,10 +1,11 @@
 #pragma once
 // The simulated device's live state, kept as a property list inside the device
 // root so that it outlives SpringBoard and every process of the device sees
+// it; whether Notification Center is open is one byte in the lock file beside
 // it. Writers replace the whole file atomically under an exclusive lock, and
 // readers take it shared so that a read-change-write is never lost in
-// between; readers never fail (a
-// missing or broken file reads as a new device's state).
+// between; readers never fail (a missing or broken file reads as a new
+// device's state).
 #include <KGDevice/Profile.h>
 
 #include <cstdint>
@@ -35,6 +36,7 @@ struct PendingRadioChange {
   Radio radio = Radio::WiFi;
   bool on = false;
   int requestedBy = 0;  // process id
+  bool operator==(const PendingRadioChange&) const = default;
 };
 
 // The location the device reports: the profile's default fix until set.
@@ -42,6 +44,7 @@ struct LocationFix {
   double latitude = 0, longitude = 0, altitude = 0, speed = -1;
   double horizontalAccuracy = 5, verticalAccuracy = 5;
   double timestamp = 0;  // seconds since 1970
+  bool operator==(const LocationFix&) const = default;
 };
 
 // A program process of the device, as SpringBoard launched it.
@@ -49,6 +52,7 @@ struct RunningApplication {
   std::string identifier;
   int pid = 0;
   std::string state;  // "active", "inactive" or "background"
+  bool operator==(const RunningApplication&) const = default;
 };
 
 struct State {
@@ -88,6 +92,7 @@ struct State {
   double tiltX = 0, tiltY = 0, tiltZ = 0;
   std::vector<RunningApplication> runningApplications;  // in launch order
   double batteryLevel = 1.0;                            // 0 to 1
+  bool operator==(const State&) const = default;
 };
 
 // A new device's state for a profile: no cellular data without a radio.
