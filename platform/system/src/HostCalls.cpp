@@ -3,7 +3,8 @@
 #include <KGBSD/mount.h>
 #include <KGBSD/unistd.h>
 #include <KGDevice/Profile.h>
-#include <KGFoundation/DevicePath.h>
+#include <KGFoundation/SafeFile.h>
+#include <fcntl.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -19,13 +20,14 @@ int statfs(const char* path, struct statfs* buf) {
     errno = EFAULT;
     return -1;
   }
-  auto host = kg::device::hostPath(path);
-  if (!host) {
-    errno = ENOENT;
+  // Opened beneath the root, which follows links that stay inside it ("/var").
+  kg::device::UniqueFd file(kg::device::openFile(path, O_PATH));
+  if (file.get() < 0) {
+    if (errno == EACCES) errno = ENOENT;
     return -1;
   }
   struct ::statvfs vfs {};
-  if (::statvfs(host->c_str(), &vfs) != 0) return -1;
+  if (::fstatvfs(file.get(), &vfs) != 0) return -1;
   *buf = {};
   buf->f_bsize = static_cast<std::uint32_t>(vfs.f_frsize ? vfs.f_frsize : vfs.f_bsize);
   buf->f_iosize = static_cast<std::int32_t>(vfs.f_bsize);

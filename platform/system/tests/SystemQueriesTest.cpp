@@ -11,6 +11,7 @@
 #include <sys/statvfs.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
@@ -203,6 +204,10 @@ TEST_F(SystemQueriesTest, FileSystemSizesAreThoseOfTheFileSystemHoldingTheDevice
   EXPECT_STREQ(fs.f_mntonname, "/var");
   errno = 0;
   EXPECT_EQ(bsd::statfs("/no/such/folder", &fs), -1);
+  EXPECT_EQ(errno, ENOENT);
+  std::filesystem::create_directory_symlink("/", device_.root() / "private/var/out");
+  errno = 0;
+  EXPECT_EQ(bsd::statfs("/private/var/out", &fs), -1);
   EXPECT_EQ(errno, ENOENT);
 }
 
