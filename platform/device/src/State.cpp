@@ -180,6 +180,8 @@ struct Stored {
   std::optional<State> state;
 };
 
+enum class Access { Read, Write };
+
 // The lock file beside the state stays open in the process. flock does not
 // tell the threads of one process apart, so they take turns on a mutex too;
 // a forked child opens its own, as one shared with its parent would not
@@ -249,18 +251,18 @@ class StateLockFile {
     return count;
   }
 
-  // Locks the file of the current device; -1 when it cannot be had. Called
-  // with `turns` held.
-  int lock(int operation) {
+  // Opens the file of the current device, and locks it for a writer; -1
+  // when it cannot be had. Called with `turns` held.
+  int open(Access access) {
     for (int attempt = 0; attempt < 2; ++attempt) {
       std::string root = kg::device::root().string();
       if (fd_ < 0 || root != root_) reopen(root);
       if (fd_ < 0) return -1;
-      ::flock(fd_, operation);
+      if (access == Access::Write) ::flock(fd_, LOCK_EX);
       // A lock file removed meanwhile (a device made afresh) locks nothing.
       struct stat info;
       if (::fstat(fd_, &info) == 0 && info.st_nlink > 0) return fd_;
-      ::flock(fd_, LOCK_UN);
+      if (access == Access::Write) ::flock(fd_, LOCK_UN);
       close();
     }
     return -1;
@@ -302,21 +304,24 @@ class StateLockFile {
   std::optional<Known> known_;
 };
 
-// A lock on the file beside the state, held for the scope: exclusive for
-// writers, shared for readers.
+// The file beside the state, for the scope: locked for writers, so that a
+// read-change-write is never lost in between. Readers need no lock: a state
+// file is replaced whole, and never rewritten in place while anyone has it
+// open, and a writer changes the file before its count.
 class StateLock {
  public:
-  explicit StateLock(int operation = LOCK_EX) {
+  explicit StateLock(Access access = Access::Write) {
     // A reader inside a writer's change (on its thread) is covered already.
     if (heldHere) return;
     auto& file = StateLockFile::instance();
     file.turns.lock();
     heldHere = owns_ = true;
-    fd_ = file.lock(operation);
+    locked_ = access == Access::Write;
+    fd_ = file.open(access);
   }
   ~StateLock() {
     if (!owns_) return;
-    if (fd_ >= 0) ::flock(fd_, LOCK_UN);
+    if (fd_ >= 0 && locked_) ::flock(fd_, LOCK_UN);
     heldHere = false;
     StateLockFile::instance().turns.unlock();
   }
@@ -326,6 +331,7 @@ class StateLock {
  private:
   static thread_local bool heldHere;
   bool owns_ = false;
+  bool locked_ = false;
   int fd_ = -1;
 };
 
@@ -387,7 +393,7 @@ State initialState(const Profile& profile) {
 }
 
 State currentState() {
-  StateLock lock(LOCK_SH);
+  StateLock lock(Access::Read);
   auto record = StateLockFile::instance().record();
   return stateOf(*storedFields(record.generation), record);
 }

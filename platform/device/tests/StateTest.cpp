@@ -97,6 +97,39 @@ TEST_F(StateTest, TwoProcessesTakingTurnsSeeEachOthersWrites) {
   EXPECT_EQ(kg::device::currentState().springBoardStartCount, kTurns - 1);
 }
 
+// Readers take no lock: while another process writes states of changing
+// sizes, every state read must still be one that was written whole.
+TEST_F(StateTest, AReaderSeesOnlyWholeStatesWhileAnotherProcessWrites) {
+  constexpr int kWrites = 300;
+  pid_t child = fork();
+  if (child == 0) {
+    for (int i = 1; i <= kWrites; ++i) {
+      bool ok = kg::device::updateState([&](State& s) {
+        s.springBoardStartCount = i;
+        s.frontmostApplication = std::string(static_cast<std::size_t>(i % 37), 'x');
+        s.notificationCenterOpen = i % 2 == 1;
+      });
+      if (!ok) _exit(2);
+    }
+    _exit(0);
+  }
+  std::int64_t last = 0;
+  while (last < kWrites) {
+    State s = kg::device::currentState();
+    ASSERT_GE(s.springBoardStartCount, last);
+    last = s.springBoardStartCount;
+    ASSERT_EQ(s.frontmostApplication.size(), static_cast<std::size_t>(last % 37));
+    int status = 0;
+    if (last < kWrites && waitpid(child, &status, WNOHANG) == child) {
+      ASSERT_EQ(kg::device::currentState().springBoardStartCount, kWrites) << status;
+      break;
+    }
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
 // Opening and closing Notification Center happen at every look at the widget;
 // they must not cost a new state file, nor be lost by the writes around them.
 TEST_F(StateTest, NotificationCenterOpenIsKeptBesideTheStateFile) {

@@ -2,10 +2,9 @@
 // The simulated device's live state, kept as a property list inside the device
 // root so that it outlives SpringBoard and every process of the device sees
 // it; whether Notification Center is open is one byte in the lock file beside
-// it. Writers replace the whole file atomically under an exclusive lock, and
-// readers take it shared so that a read-change-write is never lost in
-// between; readers never fail (a missing or broken file reads as a new
-// device's state).
+// it. Writers replace the whole file atomically under an exclusive lock, so
+// that a read-change-write is never lost in between; readers need no lock
+// and never fail (a missing or broken file reads as a new device's state).
 #include <KGDevice/Profile.h>
 
 #include <cstdint>
