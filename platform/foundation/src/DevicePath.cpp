@@ -170,22 +170,29 @@ Walk walkBelow(const fs::path& deviceRoot, const detail::RootFolder& folder,
 
 }  // namespace
 
-fs::path root() {
+// Asked for at every file access, so it hands out this thread's copy, made
+// again only when the root it stands for changes.
+const fs::path& root() {
+  static thread_local fs::path current;
+  auto keep = [](const fs::path& root) -> const fs::path& {
+    if (current.native() != root.native()) current = root;
+    return current;
+  };
   {
     std::lock_guard lock(rootMutex);
-    if (rootOverride) return *rootOverride;
+    if (rootOverride) return keep(*rootOverride);
   }
   if (const char* explicitRoot = nonEmptyEnv("KG_DEVICE_ROOT")) {
-    // Asked for at every file access; an absolute root does not depend on the
-    // working folder, so its normal form is kept while the variable holds it.
-    if (explicitRoot[0] != '/') return makeAbsolute(explicitRoot);
+    // An absolute root does not depend on the working folder, so its normal
+    // form is kept while the variable holds it.
+    if (explicitRoot[0] != '/') return keep(makeAbsolute(explicitRoot));
     static thread_local std::string lastValue;
     static thread_local fs::path lastRoot;
     if (lastValue != explicitRoot) {
       lastRoot = makeAbsolute(explicitRoot);
       lastValue = explicitRoot;
     }
-    return lastRoot;
+    return keep(lastRoot);
   }
   fs::path data;
   if (const char* xdg = nonEmptyEnv("XDG_DATA_HOME"); xdg && fs::path(xdg).is_absolute()) {
@@ -193,7 +200,7 @@ fs::path root() {
   } else {
     data = homeFolder() / ".local/share";
   }
-  return makeAbsolute(data / "kestrelgate/device");
+  return keep(makeAbsolute(data / "kestrelgate/device"));
 }
 
 void setRoot(const fs::path& newRoot) {

@@ -228,7 +228,7 @@ std::optional<std::string> NSBundle::pathForResource(std::string_view name,
   if (name.empty()) return std::nullopt;
   while (!type.empty() && type.front() == '.') type.remove_prefix(1);
   std::string file(name);
-  if (!type.empty()) file += "." + std::string(type);
+  if (!type.empty()) file.append(".").append(type);
   for (const char* folder : {"", "/en.lproj", "/English.lproj"}) {
     std::string candidate = path_ + folder + "/" + file;
     auto host = kg::device::hostPath(candidate);

@@ -11,8 +11,9 @@
 namespace kg::device {
 
 // KG_DEVICE_ROOT, else $XDG_DATA_HOME/kestrelgate/device, else
-// ~/.local/share/kestrelgate/device. Always absolute.
-std::filesystem::path root();
+// ~/.local/share/kestrelgate/device. Always absolute. The reference is this
+// thread's, and holds the root of the next call to root() on the thread.
+const std::filesystem::path& root();
 
 // Process-wide override of root(); also exported as KG_DEVICE_ROOT so that
 // child processes use the same device.
