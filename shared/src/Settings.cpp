@@ -16,20 +16,24 @@ plist::Dictionary readMainSettings(plist::Format* format) {
   return plist::readDictionary(kMainSettingsPath, format);
 }
 
+std::shared_ptr<const plist::Dictionary> sharedMainSettings(plist::Format* format) {
+  return plist::readSharedDictionary(kMainSettingsPath, format);
+}
+
 bool writeMainSettings(const plist::Dictionary& settings) {
   return writeXml(kMainSettingsPath, plist::Value(settings));
 }
 
 bool settingBool(const char* key) {
-  return plist::boolForKey(readMainSettings(), key);
+  return plist::boolForKey(*sharedMainSettings(), key);
 }
 
 std::int64_t settingInteger(const char* key) {
-  return plist::integerForKey(readMainSettings(), key);
+  return plist::integerForKey(*sharedMainSettings(), key);
 }
 
 std::optional<std::string> settingString(const char* key) {
-  return plist::stringForKey(readMainSettings(), key);
+  return plist::stringForKey(*sharedMainSettings(), key);
 }
 
 bool updateMainSettings(const std::function<void(plist::Dictionary&)>& change) {
@@ -65,6 +69,10 @@ bool writeDisabledList(const plist::Array& names) {
 
 plist::Dictionary readOrderTable() {
   return plist::readDictionary(kOrderTablePath);
+}
+
+std::shared_ptr<const plist::Dictionary> sharedOrderTable() {
+  return plist::readSharedDictionary(kOrderTablePath);
 }
 
 bool writeOrderTable(const plist::Dictionary& table) {

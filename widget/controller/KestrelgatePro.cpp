@@ -87,7 +87,7 @@ void KestrelgatePro::scrollViewDidScroll(const std::shared_ptr<UIScrollView>& sc
 }
 
 void KestrelgatePro::checkUserLastPageSettings() {
-  checkUserLastPageSettings(kg::shared::readMainSettings());
+  checkUserLastPageSettings(*kg::shared::sharedMainSettings());
 }
 
 void KestrelgatePro::checkUserLastPageSettings(const plist::Dictionary& settings) {
@@ -106,7 +106,8 @@ void KestrelgatePro::viewDidAppear() {
 void KestrelgatePro::viewWillDisappear() {
   opening_.reset();
   plist::Format format = plist::Format::XML;
-  auto settings = kg::shared::readMainSettings(&format);
+  const auto shared = kg::shared::sharedMainSettings(&format);
+  const auto& settings = *shared;
   if (!plist::boolForKey(settings, kg::shared::kKestrelgateEnableWidget)) return;
   const auto dots = page_;
   killLoadingScreen();

@@ -18,7 +18,7 @@ std::vector<std::string> readEnabledNames() {
 }
 
 const plist::Dictionary& SharedWidgetFiles::settings() {
-  if (!settings_) settings_ = kg::shared::readMainSettings();
+  if (!settings_) settings_ = kg::shared::sharedMainSettings();
   return *settings_;
 }
 
@@ -44,9 +44,9 @@ std::vector<std::string> SharedWidgetFiles::enabledList() {
 }
 
 std::function<int(const std::string&)> SharedWidgetFiles::orderTable() {
-  if (!order_) order_ = kg::shared::readOrderTable();
+  if (!order_) order_ = kg::shared::sharedOrderTable();
   return
-      [table = *order_](const std::string& name) { return kg::shared::pageNumberFor(table, name); };
+      [table = order_](const std::string& name) { return kg::shared::pageNumberFor(*table, name); };
 }
 
 std::vector<std::string> SharedWidgetFiles::pluginsFolderEntries() {

@@ -2,6 +2,7 @@
 // The build's view of the shared settings files on the device.
 #include <KGFoundation/Plist.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,9 +25,9 @@ class SharedWidgetFiles : public WidgetFiles {
   std::vector<std::string> pluginsFolderEntries() override;
 
  private:
-  std::optional<plist::Dictionary> settings_;
+  std::shared_ptr<const plist::Dictionary> settings_;
   std::optional<std::vector<std::string>> enabled_;
-  std::optional<plist::Dictionary> order_;
+  std::shared_ptr<const plist::Dictionary> order_;
 };
 
 // The enabled list's elements in order; an element that is not a string counts

@@ -75,26 +75,28 @@ std::string keyOf(const std::filesystem::path& root, std::string_view devicePath
 
 }  // namespace
 
-std::optional<Value> keptValue(const std::filesystem::path& root, std::string_view devicePath,
-                               Format* format) {
+std::shared_ptr<const Value> keptValue(const std::filesystem::path& root,
+                                       std::string_view devicePath, Format* format) {
   const std::string key = keyOf(root, devicePath);
   auto kept = cache().find(key);
-  if (!kept) return std::nullopt;
+  if (!kept) return nullptr;
   auto identity = kg::currentIdentity(root, devicePath);
   if (!identity || !(*identity == kept->identity)) {
     cache().forget(key, kept.get());
-    return std::nullopt;
+    return nullptr;
   }
   if (format) *format = kept->format;
-  return kept->value;
+  return {kept, &kept->value};
 }
 
-void keepValue(const std::filesystem::path& root, std::string_view devicePath,
-               const kg::FileIdentity& identity, timespec start, const Value& value,
-               Format format) {
-  if (identity.size > kMaxFileBytes || !kg::isSettled(identity, start)) return;
-  cache().keep(
-      std::make_shared<const Kept>(Kept{keyOf(root, devicePath), identity, value, format}));
+std::shared_ptr<const Value> keepValue(const std::filesystem::path& root,
+                                       std::string_view devicePath,
+                                       const kg::FileIdentity& identity, timespec start,
+                                       Value value, Format format) {
+  auto kept = std::make_shared<const Kept>(
+      Kept{keyOf(root, devicePath), identity, std::move(value), format});
+  if (identity.size <= kMaxFileBytes && kg::isSettled(identity, start)) cache().keep(kept);
+  return {kept, &kept->value};
 }
 
 }  // namespace plist::detail

@@ -7,18 +7,21 @@
 #include <KGFoundation/Plist.h>
 
 #include <filesystem>
-#include <optional>
+#include <memory>
 #include <string_view>
 
 namespace plist::detail {
 
 // The value read last from `devicePath` under `root`, when the file there is
 // still the one it was read from.
-std::optional<Value> keptValue(const std::filesystem::path& root, std::string_view devicePath,
-                               Format* format);
+std::shared_ptr<const Value> keptValue(const std::filesystem::path& root,
+                                       std::string_view devicePath, Format* format);
 
-// Keeps what a read that began at `start` found in a file of `identity`.
-void keepValue(const std::filesystem::path& root, std::string_view devicePath,
-               const kg::FileIdentity& identity, timespec start, const Value& value, Format format);
+// Keeps what a read that began at `start` found in a file of `identity`, and
+// hands it out.
+std::shared_ptr<const Value> keepValue(const std::filesystem::path& root,
+                                       std::string_view devicePath,
+                                       const kg::FileIdentity& identity, timespec start,
+                                       Value value, Format format);
 
 }  // namespace plist::detail

@@ -110,18 +110,24 @@ bool writeHostFile(const fs::path& hostPath, const Value& value, Format format) 
   return kg::writeHostFileAtomically(hostPath, encodedForFile(value, format));
 }
 
-std::optional<Value> readFile(std::string_view devicePath, Format* format) {
-  const fs::path root = kg::device::root();
+std::shared_ptr<const Value> readSharedFile(std::string_view devicePath, Format* format) {
+  const fs::path& root = kg::device::root();
   if (auto kept = detail::keptValue(root, devicePath, format)) return kept;
   const timespec start = kg::readStartTime();
   struct stat info;
   auto bytes = kg::detail::readFileBytes(root, devicePath, info);
-  if (!bytes) return std::nullopt;
+  if (!bytes) return nullptr;
   Format parsed = Format::XML;
   auto value = detail::parseFileBytes(*bytes, &parsed);
   if (format) *format = parsed;
-  if (value) detail::keepValue(root, devicePath, kg::FileIdentity::of(info), start, *value, parsed);
-  return value;
+  if (!value) return nullptr;
+  return detail::keepValue(root, devicePath, kg::FileIdentity::of(info), start, std::move(*value),
+                           parsed);
+}
+
+std::optional<Value> readFile(std::string_view devicePath, Format* format) {
+  if (auto shared = readSharedFile(devicePath, format)) return *shared;
+  return std::nullopt;
 }
 
 bool writeFile(std::string_view devicePath, const Value& value, Format format) {
@@ -186,6 +192,15 @@ Dictionary readDictionary(std::string_view devicePath, Format* format) {
     return std::move(*dictionary);
   }
   return {};
+}
+
+std::shared_ptr<const Dictionary> readSharedDictionary(std::string_view devicePath,
+                                                       Format* format) {
+  auto value = readSharedFile(devicePath, format);
+  if (const Dictionary* dictionary = value ? value->asDictionary() : nullptr) {
+    return {value, dictionary};
+  }
+  return std::make_shared<const Dictionary>();
 }
 
 Array readArray(std::string_view devicePath) {

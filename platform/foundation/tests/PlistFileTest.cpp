@@ -333,8 +333,13 @@ TEST_F(PlistFiles, KeptValuesGiveWayToEveryChangeOfTheirFile) {
     ASSERT_EQ(plist::readDictionary(folder + change.name), before) << change.name;
   }
   for (const auto& change : changes) {
+    // A reader holding the shared reading keeps what it read.
+    const auto held = plist::readSharedDictionary(folder + change.name);
+    EXPECT_EQ(plist::readSharedDictionary(folder + change.name), held) << change.name;
     change.apply(hostOf(change.name));
+    EXPECT_EQ(*plist::readSharedDictionary(folder + change.name), change.expected) << change.name;
     EXPECT_EQ(plist::readDictionary(folder + change.name), change.expected) << change.name;
+    EXPECT_EQ(*held, before) << change.name;
   }
 }
 

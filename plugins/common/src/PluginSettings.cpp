@@ -5,12 +5,12 @@
 
 namespace kg::plugin {
 
-plist::Dictionary readPluginSettings() {
-  return kg::shared::readMainSettings();
+std::shared_ptr<const plist::Dictionary> readPluginSettings() {
+  return kg::shared::sharedMainSettings();
 }
 
 std::optional<std::string> currentThemeSetting() {
-  return currentThemeSetting(readPluginSettings());
+  return currentThemeSetting(*readPluginSettings());
 }
 
 std::optional<std::string> currentThemeSetting(const plist::Dictionary& settings) {
@@ -22,7 +22,7 @@ bool confirmationDialogSetting() {
 }
 
 std::int64_t cameraModeSetting() {
-  return cameraModeSetting(readPluginSettings());
+  return cameraModeSetting(*readPluginSettings());
 }
 
 std::int64_t cameraModeSetting(const plist::Dictionary& settings) {

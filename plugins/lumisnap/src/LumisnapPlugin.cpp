@@ -14,9 +14,9 @@ bool LumisnapPlugin::initWithFrame(const CGRect& frame) {
   if (!UIView::initWithFrame(frame)) return false;
   kg::plugin::setUpPage(*this);
   const auto settings = kg::plugin::readPluginSettings();
-  openCameraMode_ = kg::plugin::cameraModeSetting(settings);
+  openCameraMode_ = kg::plugin::cameraModeSetting(*settings);
   const kg::plugin::ThemeFileImages images(kg::lumisnap::kLumisnapThemeFolder,
-                                           kg::plugin::currentThemeSetting(settings));
+                                           kg::plugin::currentThemeSetting(*settings));
   auto flashImage = kg::plugin::loadImage(images.pathFor(kg::lumisnap::kTorchImage));
   auto cameraImage =
       kg::plugin::loadImage(images.pathFor(kg::lumisnap::cameraPicture(openCameraMode_)));

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +26,9 @@ bool updateMainSettings(const std::function<void(plist::Dictionary&)>& change);
 
 // `format`, when given, receives the form the file was read in.
 plist::Dictionary readMainSettings(plist::Format* format = nullptr);
+// As readMainSettings, for looking keys up: the reading is shared, not copied,
+// while the file stays unchanged.
+std::shared_ptr<const plist::Dictionary> sharedMainSettings(plist::Format* format = nullptr);
 bool writeMainSettings(const plist::Dictionary& settings);
 
 plist::Array readEnabledList();
@@ -32,6 +36,7 @@ bool writeEnabledList(const plist::Array& names);
 plist::Array readDisabledList();
 bool writeDisabledList(const plist::Array& names);
 plist::Dictionary readOrderTable();
+std::shared_ptr<const plist::Dictionary> sharedOrderTable();
 bool writeOrderTable(const plist::Dictionary& table);
 plist::Array readCameraBundleList();
 bool writeCameraBundleList(const plist::Array& entries);

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -26,6 +27,12 @@ namespace plist {
 Dictionary readDictionary(std::string_view devicePath, Format* format = nullptr);
 Array readArray(std::string_view devicePath);
 std::optional<Value> readFile(std::string_view devicePath, Format* format = nullptr);
+// As readFile, without a copy: the value is shared with other readers of the
+// file while it stays unchanged. Null when readFile gives nothing.
+std::shared_ptr<const Value> readSharedFile(std::string_view devicePath, Format* format = nullptr);
+// The dictionary readSharedFile finds, or an empty one; never null.
+std::shared_ptr<const Dictionary> readSharedDictionary(std::string_view devicePath,
+                                                       Format* format = nullptr);
 bool writeFile(std::string_view devicePath, const Value& value, Format format = Format::XML);
 // As writeFile, atomic but not flushed to the disk: for run-time state that a
 // crash may set back to its previous content, but never leave torn.

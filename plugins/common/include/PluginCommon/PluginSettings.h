@@ -6,13 +6,14 @@
 #include <KGFoundation/Plist.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace kg::plugin {
 
 // The main settings file as it is now; empty when missing or unreadable.
-plist::Dictionary readPluginSettings();
+std::shared_ptr<const plist::Dictionary> readPluginSettings();
 
 std::optional<std::string> currentThemeSetting();
 std::optional<std::string> currentThemeSetting(const plist::Dictionary& settings);
