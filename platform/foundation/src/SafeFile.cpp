@@ -310,7 +310,8 @@ int openBeneath(const fs::path& root, std::string_view devicePath, int flags, mo
 }  // namespace
 
 int openFile(const fs::path& root, std::string_view devicePath, int flags, mode_t mode) {
-  flags |= O_NONBLOCK | O_CLOEXEC;
+  // openat2 refuses O_NONBLOCK beside O_PATH, which cannot block anyway.
+  flags |= (flags & O_PATH) ? O_CLOEXEC : O_NONBLOCK | O_CLOEXEC;
   if (int fd = openBeneath(root, devicePath, flags, mode); fd != kUseResolver) return fd;
   bool followLast = !(flags & O_NOFOLLOW) && (flags & (O_CREAT | O_EXCL)) != (O_CREAT | O_EXCL);
   auto resolved = resolveOrDeny(root, devicePath, followLast);
