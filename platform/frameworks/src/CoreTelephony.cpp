@@ -13,31 +13,30 @@ std::optional<std::string> present(const std::string& text) {
   return text;
 }
 
+// The carrier's figures as the profile gave them when it was asked for.
 class Carrier : public CTCarrier {
  public:
-  explicit Carrier(kg::device::Profile profile) : profile_(std::move(profile)) {}
-  std::optional<std::string> carrierName() const override { return present(profile_.carrierName); }
-  std::optional<std::string> mobileCountryCode() const override {
-    return present(profile_.mobileCountryCode);
-  }
-  std::optional<std::string> mobileNetworkCode() const override {
-    return present(profile_.mobileNetworkCode);
-  }
-  std::optional<std::string> isoCountryCode() const override {
-    return present(profile_.isoCountryCode);
-  }
+  explicit Carrier(const kg::device::Profile& profile)
+      : name_(present(profile.carrierName)),
+        countryCode_(present(profile.mobileCountryCode)),
+        networkCode_(present(profile.mobileNetworkCode)),
+        isoCountryCode_(present(profile.isoCountryCode)) {}
+  std::optional<std::string> carrierName() const override { return name_; }
+  std::optional<std::string> mobileCountryCode() const override { return countryCode_; }
+  std::optional<std::string> mobileNetworkCode() const override { return networkCode_; }
+  std::optional<std::string> isoCountryCode() const override { return isoCountryCode_; }
   bool allowsVOIP() const override { return true; }
 
  private:
-  kg::device::Profile profile_;
+  std::optional<std::string> name_, countryCode_, networkCode_, isoCountryCode_;
 };
 
 class NetworkInfo : public CTTelephonyNetworkInfo {
  public:
   std::shared_ptr<CTCarrier> subscriberCellularProvider() const override {
-    auto profile = kg::device::currentProfile();
+    const auto& profile = kg::device::currentProfile();
     if (!profile.hasCellular) return nullptr;
-    return std::make_shared<Carrier>(std::move(profile));
+    return std::make_shared<Carrier>(profile);
   }
 };
 

@@ -4,12 +4,16 @@
 #include <KGSystem/HostSources.h>
 #include <KGTesting/TemporaryDevice.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "../src/ProcText.h"
 
 namespace {
 
@@ -83,6 +87,21 @@ TEST_F(LiveHostTest, LoadAveragesAgreeWithProcLoadavg) {
     EXPECT_GE(load[i], std::min(before[i], after[i]) - 0.005) << i;
     EXPECT_LE(load[i], std::max(before[i], after[i]) + 0.005) << i;
   }
+}
+
+// Host files stay open between readings: each reading must still be made afresh.
+TEST_F(LiveHostTest, AHostFileReadAgainIsMadeAfresh) {
+  auto lastProcess = [] {
+    auto w = words(kg::sys::readProcFile("/proc/loadavg"));
+    return w.size() == 5 ? w[4] : "";
+  };
+  const std::string before = lastProcess();
+  ASSERT_FALSE(before.empty());
+  pid_t child = fork();
+  if (child == 0) _exit(0);
+  ASSERT_GT(child, 0);
+  waitpid(child, nullptr, 0);
+  EXPECT_NE(lastProcess(), before);
 }
 
 TEST_F(LiveHostTest, DiskSizesAgreeWithDf) {
