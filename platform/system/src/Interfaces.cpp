@@ -1,7 +1,5 @@
 #include <KGBSD/ifaddrs.h>
 #include <KGSystem/HostSources.h>
-#include <ifaddrs.h>
-#include <linux/if_link.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -10,6 +8,7 @@
 #include <type_traits>
 
 #include "Host.h"
+#include "HostNetlink.h"
 
 namespace kg::bsd {
 namespace {
@@ -71,19 +70,14 @@ void fillLinkAddress(const sys::PhoneInterface& phone, sockaddr_dl& link) {
             reinterpret_cast<std::uint8_t*>(link.sdl_data) + phone.name.size());
 }
 
-// The host's byte counters. Its interface list carries each interface's
-// statistics, the 32-bit counts of what net/dev shows in full, so with the
-// host's own /proc they are taken from there; a fixture /proc gives its own.
-std::map<std::string, sys::InterfaceCounters> hostCounters(const ::ifaddrs* host) {
-  if (!host || sys::procRoot() != "/proc") return sys::readInterfaceCounters();
-  std::map<std::string, sys::InterfaceCounters> all;
-  for (const ::ifaddrs* h = host; h; h = h->ifa_next) {
-    if (!h->ifa_addr || h->ifa_addr->sa_family != AF_PACKET || !h->ifa_data) continue;
-    const auto* stats = static_cast<const ::rtnl_link_stats*>(h->ifa_data);
-    all[h->ifa_name] = {stats->rx_bytes, stats->rx_packets, stats->rx_errors,
-                        stats->tx_bytes, stats->tx_packets, stats->tx_errors};
-  }
-  return all;
+// The host's byte counters of the interfaces behind the phone's: from the
+// kernel with the host's own /proc, else from the fixture's net/dev.
+std::map<std::string, sys::InterfaceCounters> hostCounters(
+    const std::vector<sys::PhoneInterface>& phones) {
+  if (sys::procRoot() != "/proc") return sys::readInterfaceCounters();
+  std::vector<std::string> names;
+  for (const auto& phone : phones) names.push_back(phone.hostName);
+  return sys::hostLinkCounters(names);
 }
 
 }  // namespace
@@ -125,39 +119,41 @@ int getifaddrs(ifaddrs** list) {
     errno = EINVAL;
     return -1;
   }
-  ::ifaddrs* host = nullptr;
-  if (::getifaddrs(&host) != 0) host = nullptr;
-  const auto counters = hostCounters(host);
+  const auto phones = sys::phoneInterfaces();
+  const auto counters = hostCounters(phones);
+  const auto host = sys::hostAddresses();
   ifaddrs* head = nullptr;
   ifaddrs** tail = &head;
   auto append = [&](Entry* e) {
     *tail = &e->ifa;
     tail = &e->ifa.ifa_next;
   };
-  for (const auto& phone : sys::phoneInterfaces()) {
+  for (const auto& phone : phones) {
     Entry* link = newEntry(phone);
     fillLinkAddress(phone, link->address.link);
     link->ifa.ifa_addr = &link->address.plain;
     fillInterfaceData(phone, counters, link->data);
     link->ifa.ifa_data = &link->data;
     append(link);
-    if (!phone.carriesAddresses) continue;
-    for (::ifaddrs* h = host; h; h = h->ifa_next) {
-      if (!h->ifa_addr || phone.hostName != h->ifa_name) continue;
+    if (!phone.carriesAddresses || !host) continue;
+    for (const auto& h : *host) {
+      if (phone.hostName != h.interface) continue;
       Entry* e = newEntry(phone);
-      if (!copyHostAddress(h->ifa_addr, e->address)) {
+      if (!copyHostAddress(reinterpret_cast<const ::sockaddr*>(&h.address), e->address)) {
         delete e;
         continue;
       }
       e->ifa.ifa_addr = &e->address.plain;
-      if (copyHostAddress(h->ifa_netmask, e->netmask)) e->ifa.ifa_netmask = &e->netmask.plain;
-      if (copyHostAddress(h->ifa_broadaddr, e->destination)) {
+      if (copyHostAddress(reinterpret_cast<const ::sockaddr*>(&h.netmask), e->netmask)) {
+        e->ifa.ifa_netmask = &e->netmask.plain;
+      }
+      if (h.destination &&
+          copyHostAddress(reinterpret_cast<const ::sockaddr*>(&*h.destination), e->destination)) {
         e->ifa.ifa_dstaddr = &e->destination.plain;
       }
       append(e);
     }
   }
-  if (host) ::freeifaddrs(host);
   *list = head;
   return 0;
 }

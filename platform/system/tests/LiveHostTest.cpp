@@ -3,16 +3,21 @@
 #include <KGBSD/BSD.h>
 #include <KGSystem/HostSources.h>
 #include <KGTesting/TemporaryDevice.h>
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <ifaddrs.h>
+#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "../src/HostNetlink.h"
 #include "../src/ProcText.h"
 
 namespace {
@@ -102,6 +107,69 @@ TEST_F(LiveHostTest, AHostFileReadAgainIsMadeAfresh) {
   ASSERT_GT(child, 0);
   waitpid(child, nullptr, 0);
   EXPECT_NE(lastProcess(), before);
+}
+
+std::string text(const sockaddr* address) {
+  char out[INET6_ADDRSTRLEN] = {};
+  if (!address) return "";
+  if (address->sa_family == AF_INET) {
+    inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(address)->sin_addr, out, sizeof out);
+  } else if (address->sa_family == AF_INET6) {
+    const auto* in6 = reinterpret_cast<const sockaddr_in6*>(address);
+    inet_ntop(AF_INET6, &in6->sin6_addr, out, sizeof out);
+    return std::string(out) + "%" + std::to_string(in6->sin6_scope_id);
+  }
+  return out;
+}
+
+std::set<std::string> kernelAddresses() {
+  std::set<std::string> all;
+  auto addresses = kg::sys::hostAddresses();
+  if (!addresses) return all;
+  for (const auto& a : *addresses) {
+    auto* destination =
+        a.destination ? reinterpret_cast<const sockaddr*>(&*a.destination) : nullptr;
+    all.insert(a.interface + " " + text(reinterpret_cast<const sockaddr*>(&a.address)) + " " +
+               text(reinterpret_cast<const sockaddr*>(&a.netmask)) + " " + text(destination));
+  }
+  return all;
+}
+
+TEST_F(LiveHostTest, AddressesAreThoseGetifaddrsGives) {
+  std::set<std::string> expected;
+  ifaddrs* list = nullptr;
+  ASSERT_EQ(::getifaddrs(&list), 0);
+  for (auto* a = list; a; a = a->ifa_next) {
+    if (!a->ifa_addr || (a->ifa_addr->sa_family != AF_INET && a->ifa_addr->sa_family != AF_INET6))
+      continue;
+    expected.insert(std::string(a->ifa_name) + " " + text(a->ifa_addr) + " " +
+                    text(a->ifa_netmask) + " " + text(a->ifa_broadaddr));
+  }
+  ::freeifaddrs(list);
+  EXPECT_EQ(kernelAddresses(), expected);
+}
+
+// Addresses are kept until the kernel announces a change: in a network of
+// its own, a child sees the loopback's addresses appear once it is brought up.
+TEST_F(LiveHostTest, AddressesFollowTheKernelsAnnouncements) {
+  pid_t child = fork();
+  if (child == 0) {
+    if (::unshare(CLONE_NEWNET) != 0) _exit(77);
+    auto hasLoopback = [] {
+      for (const auto& a : kernelAddresses()) {
+        if (a.starts_with("lo 127.0.0.1 ")) return true;
+      }
+      return false;
+    };
+    if (hasLoopback()) _exit(2);
+    if (std::system("ip link set lo up") != 0) _exit(77);
+    _exit(hasLoopback() ? 0 : 3);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no network namespace of its own here";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST_F(LiveHostTest, DiskSizesAgreeWithDf) {
