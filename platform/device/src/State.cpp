@@ -422,6 +422,11 @@ bool updateState(const std::function<void(State&)>& change) {
   return storeFields(s);
 }
 
+bool setNotificationCenterOpen(bool open) {
+  StateLock lock;
+  return StateLockFile::instance().setNotificationCenterOpen(open);
+}
+
 const char* radioName(Radio radio) {
   switch (radio) {
     case Radio::AirplaneMode:

@@ -135,8 +135,12 @@ TEST_F(StateTest, AReaderSeesOnlyWholeStatesWhileAnotherProcessWrites) {
 TEST_F(StateTest, NotificationCenterOpenIsKeptBesideTheStateFile) {
   ASSERT_TRUE(kg::device::updateState([](State& s) { s.locked = true; }));
   auto before = kg::currentIdentity(kg::device::kStatePath);
-  ASSERT_TRUE(kg::device::updateState([](State& s) { s.notificationCenterOpen = true; }));
+  ASSERT_TRUE(kg::device::setNotificationCenterOpen(true));
   EXPECT_EQ(kg::currentIdentity(kg::device::kStatePath), before);
+  EXPECT_TRUE(kg::device::currentState().notificationCenterOpen);
+  ASSERT_TRUE(kg::device::updateState([](State& s) { s.notificationCenterOpen = false; }));
+  EXPECT_EQ(kg::currentIdentity(kg::device::kStatePath), before);
+  ASSERT_TRUE(kg::device::updateState([](State& s) { s.notificationCenterOpen = true; }));
   ASSERT_TRUE(kg::device::updateState([](State& s) { s.springBoardStartCount = 2; }));
   State s = kg::device::currentState();
   EXPECT_TRUE(s.notificationCenterOpen && s.locked);

@@ -122,7 +122,7 @@ void WidgetHost::layoutWindow() {
 bool WidgetHost::open() {
   if (open_) return false;
   open_ = true;
-  kg::device::updateState([](kg::device::State& s) { s.notificationCenterOpen = true; });
+  kg::device::setNotificationCenterOpen(true);
   for (auto& w : widgets_) {
     contained(w.bundlePath, "viewWillAppear", [&] { w.controller->viewWillAppear(); });
   }
@@ -161,7 +161,7 @@ bool WidgetHost::close() {
     if (w.row) w.row->removeFromSuperview();
     w.row.reset();
   }
-  kg::device::updateState([](kg::device::State& s) { s.notificationCenterOpen = false; });
+  kg::device::setNotificationCenterOpen(false);
   return true;
 }
 

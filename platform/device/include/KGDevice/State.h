@@ -102,6 +102,8 @@ bool writeState(const State& state);
 // Reads, changes and writes the state under the lock that other processes of
 // the device take too; false when the file cannot be written.
 bool updateState(const std::function<void(State&)>& change);
+// As updateState for that one field, at the cost of one byte written.
+bool setNotificationCenterOpen(bool open);
 
 const char* radioName(Radio radio);
 // The short name kgsim uses ("airplane", "data", "bluetooth", "location",
