@@ -30,12 +30,18 @@ UniqueFd routingSocket(unsigned groups) {
   return fd;
 }
 
+// The fixed header of a message, or null when the message is too short for it.
+template <class Header>
+const Header* headerOf(const nlmsghdr& message) {
+  if (message.nlmsg_len < NLMSG_LENGTH(sizeof(Header))) return nullptr;
+  return static_cast<const Header*>(NLMSG_DATA(&message));
+}
+
 // Every attribute of a message whose fixed header is `Header`.
 template <class Header>
-void forEachAttribute(const nlmsghdr& message, int headerBytes,
-                      const std::function<void(const rtattr&)>& take) {
+void forEachAttribute(const nlmsghdr& message, const std::function<void(const rtattr&)>& take) {
   if (message.nlmsg_len < NLMSG_LENGTH(sizeof(Header))) return;
-  int length = static_cast<int>(message.nlmsg_len) - headerBytes;
+  int length = static_cast<int>(message.nlmsg_len - NLMSG_LENGTH(sizeof(Header)));
   const auto* header = static_cast<const Header*>(NLMSG_DATA(&message));
   const auto* attribute = reinterpret_cast<const rtattr*>(reinterpret_cast<const char*>(header) +
                                                           NLMSG_ALIGN(sizeof(Header)));
@@ -82,13 +88,14 @@ bool setAddress(sockaddr_storage& out, int family, const rtattr& attribute, int 
 // address beside a local one.
 std::optional<HostAddress> addressOf(const nlmsghdr& message,
                                      const std::map<int, std::string>& names) {
-  const auto* header = static_cast<const ifaddrmsg*>(NLMSG_DATA(&message));
+  const auto* header = headerOf<ifaddrmsg>(message);
+  if (!header) return std::nullopt;
   const int family = header->ifa_family;
   const int index = static_cast<int>(header->ifa_index);
   auto name = names.find(index);
   if ((family != AF_INET && family != AF_INET6) || name == names.end()) return std::nullopt;
   std::optional<sockaddr_storage> address, local, broadcast;
-  forEachAttribute<ifaddrmsg>(message, NLMSG_LENGTH(sizeof(ifaddrmsg)), [&](const rtattr& a) {
+  forEachAttribute<ifaddrmsg>(message, [&](const rtattr& a) {
     auto take = [&](std::optional<sockaddr_storage>& into) {
       sockaddr_storage s{};
       if (setAddress(s, family, a, index)) into = s;
@@ -111,7 +118,7 @@ std::optional<HostAddress> addressOf(const nlmsghdr& message,
 InterfaceCounters countersOf(const nlmsghdr& message) {
   InterfaceCounters counters;
   bool wide = false;
-  forEachAttribute<ifinfomsg>(message, NLMSG_LENGTH(sizeof(ifinfomsg)), [&](const rtattr& a) {
+  forEachAttribute<ifinfomsg>(message, [&](const rtattr& a) {
     if (a.rta_type == IFLA_STATS64 && RTA_PAYLOAD(&a) >= sizeof(rtnl_link_stats64)) {
       rtnl_link_stats64 s;
       std::memcpy(&s, RTA_DATA(&a), sizeof s);
@@ -128,7 +135,7 @@ InterfaceCounters countersOf(const nlmsghdr& message) {
 
 std::optional<std::string> linkName(const nlmsghdr& message) {
   std::optional<std::string> name;
-  forEachAttribute<ifinfomsg>(message, NLMSG_LENGTH(sizeof(ifinfomsg)), [&](const rtattr& a) {
+  forEachAttribute<ifinfomsg>(message, [&](const rtattr& a) {
     if (a.rta_type == IFLA_IFNAME && RTA_PAYLOAD(&a) > 0) {
       name = std::string(static_cast<const char*>(RTA_DATA(&a)),
                          strnlen(static_cast<const char*>(RTA_DATA(&a)), RTA_PAYLOAD(&a)));
@@ -176,8 +183,8 @@ class HostInterfaces {
     if (addresses_ && !announced()) return true;
     std::map<int, std::string> names;
     bool ok = ask(RTM_GETLINK, NLM_F_DUMP, ifinfomsg{}, [&](const nlmsghdr& message) {
-      const auto* header = static_cast<const ifinfomsg*>(NLMSG_DATA(&message));
-      if (message.nlmsg_type != RTM_NEWLINK) return;
+      const auto* header = headerOf<ifinfomsg>(message);
+      if (message.nlmsg_type != RTM_NEWLINK || !header) return;
       if (auto name = linkName(message)) names[header->ifi_index] = *name;
     });
     auto addresses = std::make_shared<std::vector<HostAddress>>();
@@ -253,9 +260,10 @@ class HostInterfaces {
            message = NLMSG_NEXT(message, left)) {
         if (message->nlmsg_seq != sequence) continue;
         if (message->nlmsg_type == NLMSG_DONE) return true;
+        // A refusal (a link gone meanwhile) ends the answer; the socket goes on.
         if (message->nlmsg_type == NLMSG_ERROR) {
-          const auto* error = static_cast<const nlmsgerr*>(NLMSG_DATA(message));
-          return error->error == 0 ? true : fail();
+          const auto* error = headerOf<nlmsgerr>(*message);
+          return error && error->error == 0;
         }
         take(*message);
         if (!(message->nlmsg_flags & NLM_F_MULTI)) return true;
