@@ -362,7 +362,7 @@ bool storeFields(const State& state) {
   return true;
 }
 
-// The stored fields, a dictionary. Called under a StateLock.
+// The state file as stored, kept while it is unchanged. Called under a StateLock.
 std::shared_ptr<const Stored> storedFields(std::uint64_t generation) {
   auto& file = StateLockFile::instance();
   if (auto known = file.knownFields(generation)) return known;

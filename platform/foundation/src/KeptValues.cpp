@@ -89,13 +89,17 @@ std::shared_ptr<const Value> keptValue(const std::filesystem::path& root,
   return {kept, &kept->value};
 }
 
+bool keepable(const kg::FileIdentity& identity, timespec start) {
+  return identity.size <= kMaxFileBytes && kg::isSettled(identity, start);
+}
+
 std::shared_ptr<const Value> keepValue(const std::filesystem::path& root,
                                        std::string_view devicePath,
-                                       const kg::FileIdentity& identity, timespec start,
-                                       Value value, Format format) {
+                                       const kg::FileIdentity& identity, Value value,
+                                       Format format) {
   auto kept = std::make_shared<const Kept>(
       Kept{keyOf(root, devicePath), identity, std::move(value), format});
-  if (identity.size <= kMaxFileBytes && kg::isSettled(identity, start)) cache().keep(kept);
+  cache().keep(kept);
   return {kept, &kept->value};
 }
 

@@ -17,11 +17,14 @@ namespace plist::detail {
 std::shared_ptr<const Value> keptValue(const std::filesystem::path& root,
                                        std::string_view devicePath, Format* format);
 
-// Keeps what a read that began at `start` found in a file of `identity`, and
-// hands it out.
+// Whether what a read that began at `start` found in a file of `identity`
+// may be kept.
+bool keepable(const kg::FileIdentity& identity, timespec start);
+
+// Keeps a keepable value, and hands it out.
 std::shared_ptr<const Value> keepValue(const std::filesystem::path& root,
                                        std::string_view devicePath,
-                                       const kg::FileIdentity& identity, timespec start,
-                                       Value value, Format format);
+                                       const kg::FileIdentity& identity, Value value,
+                                       Format format);
 
 }  // namespace plist::detail

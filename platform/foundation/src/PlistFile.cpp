@@ -110,24 +110,50 @@ bool writeHostFile(const fs::path& hostPath, const Value& value, Format format) 
   return kg::writeHostFileAtomically(hostPath, encodedForFile(value, format));
 }
 
-std::shared_ptr<const Value> readSharedFile(std::string_view devicePath, Format* format) {
-  const fs::path& root = kg::device::root();
-  if (auto kept = detail::keptValue(root, devicePath, format)) return kept;
+namespace {
+
+// A file read and parsed afresh, with what decides whether it may be kept.
+struct FreshReading {
+  Value value;
+  Format format;
+  kg::FileIdentity identity;
+  bool keepable;
+};
+
+std::optional<FreshReading> readFresh(const fs::path& root, std::string_view devicePath,
+                                      Format* format) {
   const timespec start = kg::readStartTime();
   struct stat info;
   auto bytes = kg::detail::readFileBytes(root, devicePath, info);
-  if (!bytes) return nullptr;
+  if (!bytes) return std::nullopt;
   Format parsed = Format::XML;
   auto value = detail::parseFileBytes(*bytes, &parsed);
   if (format) *format = parsed;
-  if (!value) return nullptr;
-  return detail::keepValue(root, devicePath, kg::FileIdentity::of(info), start, std::move(*value),
-                           parsed);
+  if (!value) return std::nullopt;
+  auto identity = kg::FileIdentity::of(info);
+  return FreshReading{std::move(*value), parsed, identity, detail::keepable(identity, start)};
+}
+
+}  // namespace
+
+std::shared_ptr<const Value> readSharedFile(std::string_view devicePath, Format* format) {
+  const fs::path& root = kg::device::root();
+  if (auto kept = detail::keptValue(root, devicePath, format)) return kept;
+  auto fresh = readFresh(root, devicePath, format);
+  if (!fresh) return nullptr;
+  if (!fresh->keepable) return std::make_shared<const Value>(std::move(fresh->value));
+  return detail::keepValue(root, devicePath, fresh->identity, std::move(fresh->value),
+                           fresh->format);
 }
 
 std::optional<Value> readFile(std::string_view devicePath, Format* format) {
-  if (auto shared = readSharedFile(devicePath, format)) return *shared;
-  return std::nullopt;
+  const fs::path& root = kg::device::root();
+  if (auto kept = detail::keptValue(root, devicePath, format)) return *kept;
+  auto fresh = readFresh(root, devicePath, format);
+  if (!fresh) return std::nullopt;
+  if (fresh->keepable)
+    detail::keepValue(root, devicePath, fresh->identity, fresh->value, fresh->format);
+  return std::move(fresh->value);
 }
 
 bool writeFile(std::string_view devicePath, const Value& value, Format format) {

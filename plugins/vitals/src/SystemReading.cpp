@@ -6,7 +6,7 @@
 namespace kg::vitals {
 
 const plist::Dictionary& SystemReading::settings() {
-  if (!settings_) settings_ = plist::readDictionary(kg::shared::kVitalsSettingsPath);
+  if (!settings_) settings_ = plist::readSharedDictionary(kg::shared::kVitalsSettingsPath);
   return *settings_;
 }
 

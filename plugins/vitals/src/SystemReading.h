@@ -7,6 +7,7 @@
 #include <KGFoundation/Plist.h>
 #include <VitalsDevice/DeviceFunctions.h>
 
+#include <memory>
 #include <optional>
 
 #include "DeviceFigures.h"
@@ -24,7 +25,7 @@ class SystemReading {
   const DeviceFigures& figures();
 
  private:
-  std::optional<plist::Dictionary> settings_;
+  std::shared_ptr<const plist::Dictionary> settings_;
   std::optional<kg::devinfo::InterfaceList> interfaces_;
   std::optional<TrafficTotals> traffic_;
   const DeviceFigures* figures_ = nullptr;
