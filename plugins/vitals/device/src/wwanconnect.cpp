@@ -67,7 +67,7 @@ void MyCFWriteStreamClientCallBack(CFWriteStreamRef stream, CFStreamEventType ty
     info->isConnected = true;
     if (auto entries = readInterfaceList()) writeStandardError(interfaceListingText(*entries));
     if (info->clientCB) info->clientCB(info->refCon);
-    writeStandardOutput("write stream connected\n");
+    writeStandardOutput("write stream connected");
   } else if (type == kCFStreamEventEndEncountered) {
     info->isConnected = false;
   }
@@ -97,7 +97,7 @@ MyStreamInfo* StartWWAN(ConnectClientCallBack clientCB, void* refCon) {
 
   createStreamPair(info, linkHost());
   if (!info->wStreamRef) {
-    writeStandardOutput("CFWriteStreamSetClient failed\n");
+    writeStandardOutput("CFWriteStreamSetClient failed");
     return tearDown(info);
   }
   CFWriteStreamSetProperty(info->wStreamRef, kCFStreamPropertyShouldCloseNativeSocket,
@@ -107,21 +107,21 @@ MyStreamInfo* StartWWAN(ConnectClientCallBack clientCB, void* refCon) {
   const CFOptionFlags events =
       kCFStreamEventOpenCompleted | kCFStreamEventErrorOccurred | kCFStreamEventEndEncountered;
   if (!CFWriteStreamSetClient(info->wStreamRef, events, MyCFWriteStreamClientCallBack, &context)) {
-    writeStandardOutput("CFWriteStreamSetClient failed\n");
+    writeStandardOutput("CFWriteStreamSetClient failed");
     return tearDown(info);
   }
   info->isClientSet = true;
   CFWriteStreamScheduleWithRunLoop(info->wStreamRef, CFRunLoopGetCurrent(), kCFRunLoopCommonModes);
   if (!CFWriteStreamOpen(info->wStreamRef)) {
-    writeStandardOutput("CFWriteStreamOpen failed\n");
+    writeStandardOutput("CFWriteStreamOpen failed");
     return tearDown(info);
   }
 
-  writeStandardOutput("CFWriteStreamOpen returned with no error - calling CFRunLoopRun\n");
+  writeStandardOutput("CFWriteStreamOpen returned with no error - calling CFRunLoopRun");
   info->isWaiting = true;
   CFRunLoopRun();
   info->isWaiting = false;
-  writeStandardOutput("after CFRunLoopRun - returning\n");
+  writeStandardOutput("after CFRunLoopRun - returning");
 
   if (!info->errorOccurred) return info;
   return tearDown(info);
@@ -138,7 +138,7 @@ void CleanupAfterWAAN(MyStreamInfo* myInfoPtr) {
 
 void StopWWAN(MyStreamInfo* myInfoPtr) {
   requireRecord(myInfoPtr, "StopWWAN");
-  writeStandardOutput("stopWWAN entered\n");
+  writeStandardOutput("stopWWAN entered");
   myInfoPtr->isConnected = false;
   CleanupAfterWAAN(myInfoPtr);
   CFReadStreamClose(myInfoPtr->rStreamRef);

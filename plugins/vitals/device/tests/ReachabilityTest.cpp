@@ -227,15 +227,15 @@ TEST_F(CellularLink, OpensAgainstAListenerAndStaysOpen) {
     EXPECT_EQ(CFWriteStreamGetStatus(link->wStreamRef), kCFStreamStatusOpen);
     EXPECT_EQ(calls, 7);
     EXPECT_EQ(out,
-              "CFWriteStreamOpen returned with no error - calling CFRunLoopRun\n"
+              "CFWriteStreamOpen returned with no error - calling CFRunLoopRun"
               "MyCFWriteStreamClientCallBack entered - event is 1\n"
-              "write stream connected\n"
-              "after CFRunLoopRun - returning\n");
+              "write stream connected"
+              "after CFRunLoopRun - returning");
     EXPECT_TRUE(NSRunLoop::currentRunLoop().runUntil([&] { return server.accepted() == 1; }, 10));
 
     testing::internal::CaptureStdout();
     StopWWAN(link);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "stopWWAN entered\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "stopWWAN entered");
   }
 }
 
