@@ -13,13 +13,9 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 #include <map>
 #include <mutex>
 #include <optional>
-#include <system_error>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -151,13 +147,21 @@ std::optional<gid_t> groupID(const std::string& name) {
   return found->gr_gid;
 }
 
-// Applies permissions, modification date and owner and group names (only
-// when such accounts exist here). False when something could not be applied.
-bool applyAttributes(const fs::path& host, const plist::Dictionary& attributes, mode_t modeMask) {
+// A descriptor's own name in /proc, through which calls that take no
+// descriptor (a chmod of an O_PATH descriptor, a change of its times) still
+// reach exactly the file that was opened.
+std::string descriptorPath(int fd) {
+  return "/proc/self/fd/" + std::to_string(fd);
+}
+
+// Applies permissions and modification date to `target` (what the item leads
+// to) and owner and group names (only when such accounts exist here) to
+// `item` itself. False when something could not be applied.
+bool applyAttributes(int item, int target, const plist::Dictionary& attributes, mode_t modeMask) {
   bool ok = true;
   if (const plist::Value* permissions = plist::valueForKey(attributes, NSFilePosixPermissions)) {
     auto mode = static_cast<mode_t>(permissions->intValue()) & 07777 & modeMask;
-    ok = ::chmod(host.c_str(), mode) == 0 && ok;
+    ok = ::chmod(descriptorPath(target).c_str(), mode) == 0 && ok;
   }
   if (const plist::Value* date = plist::valueForKey(attributes, NSFileModificationDate);
       date && date->isDate()) {
@@ -167,7 +171,7 @@ bool applyAttributes(const fs::path& host, const plist::Dictionary& attributes, 
     times[0].tv_nsec = UTIME_OMIT;
     times[1].tv_sec = static_cast<time_t>(std::floor(seconds));
     times[1].tv_nsec = static_cast<long>((seconds - std::floor(seconds)) * 1e9);
-    ok = ::utimensat(AT_FDCWD, host.c_str(), times, 0) == 0 && ok;
+    ok = ::utimensat(AT_FDCWD, descriptorPath(target).c_str(), times, 0) == 0 && ok;
   }
   uid_t uid = static_cast<uid_t>(-1);
   gid_t gid = static_cast<gid_t>(-1);
@@ -178,14 +182,133 @@ bool applyAttributes(const fs::path& host, const plist::Dictionary& attributes, 
     if (auto id = groupID(*name)) gid = *id;
   }
   if (uid != static_cast<uid_t>(-1) || gid != static_cast<gid_t>(-1)) {
-    ok = ::lchown(host.c_str(), uid, gid) == 0 && ok;
+    ok = ::fchownat(item, "", uid, gid, AT_EMPTY_PATH) == 0 && ok;
   }
   return ok;
 }
 
-bool itemExists(const fs::path& host) {
+// Why a device path could not be opened: errno, unless the path does not
+// resolve inside the device at all.
+int openFailure(std::string_view path) {
+  const int cause = errno;
+  return kg::device::hostPath(path) ? cause : kOutsideDevice;
+}
+
+// The folder holding the item a device path names and the item's name in it;
+// the root itself for "/". Every call below acts through this folder, so a
+// link swapped into the path after it was opened cannot lead elsewhere.
+std::optional<kg::device::ParentFolder> openItem(std::string_view path) {
+  if (!path.empty() && path.find_first_not_of('/') == std::string_view::npos) {
+    kg::device::UniqueFd root(kg::device::openFile("/", O_RDONLY | O_DIRECTORY));
+    if (!root) return std::nullopt;
+    return kg::device::ParentFolder{std::move(root), "."};
+  }
+  return kg::device::openParent(path);
+}
+
+bool entryExists(int folder, const std::string& name) {
   struct stat info;
-  return ::lstat(host.c_str(), &info) == 0;
+  return ::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+std::optional<std::vector<std::string>> entryNames(int folder) {
+  int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listing < 0) return std::nullopt;
+  DIR* entries = ::fdopendir(listing);
+  if (!entries) {
+    ::close(listing);
+    return std::nullopt;
+  }
+  std::vector<std::string> names;
+  while (const dirent* entry = ::readdir(entries)) {
+    std::string_view name = entry->d_name;
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+  ::closedir(entries);
+  return names;
+}
+
+// Removes an entry and, for a folder, everything in it, each through the
+// folder that holds it; links are removed, never followed. 0 or errno.
+int removeEntry(int folder, const std::string& name) {
+  if (::unlinkat(folder, name.c_str(), 0) == 0) return 0;
+  if (errno != EISDIR) return errno;
+  kg::device::UniqueFd inner(
+      ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (!inner) return errno;
+  auto names = entryNames(inner.get());
+  if (!names) return errno;
+  for (const auto& entry : *names) {
+    if (int cause = removeEntry(inner.get(), entry); cause != 0 && cause != ENOENT) return cause;
+  }
+  return ::unlinkat(folder, name.c_str(), AT_REMOVEDIR) == 0 ? 0 : errno;
+}
+
+std::optional<std::vector<std::uint8_t>> readEntry(int fd) {
+  std::vector<std::uint8_t> bytes;
+  std::uint8_t buffer[65536];
+  for (;;) {
+    ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return std::nullopt;
+    if (got == 0) return bytes;
+    bytes.insert(bytes.end(), buffer, buffer + got);
+  }
+}
+
+// A file system that cannot refuse the replace itself is checked first.
+bool renameWithoutReplacing(int from, const std::string& fromName, int to,
+                            const std::string& toName) {
+  if (::renameat2(from, fromName.c_str(), to, toName.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL) return false;
+  if (entryExists(to, toName)) {
+    errno = EEXIST;
+    return false;
+  }
+  return ::renameat(from, fromName.c_str(), to, toName.c_str()) == 0;
+}
+
+// Copies an entry (a file, a link as a link, or a folder with everything in
+// it) from one folder to another, both sides reached only through their
+// folders' descriptors. 0 or errno.
+int copyEntry(int from, const std::string& fromName, int to, const std::string& toName) {
+  struct stat info;
+  if (::fstatat(from, fromName.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return errno;
+  if (S_ISLNK(info.st_mode)) {
+    std::string target(static_cast<std::size_t>(info.st_size) + 1, '\0');
+    ssize_t length = ::readlinkat(from, fromName.c_str(), target.data(), target.size());
+    if (length < 0) return errno;
+    if (static_cast<std::size_t>(length) >= target.size()) return EAGAIN;  // changed meanwhile
+    target.resize(static_cast<std::size_t>(length));
+    return ::symlinkat(target.c_str(), to, toName.c_str()) == 0 ? 0 : errno;
+  }
+  if (S_ISDIR(info.st_mode)) {
+    kg::device::UniqueFd source(
+        ::openat(from, fromName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!source) return errno;
+    if (::mkdirat(to, toName.c_str(), info.st_mode & 07777) != 0) return errno;
+    kg::device::UniqueFd target(
+        ::openat(to, toName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!target) return errno;
+    auto names = entryNames(source.get());
+    if (!names) return errno;
+    for (const auto& name : *names) {
+      if (int cause = copyEntry(source.get(), name, target.get(), name)) return cause;
+    }
+    return 0;
+  }
+  if (!S_ISREG(info.st_mode)) return EINVAL;
+  kg::device::UniqueFd source(
+      ::openat(from, fromName.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (!source || ::fstat(source.get(), &info) != 0) return errno;
+  if (!S_ISREG(info.st_mode)) return EINVAL;
+  auto bytes = readEntry(source.get());
+  if (!bytes) return errno;
+  if (!kg::device::replaceAtomically(to, toName, bytes->data(), bytes->size(),
+                                     info.st_mode & 07777)) {
+    return errno;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -196,9 +319,9 @@ NSFileManager& NSFileManager::defaultManager() {
 }
 
 bool NSFileManager::fileExistsAtPath(std::string_view path, bool* isDirectory) {
-  auto host = kg::device::hostPath(path);
+  kg::device::UniqueFd item(kg::device::openFile(path, O_PATH));
   struct stat info;
-  if (!host || ::stat(host->c_str(), &info) != 0) return false;
+  if (!item || ::fstat(item.get(), &info) != 0) return false;
   if (isDirectory) *isDirectory = S_ISDIR(info.st_mode);
   return true;
 }
@@ -251,16 +374,13 @@ std::vector<std::string> NSFileManager::contentsOfDirectoryAtPath(std::string_vi
   }
   const timespec start = kg::readStartTime();
   std::vector<std::string> names;
-  auto host = kg::device::hostPath(path);
-  if (!host) {
-    fail(error, kOutsideDevice, Operation::Read, path, "opened");
-    return names;
-  }
-  DIR* folder = ::opendir(host->c_str());
+  kg::device::UniqueFd opened(kg::device::openFile(path, O_RDONLY | O_DIRECTORY));
+  DIR* folder = opened ? ::fdopendir(opened.get()) : nullptr;
   if (!folder) {
-    fail(error, errno, Operation::Read, path, "opened");
+    fail(error, openFailure(path), Operation::Read, path, "opened");
     return names;
   }
+  opened.release();
   struct stat info;
   const bool identified = ::fstat(::dirfd(folder), &info) == 0;
   while (const dirent* entry = ::readdir(folder)) {
@@ -275,23 +395,22 @@ std::vector<std::string> NSFileManager::contentsOfDirectoryAtPath(std::string_vi
 }
 
 bool NSFileManager::removeItemAtPath(std::string_view path, NSError* error) {
-  auto host = kg::device::hostPath(path);
-  if (!host) return fail(error, kOutsideDevice, Operation::Write, path, "removed");
-  if (!itemExists(*host)) return fail(error, errno, Operation::Write, path, "removed");
-  std::error_code ec;
-  fs::remove_all(*host, ec);
-  if (ec) return fail(error, ec.value(), Operation::Write, path, "removed");
+  auto item = openItem(path);
+  if (!item) return fail(error, openFailure(path), Operation::Write, path, "removed");
+  if (int cause = removeEntry(item->folder.get(), item->name)) {
+    return fail(error, cause, Operation::Write, path, "removed");
+  }
   return true;
 }
 
 plist::Dictionary NSFileManager::attributesOfItemAtPath(std::string_view path, NSError* error) {
-  auto host = kg::device::hostPath(path);
+  auto item = openItem(path);
   struct stat info;
-  if (!host) {
-    fail(error, kOutsideDevice, Operation::Read, path, "opened");
+  if (!item) {
+    fail(error, openFailure(path), Operation::Read, path, "opened");
     return {};
   }
-  if (::lstat(host->c_str(), &info) != 0) {
+  if (::fstatat(item->folder.get(), item->name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
     fail(error, errno, Operation::Read, path, "opened");
     return {};
   }
@@ -313,19 +432,19 @@ plist::Dictionary NSFileManager::attributesOfItemAtPath(std::string_view path, N
 
 bool NSFileManager::createFileAtPath(std::string_view path, std::span<const std::uint8_t> contents,
                                      const plist::Dictionary& attributes) {
-  auto host = kg::device::hostPath(path);
-  if (!host || !kg::writeFileAtomically(path, contents)) return false;
+  if (!kg::writeFileAtomically(path, contents)) return false;
   // The file exists with its contents even when an attribute cannot be applied.
-  applyAttributes(*host, attributes, kCreatedFileModeMask);
+  kg::device::UniqueFd file(kg::device::openFile(path, O_PATH | O_NOFOLLOW));
+  if (file) applyAttributes(file.get(), file.get(), attributes, kCreatedFileModeMask);
   return true;
 }
 
 bool NSFileManager::createDirectoryAtPath(std::string_view path, bool withIntermediateDirectories,
                                           NSError* error) {
-  auto host = kg::device::hostPath(path);
-  if (!host) return fail(error, kOutsideDevice, Operation::Write, path, "created");
   if (!withIntermediateDirectories) {
-    if (::mkdir(host->c_str(), 0755) != 0) {
+    auto item = openItem(path);
+    if (!item) return fail(error, openFailure(path), Operation::Write, path, "created");
+    if (::mkdirat(item->folder.get(), item->name.c_str(), 0755) != 0) {
       return fail(error, errno, Operation::Write, path, "created");
     }
     return true;
@@ -337,35 +456,52 @@ bool NSFileManager::createDirectoryAtPath(std::string_view path, bool withInterm
 }
 
 bool NSFileManager::copyItemAtPath(std::string_view from, std::string_view to, NSError* error) {
-  auto source = kg::device::hostPath(from);
-  auto target = kg::device::hostPath(to);
-  if (!source || !target) return fail(error, kOutsideDevice, Operation::Write, from, "copied");
-  if (!itemExists(*source)) return fail(error, ENOENT, Operation::Write, from, "copied");
-  if (itemExists(*target)) return fail(error, EEXIST, Operation::Write, to, "copied");
-  if (!kg::device::copyTree(*source, kg::device::root(), to, nullptr)) {
-    return fail(error, errno == EACCES ? kOutsideDevice : errno, Operation::Write, from, "copied");
+  auto source = openItem(from);
+  if (!source) return fail(error, openFailure(from), Operation::Write, from, "copied");
+  auto target = openItem(to);
+  if (!target) return fail(error, openFailure(to), Operation::Write, from, "copied");
+  if (!entryExists(source->folder.get(), source->name)) {
+    return fail(error, ENOENT, Operation::Write, from, "copied");
+  }
+  if (entryExists(target->folder.get(), target->name)) {
+    return fail(error, EEXIST, Operation::Write, to, "copied");
+  }
+  if (int cause =
+          copyEntry(source->folder.get(), source->name, target->folder.get(), target->name)) {
+    return fail(error, cause, Operation::Write, from, "copied");
   }
   return true;
 }
 
 bool NSFileManager::moveItemAtPath(std::string_view from, std::string_view to, NSError* error) {
-  auto source = kg::device::hostPath(from);
-  auto target = kg::device::hostPath(to);
-  if (!source || !target) return fail(error, kOutsideDevice, Operation::Write, from, "moved");
-  if (!itemExists(*source)) return fail(error, ENOENT, Operation::Write, from, "moved");
-  if (itemExists(*target)) return fail(error, EEXIST, Operation::Write, to, "moved");
-  if (::rename(source->c_str(), target->c_str()) != 0) {
-    return fail(error, errno, Operation::Write, from, "moved");
+  auto source = openItem(from);
+  if (!source) return fail(error, openFailure(from), Operation::Write, from, "moved");
+  auto target = openItem(to);
+  if (!target) return fail(error, openFailure(to), Operation::Write, from, "moved");
+  if (!entryExists(source->folder.get(), source->name)) {
+    return fail(error, ENOENT, Operation::Write, from, "moved");
+  }
+  if (!renameWithoutReplacing(source->folder.get(), source->name, target->folder.get(),
+                              target->name)) {
+    const int cause = errno;
+    return fail(error, cause, Operation::Write, cause == EEXIST ? to : from, "moved");
   }
   return true;
 }
 
 bool NSFileManager::setAttributes(const plist::Dictionary& attributes, std::string_view path,
                                   NSError* error) {
-  auto host = kg::device::hostPath(path);
-  if (!host) return fail(error, kOutsideDevice, Operation::Write, path, "changed");
-  if (!itemExists(*host)) return fail(error, ENOENT, Operation::Write, path, "changed");
-  if (!applyAttributes(*host, attributes, 07777)) {
+  kg::device::UniqueFd item(kg::device::openFile(path, O_PATH | O_NOFOLLOW));
+  if (!item) return fail(error, openFailure(path), Operation::Write, path, "changed");
+  struct stat info;
+  if (::fstat(item.get(), &info) != 0) return fail(error, errno, Operation::Write, path, "changed");
+  // Permissions and times belong to what a link leads to, inside the device.
+  kg::device::UniqueFd target;
+  if (S_ISLNK(info.st_mode)) {
+    target = kg::device::UniqueFd(kg::device::openFile(path, O_PATH));
+    if (!target) return fail(error, openFailure(path), Operation::Write, path, "changed");
+  }
+  if (!applyAttributes(item.get(), target ? target.get() : item.get(), attributes, 07777)) {
     return fail(error, errno, Operation::Write, path, "changed");
   }
   return true;

@@ -3,13 +3,17 @@
 #include <KGTesting/SettledFiles.h>
 #include <KGTesting/TemporaryDevice.h>
 #include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -170,8 +174,10 @@ TEST_F(FileManager, CreatesCopiesAndMovesInsideTheDevice) {
   EXPECT_FALSE(manager.createDirectoryAtPath("/Library/A/B", false, &error));
   EXPECT_EQ(error.code, NSFileWriteFileExistsError);
   touch("/Library/A/B/file");
+  fs::create_directory_symlink("/Applications", host("/Library/A/link"));
   EXPECT_TRUE(manager.copyItemAtPath("/Library/A", "/Library/C", &error));
   EXPECT_TRUE(fs::exists(host("/Library/C/B/file")));
+  EXPECT_EQ(fs::read_symlink(host("/Library/C/link")), "/Applications") << "links copy as links";
   EXPECT_FALSE(manager.copyItemAtPath("/Library/A", "/Library/C", &error));
   EXPECT_EQ(error.code, NSFileWriteFileExistsError);
   EXPECT_TRUE(manager.moveItemAtPath("/Library/C", "/Library/D", &error));
@@ -180,6 +186,49 @@ TEST_F(FileManager, CreatesCopiesAndMovesInsideTheDevice) {
   EXPECT_EQ(manager.contentsAtPath("/Library/D/B/file"), (std::vector<std::uint8_t>{'x'}));
   EXPECT_FALSE(manager.createDirectoryAtPath("/../escape", true, &error));
   EXPECT_FALSE(fs::exists(device_.outside() / "escape"));
+}
+
+// The settings program removes theme folders the user controls: a folder of
+// the path swapped for a link to elsewhere between the resolution of the
+// path and the act must never carry a removal or a permission change there.
+TEST_F(FileManager, LinkSwappedIntoThePathNeverLeadsOutside) {
+  const fs::path outside = device_.outside() / "victim";
+  fs::create_directories(outside / "sub");
+  std::ofstream(outside / "sub/keep") << "x";
+  std::ofstream(outside / "file") << "x";
+  fs::permissions(outside / "file", fs::perms(0644));
+  const std::string themes = "/Library/Application Support/Kestrelgate Pro/Themes";
+  const fs::path folder = host(themes) / "Mine";
+  const fs::path link = host(themes) / "Mine.swap";
+  fs::create_directories(folder);
+  fs::create_directory_symlink(outside, link);
+  const int real = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(real, 0);
+
+  std::atomic<bool> stop{false};
+  std::thread swapper([&] {
+    while (!stop) renameat2(AT_FDCWD, folder.c_str(), AT_FDCWD, link.c_str(), RENAME_EXCHANGE);
+  });
+  int removed = 0;
+  int changed = 0;
+  for (int i = 0; i < 2000; ++i) {
+    mkdirat(real, "sub", 0755);
+    close(openat(real, "sub/keep", O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
+    close(openat(real, "file", O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
+    fchmodat(real, "file", 0644, 0);
+    NSError error;
+    removed += manager.removeItemAtPath(themes + "/Mine/sub", &error);
+    changed +=
+        manager.setAttributes({{NSFilePosixPermissions, 0600}}, themes + "/Mine/file", &error);
+  }
+  stop = true;
+  swapper.join();
+  close(real);
+
+  EXPECT_TRUE(fs::exists(outside / "sub/keep"));
+  EXPECT_EQ(fs::status(outside / "file").permissions(), fs::perms(0644));
+  EXPECT_GT(removed, 0) << "the folder was there for some of the calls";
+  EXPECT_GT(changed, 0);
 }
 
 }  // namespace
