@@ -9,23 +9,12 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <vector>
+
+#include "ProgramName.h"
 
 namespace kg::launchd {
 namespace {
-
-// The program's bundle identifier while SpringBoard lists it, else the name
-// of its executable.
-std::string programName(pid_t pid) {
-  for (const auto& app : kg::device::currentState().runningApplications) {
-    if (app.pid == pid) return app.identifier;
-  }
-  std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
-  std::string name;
-  std::getline(comm, name);
-  return name.empty() ? "a program" : name;
-}
 
 void forget(pid_t pid) {
   kg::device::updateState([pid](kg::device::State& s) {
