@@ -194,7 +194,7 @@ Surface DeviceWindow::picture() {
 void writeText(cairo_t* cr, const std::string& markup, double x, double y, double width,
                int points) {
   PangoLayout* layout = pango_cairo_create_layout(cr);
-  PangoFontDescription* font = pango_font_description_from_string("DejaVu Sans");
+  PangoFontDescription* font = pango_font_description_from_string("Nimbus Sans");
   pango_font_description_set_absolute_size(font, points * PANGO_SCALE);
   pango_layout_set_font_description(layout, font);
   pango_layout_set_width(layout, static_cast<int>(width * PANGO_SCALE));

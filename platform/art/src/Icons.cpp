@@ -42,7 +42,7 @@ void writeIcon(const std::filesystem::path& root, const std::string& stem, const
 void drawText(cairo_t* cr, const std::string& text, double x, double y, double width, double points,
               bool bold) {
   PangoLayout* layout = pango_cairo_create_layout(cr);
-  PangoFontDescription* font = pango_font_description_from_string("DejaVu Sans");
+  PangoFontDescription* font = pango_font_description_from_string("Nimbus Sans");
   pango_font_description_set_absolute_size(font, points * PANGO_SCALE);
   pango_font_description_set_weight(font, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
   pango_layout_set_font_description(layout, font);

@@ -148,6 +148,19 @@ void prepareContext(PangoContext* context) {
   cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
   pango_cairo_context_set_font_options(context, options);
   cairo_font_options_destroy(options);
+  // Whole-pixel glyph advances would add up to a point or two a word.
+  pango_context_set_round_glyph_positions(context, FALSE);
+}
+
+// Helvetica's design with Helvetica's widths, named by its own family so
+// that no fontconfig alias decides; pango falls back per character to
+// whatever fontconfig has for the characters it lacks.
+PangoFontDescription* systemFont(double pointSize, bool bold) {
+  PangoFontDescription* font = pango_font_description_new();
+  pango_font_description_set_family_static(font, kSystemFontFamily);
+  pango_font_description_set_absolute_size(font, pointSize * PANGO_SCALE);
+  pango_font_description_set_weight(font, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+  return font;
 }
 
 PangoLayout* makeLayout(cairo_t* cr, const std::string& text, const TextStyle& style,
@@ -155,11 +168,14 @@ PangoLayout* makeLayout(cairo_t* cr, const std::string& text, const TextStyle& s
   PangoLayout* layout = pango_cairo_create_layout(cr);
   prepareContext(pango_layout_get_context(layout));
   pango_layout_context_changed(layout);
-  PangoFontDescription* font = pango_font_description_from_string("DejaVu Sans");
-  pango_font_description_set_absolute_size(font, style.pointSize * PANGO_SCALE);
-  pango_font_description_set_weight(font, style.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+  PangoFontDescription* font = systemFont(style.pointSize, style.bold);
   pango_layout_set_font_description(layout, font);
   pango_font_description_free(font);
+  // The phone's string drawing sets each glyph at its advance, unkerned.
+  PangoAttrList* attributes = pango_attr_list_new();
+  pango_attr_list_insert(attributes, pango_attr_font_features_new("kern 0"));
+  pango_layout_set_attributes(layout, attributes);
+  pango_attr_list_unref(attributes);
   pango_layout_set_text(layout, text.c_str(), -1);
   pango_layout_set_alignment(layout, style.align == TextAlign::Center  ? PANGO_ALIGN_CENTER
                                      : style.align == TextAlign::Right ? PANGO_ALIGN_RIGHT
@@ -227,12 +243,25 @@ void showLines(cairo_t* cr, PangoLayout* layout, int lines, double x, double y) 
 
 }  // namespace
 
+namespace {
+thread_local std::vector<std::string>* cutTexts = nullptr;
+}  // namespace
+
+CutTextRecorder::CutTextRecorder(std::vector<std::string>& into) : previous_(cutTexts) {
+  cutTexts = &into;
+}
+
+CutTextRecorder::~CutTextRecorder() {
+  cutTexts = previous_;
+}
+
 void drawText(cairo_t* cr, const std::string& text, const TextStyle& style, const Box& box) {
   if (text.empty()) return;
   Layout l{makeLayout(cr, text, style, box.width)};
   const int lines = visibleLines(l.layout, style);
   const double height = linesHeight(l.layout, lines);
   double x = box.x;
+  bool cut = pango_layout_is_ellipsized(l.layout) || lines < pango_layout_get_line_count(l.layout);
   if (pango_layout_get_width(l.layout) < 0) {
     // Unwrapped text is placed by its own width.
     PangoRectangle logical;
@@ -240,7 +269,9 @@ void drawText(cairo_t* cr, const std::string& text, const TextStyle& style, cons
     const double w = static_cast<double>(logical.width) / PANGO_SCALE;
     if (style.align == TextAlign::Center) x += (box.width - w) / 2;
     if (style.align == TextAlign::Right) x += box.width - w;
+    cut = cut || w > box.width + 1;
   }
+  if (cut && cutTexts) cutTexts->push_back(text);
   const double y = box.y + (box.height - height) / 2;
   cairo_save(cr);
   cairo_rectangle(cr, box.x - 1, box.y - 1, box.width + 2, box.height + 2);
@@ -269,6 +300,32 @@ double textWidth(cairo_t* cr, const std::string& text, const TextStyle& given) {
   PangoRectangle logical;
   pango_layout_get_extents(l.layout, nullptr, &logical);
   return static_cast<double>(logical.width) / PANGO_SCALE;
+}
+
+std::vector<std::string> facesForText(const std::string& text, bool bold) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+  cairo_t* cr = cairo_create(surface);
+  TextStyle style;
+  style.bold = bold;
+  style.lineBreak = LineBreak::Clip;
+  std::vector<std::string> faces;
+  {
+    Layout l{makeLayout(cr, text, style, 0)};
+    PangoLayoutIter* iter = pango_layout_get_iter(l.layout);
+    do {
+      PangoLayoutRun* run = pango_layout_iter_get_run_readonly(iter);
+      if (!run) continue;
+      PangoFontDescription* described = pango_font_describe(run->item->analysis.font);
+      std::string face = pango_font_description_get_family(described);
+      if (pango_font_description_get_weight(described) >= PANGO_WEIGHT_BOLD) face += " Bold";
+      pango_font_description_free(described);
+      if (std::find(faces.begin(), faces.end(), face) == faces.end()) faces.push_back(face);
+    } while (pango_layout_iter_next_run(iter));
+    pango_layout_iter_free(iter);
+  }
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+  return faces;
 }
 
 }  // namespace kg::render

@@ -1,9 +1,11 @@
 #pragma once
 // Cairo and Pango drawing pieces behind the drawing context. Everything
 // is in points; the caller has already scaled the context to pixels.
+#include <KGRender/Fonts.h>
 #include <cairo.h>
 
 #include <string>
+#include <vector>
 
 namespace kg::render {
 
@@ -53,6 +55,19 @@ struct TextStyle {
   LineBreak lineBreak = LineBreak::TruncateTail;
   RGBA shadowColor{};  // transparent: no shadow
   double shadowDx = 0, shadowDy = -1;
+};
+
+// While one lives, the texts drawText cannot show whole on this thread are
+// added to `into`.
+class CutTextRecorder {
+ public:
+  explicit CutTextRecorder(std::vector<std::string>& into);
+  ~CutTextRecorder();
+  CutTextRecorder(const CutTextRecorder&) = delete;
+  CutTextRecorder& operator=(const CutTextRecorder&) = delete;
+
+ private:
+  std::vector<std::string>* previous_;
 };
 
 // Lays the text out in the box's width and draws it centred vertically, as a

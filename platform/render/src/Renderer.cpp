@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "Paint.h"
 #include "ViewPainter.h"
 
 namespace kg::render {
@@ -45,6 +46,13 @@ std::vector<std::uint8_t> renderPNG(const UIView& view, double scale) {
   }
   cairo_surface_destroy(surface);
   return png;
+}
+
+std::vector<std::string> textsCutShort(const UIView& view) {
+  std::vector<std::string> cut;
+  CutTextRecorder recorder(cut);
+  renderPNG(view, 1);
+  return cut;
 }
 
 bool writePNG(const UIView& view, const std::string& hostFilePath, double scale,

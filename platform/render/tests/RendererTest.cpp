@@ -1,4 +1,5 @@
 // What the renderer draws for each kind of view, checked on pixels.
+#include <KGRender/Fonts.h>
 #include <KGRender/Renderer.h>
 #include <KGUIKit/DrawingContext.h>
 #include <UIKit/UIActivityIndicatorView.h>
@@ -329,6 +330,29 @@ TEST(Renderer, LongSingleLineStaysInsideTheLabel) {
   EXPECT_LE(ink.x1, 150);
 }
 
+TEST(Renderer, TextsCutShortAreThoseThatDoNotFit) {
+  auto root = solid(CGRectMake(0, 0, 200, 60), UIColor::whiteColor());
+  const struct {
+    const char* text;
+    UILineBreakMode mode;
+    int lines;
+    double width;
+  } labels[] = {{"Fits", UILineBreakModeTailTruncation, 1, 100},
+                {"Remember Last Plugin", UILineBreakModeTailTruncation, 1, 100},
+                {"Clipped past its box", UILineBreakModeClip, 1, 60},
+                {"Two lines would be needed here", UILineBreakModeWordWrap, 1, 100}};
+  for (const auto& l : labels) {
+    auto label = kg::initWithFrame<UILabel>(CGRectMake(0, 0, l.width, 20));
+    label->setText(l.text);
+    label->setLineBreakMode(l.mode);
+    label->setNumberOfLines(l.lines);
+    root->addSubview(label);
+  }
+  EXPECT_EQ(textsCutShort(*root),
+            (std::vector<std::string>{"Remember Last Plugin", "Clipped past its box",
+                                      "Two lines would be needed here"}));
+}
+
 // The title's white letters between the bar's buttons: where they start and
 // end, and the room the buttons leave.
 struct TitleInk {
@@ -373,6 +397,45 @@ TEST(Renderer, NavigationBarTitleIsWholeWhereTheButtonsLeaveRoom) {
   EXPECT_GT(cut.x1 - cut.x0, 120);
   EXPECT_GT(cut.x0, cut.roomLeft);
   EXPECT_LT(cut.x1, cut.roomRight);
+}
+
+TEST(Renderer, SystemFontIsNimbusSansFallingBackPerCharacter) {
+  using Faces = std::vector<std::string>;
+  EXPECT_EQ(facesForText("Remember Last Plugin", false), Faces{"Nimbus Sans"});
+  EXPECT_EQ(facesForText("Remember Last Plugin", true), Faces{"Nimbus Sans Bold"});
+  const Faces mixed = facesForText("Done \u2713 \u65e5\u672c", false);
+  ASSERT_GE(mixed.size(), 2u);
+  EXPECT_EQ(mixed.front(), "Nimbus Sans");
+}
+
+// Measures in drawRect, where a view measures its text.
+class Measuring : public UIView {
+ public:
+  std::string text;
+  bool bold = false;
+  double width = 0;
+  void drawRect(kg::ui::DrawingContext& context, const CGRect&) override {
+    kg::ui::TextStyle style;
+    style.pointSize = 10;
+    style.bold = bold;
+    width = context.textWidth(text, style);
+  }
+};
+
+TEST(Renderer, TextTakesHelveticasWidths) {
+  // Sums of Helvetica's advance widths in thousandths of the point size.
+  const struct {
+    const char* text;
+    bool bold;
+    double thousandths;
+  } cases[] = {{"Helvetica", false, 4112}, {"Helvetica", true, 4391}, {"Camera App", false, 5613}};
+  for (const auto& c : cases) {
+    auto view = kg::initWithFrame<Measuring>(CGRectMake(0, 0, 10, 10));
+    view->text = c.text;
+    view->bold = c.bold;
+    render(*view);
+    EXPECT_NEAR(view->width, c.thousandths / 100, 0.05) << c.text << (c.bold ? " bold" : "");
+  }
 }
 
 TEST(Renderer, PageControlBrightensTheCurrentDot) {

@@ -8,6 +8,7 @@
 
 #include "ButtonPanel.h"
 #include "NavigationButton.h"
+#include "TextMetrics.h"
 
 namespace {
 constexpr double kControlWidth = 38;
@@ -233,11 +234,13 @@ void UITableViewCell::layoutSubviews() {
   switch (style_) {
     case UITableViewCellStyleValue1: {
       // The detail keeps its width; the title gives way to it.
+      const auto& font = detailTextLabel_->font();
       double detail =
           detailTextLabel_->text().empty()
               ? 0
-              : std::min(textWidth,
-                         kg::ui::estimatedTextWidth(detailTextLabel_->text(), 17) * 0.85 + 10);
+              : std::min(textWidth, kg::ui::systemFontTextWidth(detailTextLabel_->text(),
+                                                                font->pointSize(), font->isBold()) +
+                                        10);
       textLabel_->setFrame(CGRectMake(x, 0, std::max(0.0, textWidth - detail), h));
       detailTextLabel_->setFrame(CGRectMake(x, 0, textWidth, h));
       break;

@@ -21,7 +21,7 @@ void writeIcon(const std::filesystem::path& payloadRoot, const std::string& stem
 // A vertical gradient from one colour to another as the source of `cr`.
 void verticalGradient(cairo_t* cr, double y0, double y1, double r0, double g0, double b0, double a0,
                       double r1, double g1, double b1, double a1);
-// Centred text in DejaVu Sans across `width`, its top at y.
+// Centred text in Nimbus Sans across `width`, its top at y.
 void drawText(cairo_t* cr, const std::string& text, double x, double y, double width, double points,
               bool bold);
 

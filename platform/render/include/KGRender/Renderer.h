@@ -16,6 +16,10 @@ namespace kg::render {
 // the picture would be more than 32767 pixels across.
 std::vector<std::uint8_t> renderPNG(const UIView& view, double scale);
 
+// The texts the view's tree cannot show whole where it draws them: shortened
+// with an ellipsis, lines left out, or a single line running past its box.
+std::vector<std::string> textsCutShort(const UIView& view);
+
 // Writes the PNG to a file of the host (not a device path). False, with the
 // reason in `error` when given, when nothing could be drawn or written.
 bool writePNG(const UIView& view, const std::string& hostFilePath, double scale,
