@@ -1,4 +1,5 @@
 #pragma once
+#include <KGControl/Arguments.h>
 #include <KGControl/Verbs.h>
 #include <KGDevice/State.h>
 #include <KGFoundation/JSON.h>
@@ -10,7 +11,9 @@
 
 namespace kgsim {
 
-using Args = std::vector<std::string>;
+using Args = kg::control::Arguments;
+// The name of install's one value.
+inline constexpr const char* kInstallPath = "BUNDLE|PACKAGE.deb";
 
 // Each verb prints its result on standard output and returns the exit status;
 // failures throw Failure.
@@ -33,8 +36,6 @@ int windowCommand(Context& context, const Args& args);
 int mailListCommand(Context& context, const Args& args);
 // The verbs that SpringBoard or what is on screen handle.
 int deviceCommand(Context& context, const kg::control::Verb& verb, const Args& args);
-
-double parseNumber(const std::string& text, const std::string& what);
 
 // Radios, location and tilt (DeviceFields.cpp).
 int radioCommand(Context& context, const Args& args);

@@ -15,6 +15,10 @@ namespace kgsim {
 struct Failure : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
+// Words that do not say what to do: one sentence and the verb's usage, exit status 2.
+struct UsageError : Failure {
+  using Failure::Failure;
+};
 
 struct Context {
   std::filesystem::path root;

@@ -107,21 +107,11 @@ const char* yesNo(bool b) {
 }  // namespace
 
 int initCommand(Context& context, const Args& args) {
-  std::string model;
-  bool force = false;
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--force") {
-      force = true;
-    } else if (args[i] == "--model" && i + 1 < args.size()) {
-      model = args[++i];
-    } else {
-      throw Failure("`kgsim init` takes [--root DIR] [--model ID] [--force], not `" + args[i] +
-                    "`.");
-    }
-  }
+  const std::string& model = args.text("--model");
+  bool force = args.has("--force");
   if (!model.empty() && !kg::device::presetProfile(model)) {
-    throw Failure("There is no device model " + model + "; choose one of " +
-                  joined(kg::device::presetModelIdentifiers()) + ".");
+    throw UsageError("There is no device model " + model + "; choose one of " +
+                     joined(kg::device::presetModelIdentifiers()) + ".");
   }
   const fs::path& root = context.root;
   bool made = isMade(context);
@@ -160,12 +150,7 @@ int initCommand(Context& context, const Args& args) {
 }
 
 int bootCommand(Context& context, const Args& args) {
-  bool virtualClock = false;
-  for (const auto& a : args) {
-    if (a != "--virtual-clock")
-      throw Failure("`kgsim boot` takes only --virtual-clock, not `" + a + "`.");
-    virtualClock = true;
-  }
+  bool virtualClock = args.has("--virtual-clock");
   requireMade(context);
   // Two boots of one device at once: the second waits here, then finds it booted.
   kg::device::makeFolders("/private/var/run");
@@ -238,8 +223,7 @@ int bootCommand(Context& context, const Args& args) {
   return 0;
 }
 
-int shutdownCommand(Context& context, const Args& args) {
-  if (!args.empty()) throw Failure("`kgsim shutdown` takes no arguments.");
+int shutdownCommand(Context& context, const Args&) {
   requireBooted(context);
   auto state = kg::device::currentState();
   ::kill(state.launchdPid, SIGTERM);
@@ -259,11 +243,7 @@ int shutdownCommand(Context& context, const Args& args) {
 }
 
 int stateCommand(Context& context, const Args& args) {
-  bool json = false;
-  for (const auto& a : args) {
-    if (a != "--json") throw Failure("`kgsim state` takes only --json, not `" + a + "`.");
-    json = true;
-  }
+  bool json = args.has("--json");
   requireMade(context);
   auto p = kg::device::currentProfile();
   auto s = kg::device::currentState();
@@ -359,11 +339,7 @@ int stateCommand(Context& context, const Args& args) {
 }
 
 int logCommand(Context& context, const Args& args) {
-  bool follow = false;
-  for (const auto& a : args) {
-    if (a != "--follow") throw Failure("`kgsim log` takes only --follow, not `" + a + "`.");
-    follow = true;
-  }
+  bool follow = args.has("--follow");
   requireMade(context);
   kg::device::UniqueFd in(kg::device::openRegularFile(kg::sim::kSystemLogPath));
   char buf[65536];

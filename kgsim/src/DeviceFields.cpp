@@ -204,13 +204,9 @@ std::string deviceFieldsText(const Profile& p, const State& s) {
 
 int radioCommand(Context& context, const Args& args) {
   kg::device::Radio radio;
-  if (args.size() != 2 || !kg::device::radioFromKey(args[0], radio) ||
-      (args[1] != "on" && args[1] != "off")) {
-    throw Failure(
-        "`kgsim radio` takes wifi, data, bluetooth, location or airplane, then on or off.");
-  }
+  kg::device::radioFromKey(args.text("RADIO"), radio);
   requireMade(context);
-  bool on = args[1] == "on";
+  bool on = args.text("STATE") == "on";
   auto profile = kg::device::currentProfile();
   if (radio == kg::device::Radio::CellularData && !profile.hasCellular) {
     throw Failure("The " + profile.modelIdentifier + " has no cellular radio.");
@@ -218,7 +214,7 @@ int radioCommand(Context& context, const Args& args) {
   if (!kg::device::setRadioEnabled(radio, on)) {
     throw Failure("The device's state cannot be written.");
   }
-  std::cout << "Asked to turn " << kg::device::radioName(radio) << " " << args[1]
+  std::cout << "Asked to turn " << kg::device::radioName(radio) << " " << args.text("STATE")
             << "; it completes " << number(kg::device::radioDelay(profile, radio))
             << " s after the radio owner takes it"
             << (runningLaunchd(context) ? "" : " (the device is off: once it is booted)") << ".\n";
@@ -226,28 +222,22 @@ int radioCommand(Context& context, const Args& args) {
 }
 
 int locationCommand(Context& context, const Args& args) {
-  if (args.size() == 2 && args[0] == "error") {
-    double value = parseNumber(args[1], "an error code");
-    int code = static_cast<int>(value);
-    if (code != value || code < 0)
-      throw Failure("The error code must be a whole number, 0 or more.");
+  if (args.has("error")) {
+    int code = args.index("CODE");
     requireMade(context);
     if (!kg::device::setLocationError(code)) throw Failure("The device's state cannot be written.");
     std::cout << "Location fails with CoreLocation error " << code << ".\n";
     return 0;
   }
-  if (args.size() != 2 && args.size() != 4) {
-    throw Failure("`kgsim location` takes LAT LON [ALTITUDE SPEED], or error CODE.");
-  }
   kg::device::LocationFix fix;
-  fix.latitude = parseNumber(args[0], "a latitude");
-  fix.longitude = parseNumber(args[1], "a longitude");
+  fix.latitude = args.number("LAT");
+  fix.longitude = args.number("LON");
   if (std::fabs(fix.latitude) > 90 || std::fabs(fix.longitude) > 180) {
-    throw Failure("The latitude must lie within ±90 and the longitude within ±180 degrees.");
+    throw UsageError("The latitude must lie within ±90 and the longitude within ±180 degrees.");
   }
-  if (args.size() == 4) {
-    fix.altitude = parseNumber(args[2], "an altitude");
-    fix.speed = parseNumber(args[3], "a speed");
+  if (args.has("ALTITUDE")) {
+    fix.altitude = args.number("ALTITUDE");
+    fix.speed = args.number("SPEED");
   }
   requireMade(context);
   auto profile = kg::device::currentProfile();
@@ -260,15 +250,13 @@ int locationCommand(Context& context, const Args& args) {
 }
 
 int tiltCommand(Context& context, const Args& args) {
-  if (args.size() == 1 && args[0] == "off") {
+  if (args.has("off")) {
     requireMade(context);
     if (!kg::device::clearTilt()) throw Failure("The device's state cannot be written.");
     std::cout << "The accelerometer measures the gravity of the orientation again.\n";
     return 0;
   }
-  if (args.size() != 3) throw Failure("`kgsim tilt` takes X Y Z (in g), or off.");
-  double x = parseNumber(args[0], "a number"), y = parseNumber(args[1], "a number"),
-         z = parseNumber(args[2], "a number");
+  double x = args.number("X"), y = args.number("Y"), z = args.number("Z");
   requireMade(context);
   if (!kg::device::setTilt(x, y, z)) throw Failure("The device's state cannot be written.");
   std::cout << "The accelerometer measures " << number(x) << " " << number(y) << " " << number(z)

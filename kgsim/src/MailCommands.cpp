@@ -7,8 +7,7 @@
 
 namespace kgsim {
 
-int mailListCommand(Context& context, const Args& args) {
-  if (args.size() != 1) throw Failure("Use `kgsim mail list` with no more words.");
+int mailListCommand(Context& context, const Args&) {
   requireMade(context);
   for (const auto& message : kg::mail::storedMessages()) {
     std::string recipients = message.headers.to;

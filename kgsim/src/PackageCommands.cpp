@@ -45,18 +45,18 @@ int installPackageCommand(Context& context, const std::string& file) {
 
 int installAnyCommand(Context& context, const Args& args) {
   std::error_code ec;
-  if (args.size() == 1 && fs::is_regular_file(args[0], ec)) {
+  const std::string& file = args.text(kInstallPath);
+  if (fs::is_regular_file(file, ec)) {
     requireMade(context);
-    return installPackageCommand(context, args[0]);
+    return installPackageCommand(context, file);
   }
-  if (args.size() == 1 && args[0].ends_with(".deb") && !fs::exists(args[0], ec)) {
-    throw Failure("There is no package file " + args[0] + ".");
+  if (file.ends_with(".deb") && !fs::exists(file, ec)) {
+    throw Failure("There is no package file " + file + ".");
   }
   return installCommand(context, args);
 }
 
-int packagesCommand(Context& context, const Args& args) {
-  if (!args.empty()) throw Failure("`kgsim packages` takes no arguments.");
+int packagesCommand(Context& context, const Args&) {
   requireMade(context);
   pkg::PackageDatabase database;
   try {
@@ -79,13 +79,13 @@ int packagesCommand(Context& context, const Args& args) {
 }
 
 int removeCommand(Context& context, const Args& args) {
-  if (args.size() != 1) throw Failure("Use `kgsim remove PACKAGE` with one package name.");
+  const std::string& name = args.text("PACKAGE");
   requireMade(context);
   try {
-    size_t removed = pkg::removePackage(context.root, args[0]);
-    std::cout << "Removed " << args[0] << ": " << removed << " files\n";
+    size_t removed = pkg::removePackage(context.root, name);
+    std::cout << "Removed " << name << ": " << removed << " files\n";
   } catch (const pkg::PackageError& error) {
-    throw Failure(args[0] + " cannot be removed: " + error.what() + ".");
+    throw Failure(name + " cannot be removed: " + error.what() + ".");
   }
   return 0;
 }

@@ -184,7 +184,7 @@ void DeviceWindow::watchLaunchd() {
 Surface DeviceWindow::picture() {
   if (!booted_) return nullptr;
   fs::path file = snapshotFolder_ / "screen.png";
-  auto reply = ask({"snapshot", file.string(), std::to_string(scale_)});
+  auto reply = ask({"snapshot", file.string(), "--scale", std::to_string(scale_)});
   if (!reply || !reply->ok) return nullptr;
   Surface surface(cairo_image_surface_create_from_png(file.c_str()));
   if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
@@ -323,7 +323,7 @@ void DeviceWindow::saveScreenshot() {
   char name[64];
   std::strftime(name, sizeof name, "kgsim-%Y%m%d-%H%M%S.png", &tm);
   auto file = fs::absolute(name).string();
-  auto reply = booted_ ? ask({"snapshot", file, std::to_string(scale_)}) : std::nullopt;
+  auto reply = booted_ ? ask({"snapshot", file, "--scale", std::to_string(scale_)}) : std::nullopt;
   if (reply && reply->ok) {
     std::cout << "Saved " << file << std::endl;
   } else {
@@ -440,14 +440,7 @@ void DeviceWindow::run() {
 }  // namespace
 
 int windowCommand(Context& context, const Args& args) {
-  int scale = 1;
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--scale" && i + 1 < args.size() && (args[i + 1] == "1" || args[i + 1] == "2")) {
-      scale = args[++i][0] - '0';
-    } else {
-      throw Failure("`kgsim window` takes only --scale 1 or --scale 2.");
-    }
-  }
+  int scale = static_cast<int>(args.number("--scale", 1));
   requireMade(context);
   const char* x = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");

@@ -1,4 +1,5 @@
 // kgsim: makes, starts and drives a simulated device.
+#include <KGControl/Arguments.h>
 #include <KGControl/Verbs.h>
 #include <KGFoundation/DevicePath.h>
 
@@ -29,54 +30,83 @@ const std::map<std::string, Handler, std::less<>>& ownVerbs() {
   return verbs;
 }
 
+int help(const kgsim::Args::Words& words) {
+  if (words.empty()) {
+    std::cout << kg::control::usageText() << "\n" << kgsim::windowKeysText();
+    return 0;
+  }
+  const kg::control::Verb* verb = kg::control::findVerb(words[0]);
+  if (!verb || verb->handler == kg::control::Handler::Device) {
+    throw kgsim::UsageError("kgsim does not know the verb `" + words[0] + "`; see `kgsim help`.");
+  }
+  std::cout << kg::control::verbHelp(*verb);
+  return 0;
+}
+
+int run(kgsim::Context& context, kgsim::Args::Words& args) {
+  // A global --root may stand before the verb (init also takes it after).
+  if (!args.empty() && args[0] == "--root" && (args.size() < 2 || args[1].empty())) {
+    throw kgsim::UsageError("--root needs a folder: `kgsim --root DIR VERB ...`.");
+  }
+  if (args.size() >= 2 && args[0] == "--root") {
+    context.root = std::filesystem::absolute(args[1]);
+    context.rootGiven = true;
+    args.erase(args.begin(), args.begin() + 2);
+  }
+  if (args.empty()) {
+    std::cerr << kg::control::usageText();
+    return 2;
+  }
+  if (args[0] == "--version") {
+    std::cout << "kgsim " << KG_VERSION << "\n";
+    return 0;
+  }
+  if (args[0] == "help" || args[0] == "--help" || args[0] == "-h") {
+    return help(kgsim::Args::Words(args.begin() + 1, args.end()));
+  }
+  std::string name = args[0];
+  args.erase(args.begin());
+  const kg::control::Verb* verb = kg::control::findVerb(name);
+  if (!verb || verb->handler == kg::control::Handler::Device) {
+    throw kgsim::UsageError("kgsim does not know the verb `" + name + "`; see `kgsim help`.");
+  }
+  if (name == "init") {
+    for (size_t i = 0; i + 1 < args.size(); ++i) {
+      if (args[i] == "--root") {
+        context.root = std::filesystem::absolute(args[i + 1]);
+        context.rootGiven = true;
+        args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
+        break;
+      }
+    }
+  }
+  std::string why;
+  auto arguments = kg::control::parseArguments(*verb, args, &why);
+  if (!arguments) {
+    throw kgsim::UsageError(why + "\nusage: kgsim " + name + " " +
+                            kg::control::usageArguments(*verb));
+  }
+  if (!context.rootGiven) context.root = kg::device::root();
+  kg::device::setRoot(context.root);
+  if (verb->handler != kg::control::Handler::Kgsim) {
+    return kgsim::deviceCommand(context, *verb, *arguments);
+  }
+  auto it = ownVerbs().find(name);
+  if (it == ownVerbs().end())
+    throw kgsim::Failure("This kgsim was built without SDL2, so it opens no window.");
+  return it->second(context, *arguments);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  kgsim::Args args(argv + 1, argv + argc);
+  kgsim::Args::Words args(argv + 1, argv + argc);
   kgsim::Context context;
   try {
-    // A global --root may stand before the verb (init also takes it after).
-    if (!args.empty() && args[0] == "--root" && (args.size() < 2 || args[1].empty())) {
-      throw kgsim::Failure("--root needs a folder: `kgsim --root DIR VERB ...`.");
-    }
-    if (args.size() >= 2 && args[0] == "--root") {
-      context.root = std::filesystem::absolute(args[1]);
-      context.rootGiven = true;
-      args.erase(args.begin(), args.begin() + 2);
-    }
-    if (args.empty() || args[0] == "help" || args[0] == "--help" || args[0] == "-h") {
-      std::string usage = kg::control::usageText() + "\n" + kgsim::windowKeysText();
-      std::fputs(usage.c_str(), args.empty() ? stderr : stdout);
-      return args.empty() ? 2 : 0;
-    }
-    std::string verb = args[0];
-    args.erase(args.begin());
-    if (verb == "init") {
-      for (size_t i = 0; i + 1 < args.size(); ++i) {
-        if (args[i] == "--root") {
-          context.root = std::filesystem::absolute(args[i + 1]);
-          context.rootGiven = true;
-          args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
-          break;
-        }
-      }
-    }
-    if (!context.rootGiven) context.root = kg::device::root();
-    kg::device::setRoot(context.root);
-
-    const kg::control::Verb* known = kg::control::findVerb(verb);
-    if (known && known->handler == kg::control::Handler::Kgsim) {
-      auto it = ownVerbs().find(verb);
-      if (it != ownVerbs().end()) return it->second(context, args);
-      if (verb == "window")
-        throw kgsim::Failure("This kgsim was built without SDL2, so it opens no window.");
-    } else if (known && known->handler != kg::control::Handler::Device) {
-      return kgsim::deviceCommand(context, *known, args);
-    }
-    throw kgsim::Failure("kgsim does not know the verb `" + verb + "`; see `kgsim help`.");
-  } catch (const kgsim::Failure& failure) {
-    std::cerr << "kgsim: " << failure.what() << "\n";
-    return 1;
+    return run(context, args);
+  } catch (const kgsim::UsageError& error) {
+    std::cerr << "kgsim: " << error.what() << "\n";
+    return 2;
   } catch (const std::exception& error) {
     std::cerr << "kgsim: " << error.what() << "\n";
     return 1;

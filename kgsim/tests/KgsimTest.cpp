@@ -275,42 +275,59 @@ TEST_F(BareDevice, SpringBoardClassesAnswerFromTheDevice) {
   EXPECT_EQ(stateField(device, "locked"), "true");
 }
 
+// Words that do not say what to do exit 2 with the sentence and the verb's
+// usage; a verb that could not do what it was asked exits 1 with one sentence.
 TEST_F(BareDevice, VerbsExplainWhatIsWrong) {
   auto device = TemporaryDevice::installed();
   struct Case {
     std::vector<std::string> args;
+    int status;
     const char* says;
   };
   for (const Case& c : std::vector<Case>{
-           {{"fly"}, "does not know the verb"},
-           {{"nc", "open"}, "not booted"},
-           {{"shutdown"}, "not booted"},
-           {{"tap", "1"}, "kgsim tap X Y"},
-           {{"rotate", "5"}, "1, 2, 3 or 4"},
-           {{"plist", "get", "/nowhere.plist", "k"}, "no readable property list"},
-           {{"plist", "set", "/a.plist", "k", "colour", "red"}, "not one of"},
-           {{"plist", "read", "a.plist", "k"}, "does not know `read`"},
-           {{"install", "/nonexistent/X.bundle"}, "not a folder"},
-           {{"init", "--model", "Nokia3310"}, "no device model"},
-           {{"init", "--model", "iPad2,1"}, "add --force"},
-           {{"launch"}, "kgsim launch ID"},
-           {{"key", "escape"}, "return|backspace|tab"},
-           {{"tap", "1", "2", "--target"}, "--target needs"},
-           {{"--root"}, "--root needs a folder"},
-           {{"snapshot", "x.png", "--scale", "100"}, "at most 8"},
-           {{"plist", "set", "/a.plist", "k", "plist", "<array"}, "is not a property list"},
+           {{}, 2, "usage: kgsim"},
+           {{"fly"}, 2, "does not know the verb"},
+           {{"nc", "open"}, 1, "not booted"},
+           {{"shutdown"}, 1, "not booted"},
+           {{"tap", "1"}, 2, "usage: kgsim tap X Y"},
+           {{"rotate", "5"}, 2, "1, 2, 3 or 4"},
+           {{"plist", "get", "/nowhere.plist", "k"}, 1, "no readable property list"},
+           {{"plist", "set", "/a.plist", "k", "colour", "red"}, 2, "not `colour`"},
+           {{"plist", "read", "a.plist", "k"}, 2, "not `read`"},
+           {{"plist", "set", "/a.plist", "k", "integer", "many"}, 2, "not an integer"},
+           {{"install", "/nonexistent/X.bundle"}, 1, "neither a bundle folder nor a package"},
+           {{"install"}, 2, "usage: kgsim install BUNDLE|PACKAGE.deb"},
+           {{"init", "--model", "Nokia3310"}, 2, "no device model"},
+           {{"init", "--model", "iPad2,1"}, 1, "add --force"},
+           {{"launch"}, 2, "usage: kgsim launch ID"},
+           {{"key", "escape"}, 2, "return|backspace|tab"},
+           {{"tap", "1", "2", "--target"}, 2, "--target needs"},
+           {{"--root"}, 2, "--root needs a folder"},
+           {{"snapshot", "x.png", "--scale", "100"}, 2, "at most 8"},
+           {{"plist", "set", "/a.plist", "k", "plist", "<array"}, 2, "is not a property list"},
+           {{"location", "91", "0"}, 2, "within ±90"},
+           {{"help", "fly"}, 2, "does not know the verb"},
        }) {
     CommandResult r = device.kgsim(c.args);
-    EXPECT_NE(r.status, 0) << c.args[0];
+    std::string said = c.args.empty() ? "" : c.args[0];
+    EXPECT_EQ(r.status, c.status) << said << ": " << r.err;
     EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
-    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+    if (c.status == 1) {
+      EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+    }
   }
 
-  // Every verb of the table reaches its handler in kgsim.
+  // Every verb of the table reaches its grammar in kgsim and refuses words it
+  // does not take.
   for (const auto& verb : kg::control::verbs()) {
     if (verb.handler == kg::control::Handler::Device) continue;
-    CommandResult r = device.kgsim({std::string(verb.name), "--no-such-option", "x", "y", "z"});
-    EXPECT_EQ(r.err.find("does not know the verb"), std::string::npos) << r.err;
+    CommandResult r =
+        device.kgsim({std::string(verb.name), "--no-such-option", "x", "y", "z", "w", "v", "u"});
+    EXPECT_EQ(r.status, 2) << verb.name << ": " << r.err;
+    EXPECT_NE(r.err.find("usage: kgsim " + std::string(verb.name)), std::string::npos) << r.err;
+    CommandResult help = device.kgsim({"help", std::string(verb.name)});
+    EXPECT_EQ(help.status, 0) << verb.name;
+    EXPECT_NE(help.out.find(std::string(verb.summary)), std::string::npos) << help.out;
   }
 
   CommandResult elsewhere = device.kgsim({"--root", (device.root() / "nothing").string(), "state"});

@@ -27,29 +27,13 @@
 namespace kg::app {
 namespace {
 
+using kg::control::Arguments;
 using kg::control::failure;
 using kg::control::ok;
-using kg::control::Words;
 using kg::sim::Reply;
 
 // How long the phone's rotation animation takes.
 constexpr double kRotationSeconds = 0.4;
-
-bool number(const std::string& text, double& out) {
-  char* end = nullptr;
-  out = std::strtod(text.c_str(), &end);
-  return !text.empty() && *end == 0;
-}
-
-bool points(const Words& words, size_t count, std::vector<CGPoint>& out) {
-  if (words.size() != 2 * count) return false;
-  for (size_t i = 0; i < count; ++i) {
-    double x = 0, y = 0;
-    if (!number(words[2 * i], x) || !number(words[1 + 2 * i], y)) return false;
-    out.push_back(CGPointMake(x, y));
-  }
-  return true;
-}
 
 std::string momentText(double moment) {
   char buf[64];
@@ -69,108 +53,93 @@ std::shared_ptr<UIKeyInput> keyInput(const std::shared_ptr<UIWindow>& window) {
   return std::dynamic_pointer_cast<UIKeyInput>(responder);
 }
 
+CGPoint point(const Arguments& a, const char* x = "X", const char* y = "Y") {
+  return CGPointMake(a.number(x), a.number(y));
+}
+
 void registerToolkitVerbs(kg::control::ControlServer& server) {
-  server.registerVerb("ping", [](const Words&) { return ok(); });
-  server.registerVerb("tap", [](const Words& a) {
-    std::vector<CGPoint> p;
-    if (!points(a, 1, p)) return failure("Use `tap X Y` with two numbers.");
+  server.registerVerb("ping", [](const Arguments&) { return ok(); });
+  server.registerVerb("tap", [](const Arguments& a) {
     std::string why;
     auto window = screenOrNull(why);
     if (!window) return failure(why);
-    kg::ui::tap(*window, p[0]);
+    kg::ui::tap(*window, point(a));
     return ok();
   });
-  server.registerVerb("drag", [](const Words& a) {
-    std::vector<CGPoint> p;
-    if (!points(a, 2, p)) return failure("Use `drag X1 Y1 X2 Y2` with four numbers.");
+  server.registerVerb("drag", [](const Arguments& a) {
     std::string why;
     auto window = screenOrNull(why);
     if (!window) return failure(why);
-    kg::ui::drag(*window, p[0], p[1], 10);
+    kg::ui::drag(*window, point(a, "X1", "Y1"), point(a, "X2", "Y2"), 10);
     return ok();
   });
   // The phases arrive as a window's mouse makes them, so that what a touch
   // does may depend on how long it is held.
-  server.registerVerb("touch", [](const Words& a) {
-    std::vector<CGPoint> p;
-    if (a.empty() || !points(Words(a.begin() + 1, a.end()), 1, p)) {
-      return failure("Use `touch began|moved|ended X Y`.");
-    }
+  server.registerVerb("touch", [](const Arguments& a) {
     std::string why;
     auto window = screenOrNull(why);
     if (!window) return failure(why);
-    if (a[0] == "began") {
-      window->touchesBegan(p[0]);
-    } else if (a[0] == "moved") {
-      window->touchesMoved(p[0]);
-    } else if (a[0] == "ended") {
-      window->touchesEnded(p[0]);
+    const std::string& phase = a.text("PHASE");
+    if (phase == "began") {
+      window->touchesBegan(point(a));
+    } else if (phase == "moved") {
+      window->touchesMoved(point(a));
     } else {
-      return failure("The phase of a touch is began, moved or ended.");
+      window->touchesEnded(point(a));
     }
     return ok();
   });
-  server.registerVerb("dump", [](const Words& a) {
-    if (a.size() > 1 || (a.size() == 1 && a[0] != "--text")) {
-      return failure("Use `dump` or `dump --text`.");
-    }
+  server.registerVerb("dump", [](const Arguments& a) {
     std::string why;
     auto window = screenOrNull(why);
     if (!window) return failure(why);
     window->layoutIfNeeded();
-    if (a.empty()) return ok(kg::ui::dumpJSON(*window) + "\n");
+    if (!a.has("--text")) return ok(kg::ui::dumpJSON(*window) + "\n");
     return ok(kg::ui::dumpText(*window));
   });
-  server.registerVerb("snapshot", [](const Words& a) {
-    if (a.size() != 2) return failure("Use `snapshot FILE.png SCALE`.");
+  server.registerVerb("snapshot", [](const Arguments& a) {
 #if KG_HAVE_RENDER
-    double scale = 0;
-    if (!number(a[1], scale) || scale <= 0 || scale > kg::sim::kMaxSnapshotScale) {
-      return failure(kg::sim::kSnapshotScaleRange);
-    }
+    const std::string& file = a.text("FILE.png");
     std::string why;
     auto window = screenOrNull(why);
     if (!window) return failure(why);
     window->layoutIfNeeded();
     // The status bar lies over the program's window, as on the screen.
     auto bar = showStatusBar(*window);
-    bool written = kg::render::writePNG(*window, a[0], scale, &why);
+    bool written = kg::render::writePNG(*window, file, a.number("--scale", 2), &why);
     if (bar) bar->removeFromSuperview();
-    if (!written) return failure("Cannot write the snapshot " + a[0] + ": " + why + ".");
-    return ok(a[0] + "\n");
+    if (!written) return failure("Cannot write the snapshot " + file + ": " + why + ".");
+    return ok(file + "\n");
 #else
+    (void)a;
     return failure("This build has no renderer, so it takes no snapshots.");
 #endif
   });
-  server.registerVerb("shake", [](const Words& a) {
-    if (!a.empty()) return failure("Use `shake`.");
+  server.registerVerb("shake", [](const Arguments&) {
     std::string why;
     auto window = screenOrNull(why);
     if (!window) return failure(why);
     kg::ui::shake(*window);
     return ok();
   });
-  server.registerVerb("type", [](const Words& a) {
-    if (a.size() != 1) return failure("Use `type TEXT`.");
+  server.registerVerb("type", [](const Arguments& a) {
     auto input = keyInput(ProgramHost::shared().screen());
     if (!input)
       return failure("Nothing on screen takes text: the first responder is no text input.");
-    input->insertText(a[0]);
+    input->insertText(a.text("TEXT"));
     return ok();
   });
-  server.registerVerb("key", [](const Words& a) {
-    if (a.size() != 1) return failure("Use `key return|backspace|tab`.");
+  server.registerVerb("key", [](const Arguments& a) {
     auto input = keyInput(ProgramHost::shared().screen());
     if (!input)
       return failure("Nothing on screen takes text: the first responder is no text input.");
-    if (a[0] == "return") {
+    const std::string& key = a.text("KEY");
+    if (key == "return") {
       input->insertText("\n");
-    } else if (a[0] == "tab") {
+    } else if (key == "tab") {
       input->insertText("\t");
-    } else if (a[0] == "backspace") {
-      input->deleteBackward();
     } else {
-      return failure("The key must be return, backspace or tab.");
+      input->deleteBackward();
     }
     return ok();
   });
@@ -183,100 +152,75 @@ void registerToolkitVerbs(kg::control::ControlServer& server) {
     why = act(*window);
     return why.empty() ? ok() : failure(why);
   };
-  auto indexes = [](const Words& a, std::vector<int>& out) {
-    for (const auto& word : a) {
-      double value = 0;
-      if (!number(word, value) || value < 0 || value != static_cast<int>(value)) return false;
-      out.push_back(static_cast<int>(value));
-    }
-    return true;
-  };
-  server.registerVerb("tap-row", [onScreen, indexes](const Words& a) {
-    std::vector<int> n;
-    if (a.size() != 2 || !indexes(a, n)) return failure("Use `tap-row SECTION ROW`.");
-    return onScreen([&](UIWindow& w) { return kg::ui::tapRow(w, n[0], n[1]); });
+  server.registerVerb("tap-row", [onScreen](const Arguments& a) {
+    return onScreen(
+        [&](UIWindow& w) { return kg::ui::tapRow(w, a.index("SECTION"), a.index("ROW")); });
   });
-  server.registerVerb("tap-text", [onScreen](const Words& a) {
-    if (a.size() != 1) return failure("Use `tap-text TEXT`.");
-    return onScreen([&](UIWindow& w) { return kg::ui::tapText(w, a[0]); });
+  server.registerVerb("tap-text", [onScreen](const Arguments& a) {
+    return onScreen([&](UIWindow& w) { return kg::ui::tapText(w, a.text("TEXT")); });
   });
-  server.registerVerb("toggle", [onScreen](const Words& a) {
-    if (a.size() != 1) return failure("Use `toggle TEXT`.");
-    return onScreen([&](UIWindow& w) { return kg::ui::toggleRow(w, a[0]); });
+  server.registerVerb("toggle", [onScreen](const Arguments& a) {
+    return onScreen([&](UIWindow& w) { return kg::ui::toggleRow(w, a.text("TEXT")); });
   });
-  server.registerVerb("move", [onScreen, indexes](const Words& a) {
-    std::vector<int> n;
-    if (a.size() != 4 || !indexes(a, n)) return failure("Use `move S1 R1 S2 R2`.");
-    return onScreen([&](UIWindow& w) { return kg::ui::moveRow(w, n[0], n[1], n[2], n[3]); });
+  server.registerVerb("move", [onScreen](const Arguments& a) {
+    return onScreen([&](UIWindow& w) {
+      return kg::ui::moveRow(w, a.index("S1"), a.index("R1"), a.index("S2"), a.index("R2"));
+    });
   });
-  server.registerVerb("swipe-delete", [onScreen, indexes](const Words& a) {
-    std::vector<int> n;
-    if (a.size() != 2 || !indexes(a, n)) return failure("Use `swipe-delete SECTION ROW`.");
-    return onScreen([&](UIWindow& w) { return kg::ui::swipeDelete(w, n[0], n[1]); });
+  server.registerVerb("swipe-delete", [onScreen](const Arguments& a) {
+    return onScreen(
+        [&](UIWindow& w) { return kg::ui::swipeDelete(w, a.index("SECTION"), a.index("ROW")); });
   });
-  server.registerVerb("back", [onScreen](const Words& a) {
-    if (!a.empty()) return failure("Use `back`.");
+  server.registerVerb("back", [onScreen](const Arguments&) {
     return onScreen([](UIWindow& w) { return kg::ui::pressBack(w); });
   });
-  server.registerVerb("press", [onScreen](const Words& a) {
-    std::vector<CGPoint> p;
-    double seconds = 0;
-    if (a.size() != 3 || !points(Words(a.begin(), a.begin() + 2), 1, p) || !number(a[2], seconds) ||
-        seconds < 0) {
-      return failure("Use `press X Y SECONDS`.");
-    }
+  server.registerVerb("press", [onScreen](const Arguments& a) {
     return onScreen([&](UIWindow& w) {
-      kg::ui::press(w, p[0], seconds);
+      kg::ui::press(w, point(a), a.number("SECONDS"));
       return std::string();
     });
   });
-  server.registerVerb("pasteboard", [](const Words& a) {
-    if (!a.empty()) return failure("Use `pasteboard`.");
+  server.registerVerb("pasteboard", [](const Arguments&) {
     auto text = UIPasteboard::generalPasteboard()->string();
     if (!text) return failure("The pasteboard holds no text.");
     return ok(*text + "\n");
   });
-  server.registerVerb("menu", [](const Words& a) {
-    if (a.size() != 1) return failure("Use `menu TITLE`.");
-    std::string why = kg::ui::chooseMenuItem(a[0]);
+  server.registerVerb("menu", [](const Arguments& a) {
+    std::string why = kg::ui::chooseMenuItem(a.text("TITLE"));
     return why.empty() ? ok() : failure(why);
   });
   // A program that shows a mail composer answers this itself (MessageUI).
-  server.registerVerb("mail", [](const Words&) {
-    return failure("There is no mail composer on screen.");
-  });
-  server.registerVerb("rotate", [](const Words& a) {
-    int orientation = a.size() == 1 ? std::atoi(a[0].c_str()) : 0;
-    if (orientation < 1 || orientation > 4) return failure("The orientation must be 1, 2, 3 or 4.");
-    ProgramHost::shared().rotate(orientation);
+  server.registerVerb(
+      "mail", [](const Arguments&) { return failure("There is no mail composer on screen."); });
+  server.registerVerb("rotate", [](const Arguments& a) {
+    ProgramHost::shared().rotate(a.index("ORIENTATION"));
     return ok();
   });
 }
 
 // What the device asks of a program.
 void registerDeviceVerbs(kg::control::ControlServer& server) {
-  server.registerVerb("lifecycle", [](const Words& a) {
+  server.registerVerb("lifecycle", [](const Arguments& a) {
     auto app = UIApplication::sharedApplication();
-    if (a.size() == 1 && a[0] == "background") {
+    const std::string& state = a.text("STATE");
+    if (state == "background") {
       enterBackground(*app);
-    } else if (a.size() == 1 && a[0] == "foreground") {
+    } else if (state == "foreground") {
       enterForeground(*app);
-    } else if (a.size() == 1 && a[0] == "terminate") {
+    } else {
       terminate(*app);
       // Ends once the reply is written.
       ProgramHost::shared().server().setHooks({nullptr, nullptr, [] {
                                                  std::fflush(nullptr);
                                                  std::_Exit(0);
                                                }});
-    } else {
-      return failure("Use `lifecycle background|foreground|terminate`.");
     }
     return ok(std::string(stateName(app->applicationState())) + "\n");
   });
   // An address SpringBoard opens in this program.
-  server.registerVerb("handle-url", [](const Words& a) {
-    auto url = a.size() == 1 ? NSURL::URLWithString(a[0]) : nullptr;
-    if (!url) return failure("Use `handle-url URL` with one address.");
+  server.registerVerb("handle-url", [](const Arguments& a) {
+    auto url = NSURL::URLWithString(a.text("URL"));
+    if (!url) return failure("`" + a.text("URL") + "` is no address.");
     auto app = UIApplication::sharedApplication();
     auto delegate = app->delegate();
     bool handled = delegate && delegate->application(*app, url);
@@ -284,19 +228,15 @@ void registerDeviceVerbs(kg::control::ControlServer& server) {
   });
   // "clock next": "NOW NEXT" (NEXT is "none" without timers); "clock to T"
   // runs the timers due up to T.
-  server.registerVerb("clock", [](const Words& a) {
+  server.registerVerb("clock", [](const Arguments& a) {
     if (!kg::usingVirtualClock()) return failure("This program runs on the real clock.");
-    if (a.size() == 1 && a[0] == "next") {
+    if (a.has("next")) {
       auto next = NSRunLoop::mainRunLoop().nextTimerDate();
       return ok(momentText(kg::now()) + " " + (next ? momentText(*next) : "none") + "\n");
     }
-    double moment = 0;
-    if (a.size() == 2 && a[0] == "to" && number(a[1], moment)) {
-      // Also runs what is due already.
-      kg::advanceVirtualClock(std::max(0.0, moment - kg::now()));
-      return ok(momentText(kg::now()) + "\n");
-    }
-    return failure("Use `clock next` or `clock to SECONDS`.");
+    // Also runs what is due already.
+    kg::advanceVirtualClock(std::max(0.0, a.number("SECONDS") - kg::now()));
+    return ok(momentText(kg::now()) + "\n");
   });
 }
 

@@ -15,8 +15,8 @@ kg::control::ControlServer& server() {
   static kg::control::ControlServer* s = [] {
     auto* made = new kg::control::ControlServer("Fuzzer");
     for (const auto& verb : kg::control::verbs()) {
-      made->registerVerb(verb.name, [](const kg::control::Words& arguments) {
-        return kg::control::ok(std::to_string(arguments.size()));
+      made->registerVerb(verb.name, [](const kg::control::Arguments& arguments) {
+        return kg::control::ok(std::to_string(arguments.words().size()));
       });
     }
     return made;

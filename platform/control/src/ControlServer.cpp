@@ -176,7 +176,10 @@ Reply ControlServer::handle(const Words& words) {
   if (it == handlers_.end()) {
     return failure(who_ + " does not understand `" + words[0] + "`.");
   }
-  return it->second(Words(words.begin() + 1, words.end()));
+  std::string why;
+  auto arguments = parseArguments(*findVerb(words[0]), Words(words.begin() + 1, words.end()), &why);
+  if (!arguments) return failure(why);
+  return it->second(*arguments);
 }
 
 }  // namespace kg::control

@@ -47,25 +47,31 @@ class ControlServerTest : public ::testing::Test {
   std::filesystem::path dir_, socket_;
 };
 
-TEST_F(ControlServerTest, AnswersRegisteredVerbsAndRefusesOthers) {
+TEST_F(ControlServerTest, AnswersRegisteredVerbsWithParsedValuesAndRefusesOthers) {
   ControlServer server("Tester");
-  server.registerVerb("ping",
-                      [](const Words& a) { return kg::control::ok(std::to_string(a.size())); });
+  server.registerVerb("tap", [](const kg::control::Arguments& a) {
+    return kg::control::ok(std::to_string(a.number("X") + a.number("Y")));
+  });
   std::string error;
   ASSERT_TRUE(server.start(socket_, &error)) << error;
-  auto reply = request({"ping", "a", "b"});
+  auto reply = request({"tap", "1", "2.5"});
   ASSERT_TRUE(reply);
   EXPECT_TRUE(reply->ok);
-  EXPECT_EQ(reply->body, "2");
-  reply = request({"tap", "1", "2"});
+  EXPECT_EQ(reply->body, "3.500000");
+  reply = request({"tap", "1"});
   ASSERT_TRUE(reply);
   EXPECT_FALSE(reply->ok);
-  EXPECT_EQ(reply->status, "Tester does not understand `tap`.");
+  EXPECT_EQ(reply->status, "`tap` needs Y.");
+  reply = request({"home"});
+  ASSERT_TRUE(reply);
+  EXPECT_FALSE(reply->ok);
+  EXPECT_EQ(reply->status, "Tester does not understand `home`.");
 }
 
 TEST_F(ControlServerTest, VerbsOutsideTheTableAreAProgrammingError) {
   ControlServer server("Tester");
-  EXPECT_DEATH(server.registerVerb("no-such-verb", [](const Words&) { return kg::control::ok(); }),
+  EXPECT_DEATH(server.registerVerb("no-such-verb",
+                                   [](const kg::control::Arguments&) { return kg::control::ok(); }),
                "");
 }
 
@@ -73,12 +79,13 @@ TEST_F(ControlServerTest, VerbsOutsideTheTableAreAProgrammingError) {
 // next request, and one that hangs up midway is forgotten.
 TEST_F(ControlServerTest, SilentClientsCostNothing) {
   ControlServer server("Tester");
-  server.registerVerb("ping", [](const Words&) { return kg::control::ok("pong"); });
+  server.registerVerb("ping",
+                      [](const kg::control::Arguments&) { return kg::control::ok("pong"); });
   std::string error;
   ASSERT_TRUE(server.start(socket_, &error)) << error;
   std::vector<int> silent;
   for (int i = 0; i < 4; ++i) silent.push_back(kg::sim::connectTo(socket_));
-  ASSERT_TRUE(kg::sim::writeAll(silent[0], "ping\tha"));
+  ASSERT_TRUE(kg::sim::writeAll(silent[0], "pi"));
   int hungUp = kg::sim::connectTo(socket_);
   kg::sim::writeAll(hungUp, "pi");
   ::close(hungUp);
@@ -90,7 +97,7 @@ TEST_F(ControlServerTest, SilentClientsCostNothing) {
   // The old server waited five seconds for each silent client.
   EXPECT_LT(seconds, 2.0);
   // The half-sent request still completes and is answered.
-  ASSERT_TRUE(kg::sim::writeAll(silent[0], "\n"));
+  ASSERT_TRUE(kg::sim::writeAll(silent[0], "ng\n"));
   std::string bytes;
   NSRunLoop::mainRunLoop().runUntil(
       [&] {

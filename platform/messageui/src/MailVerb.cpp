@@ -12,7 +12,7 @@ void registerMailVerb() {
   registered = true;
   using kg::control::failure;
   using kg::control::ok;
-  kg::app::ProgramHost::shared().server().registerVerb("mail", [](const kg::control::Words& a) {
+  kg::app::ProgramHost::shared().server().registerVerb("mail", [](const kg::control::Arguments& a) {
     static const std::pair<const char*, MFMailComposeResult> answers[] = {
         {"cancel", MFMailComposeResultCancelled},
         {"save", MFMailComposeResultSaved},
@@ -20,9 +20,9 @@ void registerMailVerb() {
         {"fail", MFMailComposeResultFailed}};
     const MFMailComposeResult* result = nullptr;
     for (const auto& [word, value] : answers) {
-      if (a.size() == 1 && a[0] == word) result = &value;
+      if (a.text("ANSWER") == word) result = &value;
     }
-    if (!result) return failure("Use `mail send|save|cancel|fail`.");
+    if (!result) return failure("`mail list` reads the device's files; kgsim answers it.");
     auto window = kg::app::ProgramHost::shared().screen();
     auto composer = window ? MFMailComposeViewController::shownComposer(*window) : nullptr;
     if (!composer) return failure("There is no mail composer on screen.");

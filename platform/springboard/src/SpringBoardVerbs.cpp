@@ -24,12 +24,6 @@ Reply error(std::string sentence) {
   return kg::control::failure(std::move(sentence));
 }
 
-bool number(const std::string& text, double& out) {
-  char* end = nullptr;
-  out = std::strtod(text.c_str(), &end);
-  return !text.empty() && *end == 0;
-}
-
 std::string momentText(double moment) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.6f", moment);
@@ -96,22 +90,16 @@ void routeOnScreenVerbs(kg::control::ControlServer& server, SpringBoardDelegate&
     if (verb.handler != kg::control::Handler::OnScreen) continue;
     std::string name(verb.name);
     auto local = server.handler(name);
-    server.registerVerb(name, [&board, local, name](const Words& given) {
-      Words args = given;
-      std::string target;
-      auto option = std::find(args.begin(), args.end(), kg::control::kTargetOption);
-      if (option != args.end()) {
-        if (option + 1 == args.end()) return error("--target needs springboard or an identifier.");
-        target = *(option + 1);
-        args.erase(option, option + 2);
-      }
+    server.registerVerb(name, [&board, local, name](const kg::control::Arguments& given) {
+      std::string target = given.text(kg::control::kTargetOption);
       if (target.empty()) {
         bool own = board.widgets().isOpen() || board.programs().frontmost().empty();
         target = own ? std::string(kg::control::kSpringBoardTarget) : board.programs().frontmost();
       }
       if (target == kg::control::kSpringBoardTarget) {
-        return local ? local(args) : error("SpringBoard does not understand `" + name + "`.");
+        return local ? local(given) : error("SpringBoard does not understand `" + name + "`.");
       }
+      Words args = given.wordsWithout(kg::control::kTargetOption);
       Words words{name};
       words.insert(words.end(), args.begin(), args.end());
       return board.programs().send(target, words);
@@ -122,63 +110,52 @@ void routeOnScreenVerbs(kg::control::ControlServer& server, SpringBoardDelegate&
 }  // namespace
 
 void registerSpringBoardVerbs(kg::control::ControlServer& server, SpringBoardDelegate& board) {
-  using kg::control::Words;
+  using kg::control::Arguments;
   routeOnScreenVerbs(server, board);
-  server.registerVerb("nc", [&board](const Words& a) {
+  server.registerVerb("nc", [&board](const Arguments& a) {
     bool open = board.widgets().isOpen();
-    if (a.size() == 1 && a[0] == "open") {
+    if (a.text("ACTION") == "open") {
       board.openNotificationCenter();
       return ok(open ? "Notification Center is already open\n" : "");
     }
-    if (a.size() == 1 && a[0] == "close") {
-      board.closeNotificationCenter();
-      return ok(open ? "" : "Notification Center is already closed\n");
-    }
-    return error("Use `nc open` or `nc close`.");
+    board.closeNotificationCenter();
+    return ok(open ? "" : "Notification Center is already closed\n");
   });
-  server.registerVerb("launch", [&board](const Words& a) {
-    if (a.size() != 1) return error("Use `launch ID`.");
-    if (auto why = board.launch(a[0])) return error(*why);
+  server.registerVerb("launch", [&board](const Arguments& a) {
+    if (auto why = board.launch(a.text("ID"))) return error(*why);
     return ok();
   });
-  server.registerVerb("open", [&board](const Words& a) {
-    if (a.size() != 1) return error("Use `open URL`.");
-    if (auto why = board.openURL(a[0])) return error(*why);
+  server.registerVerb("open", [&board](const Arguments& a) {
+    if (auto why = board.openURL(a.text("URL"))) return error(*why);
     return ok();
   });
-  server.registerVerb("home", [&board](const Words& a) {
-    if (!a.empty()) return error("Use `home`.");
+  server.registerVerb("home", [&board](const Arguments&) {
     board.closeNotificationCenter();
     return ok(board.programs().home() ? "" : "The home screen is already in front\n");
   });
   // The sleep button does what the Power plugin's lock does.
-  server.registerVerb("lock", [](const Words& a) {
-    if (!a.empty()) return error("Use `lock`.");
+  server.registerVerb("lock", [](const Arguments&) {
     auto cls = std::dynamic_pointer_cast<SBUIControllerClass>(NSClassFromString("SBUIController"));
     auto controller = cls ? cls->sharedInstance() : nullptr;
     if (!controller) return error("SpringBoard has no user-interface controller.");
     controller->lockFromSource(0);
     return ok();
   });
-  server.registerVerb("quit", [&board](const Words& a) {
-    if (a.size() != 1) return error("Use `quit ID`.");
-    if (auto why = board.programs().quit(a[0])) return error(*why);
+  server.registerVerb("quit", [&board](const Arguments& a) {
+    if (auto why = board.programs().quit(a.text("ID"))) return error(*why);
     return ok();
   });
-  server.registerVerb("advance", [&board](const Words& a) {
-    double seconds = 0;
-    if (a.size() != 1 || !number(a[0], seconds) || seconds < 0) {
-      return error("Time only moves forward.");
-    }
+  server.registerVerb("advance", [&board](const Arguments& a) {
+    double seconds = a.number("SECONDS");
     if (!kg::usingVirtualClock()) {
       return error("The device runs on the real clock; boot it with `kgsim boot --virtual-clock`.");
     }
     advanceDeviceClock(board.programs(), std::round((kg::now() + seconds) * 1e6) / 1e6);
     return ok();
   });
-  server.registerVerb("post", [](const Words& a) {
-    if (a.size() != 1 || a[0].empty()) return error("Use `post NAME` with one name.");
-    if (!postAndWait(a[0], 10)) return error("The notification " + a[0] + " was not delivered.");
+  server.registerVerb("post", [](const Arguments& a) {
+    const std::string& name = a.text("NAME");
+    if (!postAndWait(name, 10)) return error("The notification " + name + " was not delivered.");
     return ok();
   });
 }

@@ -4,6 +4,7 @@
 // read as their bytes arrive, so a client that connects and sends nothing
 // costs nothing; while one request is handled no other is taken, also when
 // the handler runs the loop inside.
+#include <KGControl/Arguments.h>
 #include <KGControl/ControlProtocol.h>
 #include <KGControl/Verbs.h>
 
@@ -17,9 +18,8 @@
 
 namespace kg::control {
 
-using Words = std::vector<std::string>;
-// Gets the words after the verb.
-using VerbHandler = std::function<kg::sim::Reply(const Words& arguments)>;
+// Gets the words after the verb, read by the verb's grammar.
+using VerbHandler = std::function<kg::sim::Reply(const Arguments& arguments)>;
 
 kg::sim::Reply ok(std::string body = "");
 kg::sim::Reply failure(std::string sentence);
@@ -51,6 +51,7 @@ class ControlServer {
   };
   void setHooks(Hooks hooks) { hooks_ = std::move(hooks); }
 
+  // Words that the verb's grammar refuses are answered with what is wrong.
   kg::sim::Reply handle(const Words& words);
 
   // What the server did since it was last asked: whether it served a verb

@@ -20,7 +20,7 @@ enum class Handler {
 
 struct Verb {
   std::string_view name;
-  std::string_view arguments;  // as the usage shows them
+  std::string_view grammar;  // its arguments (Arguments.h)
   std::string_view summary;
   Handler handler;
 };
@@ -32,6 +32,8 @@ const Verb* findVerb(std::string_view name);
 bool leavesScreenAlone(std::string_view name);
 // kgsim's usage text: one line a verb, Device verbs left out.
 std::string usageText();
+// "usage: kgsim VERB ARGUMENTS", the summary and what the arguments mean.
+std::string verbHelp(const Verb& verb);
 
 // The option of OnScreen verbs that aims them at one process.
 inline constexpr std::string_view kTargetOption = "--target";
