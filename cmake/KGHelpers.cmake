@@ -52,6 +52,9 @@ function(kg_bundle)
   set(dir "${root}${B_DEVICE_PATH}")
   add_library(${B_TARGET} MODULE ${B_SOURCES})
   target_link_libraries(${B_TARGET} PRIVATE ${B_LIBS})
+  # A bundle's calls to its own functions stay inside it, even when another
+  # loaded library defines the same name from another version of the code.
+  target_link_options(${B_TARGET} PRIVATE "LINKER:-Bsymbolic-functions")
   set_target_properties(${B_TARGET} PROPERTIES PREFIX "" SUFFIX "" OUTPUT_NAME ${B_EXECUTABLE}
                         LIBRARY_OUTPUT_DIRECTORY "${dir}")
   kg_device_run_path(${B_TARGET} "${B_DEVICE_PATH}")

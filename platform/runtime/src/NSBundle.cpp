@@ -192,7 +192,8 @@ bool NSBundle::load() {
     return false;
   }
   kg::LoadingBundle loading(path_);
-  void* handle = dlopen(host->c_str(), RTLD_NOW | RTLD_GLOBAL);
+  // Local, so that no later bundle binds to this one's copy of shared code.
+  void* handle = dlopen(host->c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle) {
     const char* error = dlerror();
     logCannotLoad(path_, error ? error : "its executable will not load");

@@ -160,6 +160,22 @@ TEST_F(BundleTest, PrivateFunctionsComeFromTheCurrentDeviceOnly) {
   EXPECT_EQ(answer(), 42);
 }
 
+// Two bundles define one function, each in its own version: the second
+// loaded must not run the first one's.
+TEST_F(BundleTest, EachBundleCallsItsOwnCopyOfSharedCode) {
+  for (const char* copy : {"First", "Second"}) {
+    auto bundle =
+        NSBundle::bundleWithPath(std::string("/Library/KGRuntimeTests/") + copy + "Copy.bundle");
+    ASSERT_TRUE(bundle && bundle->load()) << copy;
+  }
+  for (std::string copy : {"First", "Second"}) {
+    auto ask = kg::resolvePrivateFunctionAs<const char*()>(
+        "/Library/KGRuntimeTests/" + copy + "Copy.bundle/" + copy + "Copy", "kgAskOwnCopy");
+    ASSERT_TRUE(ask) << copy;
+    EXPECT_STREQ(ask(), copy.c_str());
+  }
+}
+
 TEST_F(BundleTest, MainBundleIsTheProgramsAppFolder) {
   writeText("/Applications/Settings.app/en.lproj/Localizable.strings",
             "/* Main table */\n\"Cancel\" = \"Abbrechen\";\n");

@@ -39,8 +39,9 @@ class NSBundle : public NSObject {
   // Never nothing, even when the folder does not exist.
   static std::shared_ptr<NSBundle> mainBundle();
 
-  // Opens the executable named by "CFBundleExecutable" (RTLD_NOW|RTLD_GLOBAL)
-  // unless already open; true when the code is loaded.
+  // Opens the executable named by "CFBundleExecutable" (RTLD_NOW|RTLD_LOCAL:
+  // each bundle's code calls its own functions) unless already open; true
+  // when the code is loaded.
   bool load();
   bool isLoaded() const;
   // Loads the code if needed, then looks up "NSPrincipalClass"; nothing when

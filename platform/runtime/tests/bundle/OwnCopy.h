@@ -1,0 +1,4 @@
+#pragma once
+
+// Which bundle's copy answered.
+const char* kgOwnCopy();
