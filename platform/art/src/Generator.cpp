@@ -1,6 +1,5 @@
 #include <KGArt/Generator.h>
-#include <fontconfig/fontconfig.h>
-#include <pango/pangocairo.h>
+#include <KGRender/FontCaches.h>
 
 #include <exception>
 #include <iostream>
@@ -28,10 +27,7 @@ int runGenerator(int argc, char** argv, const std::function<void(const Generator
     std::cerr << argv[0] << ": " << e.what() << "\n";
     return 1;
   }
-  // Hand the font caches back so that leak checkers see a clean exit.
-  pango_cairo_font_map_set_default(nullptr);
-  cairo_debug_reset_static_data();
-  FcFini();
+  kg::render::releaseFontCaches();
   return 0;
 }
 
