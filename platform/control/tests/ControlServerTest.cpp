@@ -1,5 +1,6 @@
 #include <Foundation/NSRunLoop.h>
 #include <KGControl/ControlServer.h>
+#include <KGTesting/TemporaryDevice.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -16,15 +17,9 @@ using kg::control::ControlServer;
 using kg::control::Words;
 using kg::sim::Reply;
 
-class ControlServerTest : public ::testing::Test {
+// On a device of its own: a server logs to its device's system log.
+class ControlServerTest : public kg::testing::TemporaryDeviceTest {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/kg-control-server-XXXXXX";
-    dir_ = ::mkdtemp(pattern);
-    socket_ = dir_ / "test.sock";
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
   // Sends a request from another thread while the main run loop serves;
   // nothing when no reply came within the bound.
   std::optional<Reply> request(const Words& words, double boundSeconds = 10) {
@@ -44,7 +39,7 @@ class ControlServerTest : public ::testing::Test {
     return reply;
   }
 
-  std::filesystem::path dir_, socket_;
+  const std::filesystem::path socket_ = device_.outside() / "test.sock";
 };
 
 TEST_F(ControlServerTest, AnswersRegisteredVerbsWithParsedValuesAndRefusesOthers) {
