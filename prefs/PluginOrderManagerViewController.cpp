@@ -8,6 +8,7 @@
 #include <KGFoundation/PlistFile.h>
 #include <Shared/Notifications.h>
 #include <Shared/Paths.h>
+#include <Shared/PluginLists.h>
 #include <Shared/PluginNames.h>
 #include <Shared/Settings.h>
 #include <UIKit/UIBarButtonItem.h>
@@ -21,7 +22,12 @@ namespace {
 using kg::prefs::kDisabledPluginsSection;
 using kg::prefs::kEnabledPluginsSection;
 
-kg::prefs::PluginLists readPluginLists() {
+// The stored lists as every reader repairs them; while registration has yet
+// to build them, as they are, and a missing order table stays missing.
+kg::prefs::PluginLists readPluginLists(const kg::shared::PluginListLocks* held) {
+  auto repaired =
+      held ? kg::shared::readRepairedPluginLists(*held) : kg::shared::readRepairedPluginLists();
+  if (repaired) return {repaired->enabled, repaired->disabled, repaired->orderTable};
   kg::prefs::PluginLists lists;
   lists.enabled = kg::prefs::pluginNames(kg::shared::readEnabledList());
   lists.disabled = kg::prefs::pluginNames(kg::shared::readDisabledList());
@@ -54,8 +60,9 @@ void PluginOrderManagerViewController::viewDidLoad() {
 }
 
 void PluginOrderManagerViewController::reloadLocalData() {
-  pluginArray_ = kg::prefs::pluginNames(kg::shared::readEnabledList());
-  pluginDisabledArray_ = kg::prefs::pluginNames(kg::shared::readDisabledList());
+  auto lists = readPluginLists(nullptr);
+  pluginArray_ = std::move(lists.enabled);
+  pluginDisabledArray_ = std::move(lists.disabled);
   auto table = tableView();
   kg::performAfterDelay(0, [table] { table->reloadData(); });
   notify_post(kg::shared::kReloadSettingsNotification);
@@ -73,19 +80,17 @@ void PluginOrderManagerViewController::updateLivePluginOrder() {
 void PluginOrderManagerViewController::moveRowAtIndexPath(TableRef, const NSIndexPath& from,
                                                           const NSIndexPath& to) {
   {
-    // The assistant writes these two lists step by step under their locks.
-    plist::FileLock orderTableLock(kg::shared::kOrderTablePath);
-    plist::FileLock disabledListLock(kg::shared::kDisabledListPath);
-    auto lists = readPluginLists();
+    kg::shared::PluginListLocks locks;
+    auto lists = readPluginLists(&locks);
     // A drop on rows that no longer match the files (the assistant registered
     // a plugin meanwhile) would write the newcomer away; the reload below
     // shows the lists as they are instead.
     if (lists.enabled == pluginArray_ && lists.disabled == pluginDisabledArray_) {
       const auto changed =
           kg::prefs::applyDrop(lists, {from.section(), from.row()}, {to.section(), to.row()});
-      if (changed.enabled) kg::shared::writeEnabledList(kg::prefs::pluginList(lists.enabled));
-      if (changed.disabled) kg::shared::writeDisabledList(kg::prefs::pluginList(lists.disabled));
-      if (changed.orderTable) kg::shared::writeOrderTable(*lists.orderTable);
+      kg::shared::writePluginLists(
+          {lists.enabled, lists.disabled, lists.orderTable.value_or(plist::Dictionary{})},
+          {changed.enabled, changed.disabled, changed.orderTable}, locks);
     }
   }
   reloadLocalData();

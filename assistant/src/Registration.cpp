@@ -4,6 +4,7 @@
 #include <Foundation/NSLog.h>
 #include <KGFoundation/PlistFile.h>
 #include <Shared/Paths.h>
+#include <Shared/PluginLists.h>
 #include <Shared/PluginNames.h>
 #include <Shared/Settings.h>
 
@@ -11,7 +12,6 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace kg::assistant {
@@ -38,13 +38,19 @@ void buildFirstLists() {
   shared::writeOrderTable(orderTable);
 }
 
-// Each string element's first position in a list.
-std::unordered_map<std::string, std::size_t> positions(const plist::Array& list) {
+// Each name's first position in a list.
+std::unordered_map<std::string, std::size_t> positions(const std::vector<std::string>& list) {
   std::unordered_map<std::string, std::size_t> found;
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    if (const auto* name = list[i].asString()) found.emplace(*name, i);
-  }
+  for (std::size_t i = 0; i < list.size(); ++i) found.emplace(list[i], i);
   return found;
+}
+
+std::vector<std::string> stringsOf(const plist::Array& list) {
+  std::vector<std::string> names;
+  for (const auto& element : list) {
+    if (const auto* name = element.asString()) names.push_back(*name);
+  }
+  return names;
 }
 
 }  // namespace
@@ -54,63 +60,65 @@ void registerPlugins() {
   if (!fileManager.fileExistsAtPath(shared::kDisabledListPath)) shared::writeDisabledList({});
   if (!fileManager.fileExistsAtPath(shared::kEnabledListPath)) buildFirstLists();
 
+  // Other writers of the system wait while the lists change.
+  shared::PluginListLocks locks;
+  // Lists that a cut-off writer left disagreeing are repaired first; with no
+  // order table they are taken as they are.
+  auto lists = shared::readRepairedPluginLists(locks);
+  if (!lists) {
+    lists = shared::PluginLists{shared::enabledPluginNames(), stringsOf(shared::readDisabledList()),
+                                shared::readOrderTable()};
+  }
+
   std::vector<std::string> presentNames;
   for (const auto& entry : pluginsFolderListing()) {
     presentNames.push_back(shared::pluginNameFromEntry(entry));
   }
-  std::unordered_set<std::string> knownNames;
-  for (const auto& [name, number] : shared::readOrderTable()) knownNames.insert(name);
-  auto isKnown = [&](const std::string& name) { return knownNames.count(name) > 0; };
+  auto isKnown = [&](const std::string& name) {
+    return plist::valueForKey(lists->orderTable, name) != nullptr;
+  };
   // Beyond the counts, any present name the order table lacks is new: a
   // plugin swapped for another is registered too.
   bool anyUnknown = std::any_of(presentNames.begin(), presentNames.end(), [&](const auto& name) {
     return !isKnown(name) && name != shared::kDSStoreEntry;
   });
-  if (presentNames.size() <= knownNames.size() && !anyUnknown) {
+  if (presentNames.size() <= lists->orderTable.size() && !anyUnknown) {
     NSLog("No new plugins.");
     return;
   }
 
-  // Other writers of the system wait while the lists change in steps.
-  plist::FileLock orderTableLock(shared::kOrderTablePath);
-  plist::FileLock disabledListLock(shared::kDisabledListPath);
-  const auto enabled = shared::readEnabledList();
-  auto orderTable = shared::readOrderTable();
-  auto disabled = shared::readDisabledList();
-  const auto enabledPages = positions(enabled);
-  auto disabledPages = positions(disabled);
-  const auto disabledBefore = disabled.size();
-  bool tableChanged = false;
+  const auto known = lists->orderTable;
+  const auto enabledPages = positions(lists->enabled);
+  auto disabledPages = positions(lists->disabled);
+  shared::PluginListFiles changed;
   // The first new plugin gets the number of the last enabled page.
-  auto nextNumber = static_cast<std::int64_t>(enabled.size()) - 1;
+  auto nextNumber = static_cast<std::int64_t>(lists->enabled.size()) - 1;
   for (const auto& name : presentNames) {
-    if (isKnown(name)) {
+    if (plist::valueForKey(known, name)) {
       NSLog("%@ Plugin already loaded.", name);
     } else if (name == shared::kDSStoreEntry) {
       ++nextNumber;
     } else if (auto page = enabledPages.find(name); page != enabledPages.end()) {
       // An enabled plugin the order table lost (an unreadable table) stays
       // enabled, on its own page.
-      orderTable.insert_or_assign(name, plist::Value(static_cast<std::int64_t>(page->second)));
-      tableChanged = true;
+      lists->orderTable.insert_or_assign(name,
+                                         plist::Value(static_cast<std::int64_t>(page->second)));
+      changed.orderTable = true;
     } else if (disabledPages.count(name)) {
-      orderTable.insert_or_assign(name, plist::Value(nextNumber));
-      tableChanged = true;
+      lists->orderTable.insert_or_assign(name, plist::Value(nextNumber));
+      changed.orderTable = true;
       ++nextNumber;
     } else {
-      orderTable.insert_or_assign(name, plist::Value(nextNumber));
-      tableChanged = true;
-      disabledPages.emplace(name, disabled.size());
-      disabled.emplace_back(name);
+      lists->orderTable.insert_or_assign(name, plist::Value(nextNumber));
+      changed.orderTable = true;
+      disabledPages.emplace(name, lists->disabled.size());
+      lists->disabled.push_back(name);
+      changed.disabled = true;
       NSLog("Adding Disabled: %@", name);
       ++nextNumber;
     }
   }
-  // Each list is written once, the disabled list first: a run cut off between
-  // the two leaves new names disabled but not in the table, which the next
-  // run enters in the table without adding them again.
-  if (disabled.size() != disabledBefore) shared::writeDisabledList(disabled);
-  if (tableChanged) shared::writeOrderTable(orderTable);
+  shared::writePluginLists(*lists, changed, locks);
 }
 
 }  // namespace kg::assistant

@@ -30,7 +30,8 @@ const std::string kMain = kg::shared::kMainSettingsPath;
 bool isAssistantLine(const std::string& text) {
   return text == "No new plugins." || text.ends_with(" Plugin already loaded.") ||
          text.starts_with("Adding Disabled: ") || text.starts_with("Remove Plugin: ") ||
-         text.starts_with("File type ") || text.starts_with("POSIX Permissions ");
+         text.starts_with("File type ") || text.starts_with("POSIX Permissions ") ||
+         text.starts_with("The plugin lists disagreed");
 }
 
 std::string trimmed(std::string text) {

@@ -4,6 +4,7 @@
 #include <KGFoundation/PlistFile.h>
 #include <Shared/Paths.h>
 #include <Shared/PluginNames.h>
+#include <Shared/Settings.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -158,14 +159,16 @@ TEST_F(PluginOrderScreen, ShowsBothSectionsEditingWithIcons) {
   EXPECT_EQ(withIcon, 1) << "only TestPageA carries an icon.png";
   snapshot("prefs-plugin-order-editing");
 
-  // A name that leads out of the Plugins folder takes no icon from there.
+  // A name that leads out of the Plugins folder names no plugin: it is
+  // dropped from the lists and takes no icon from there.
   device->copyIntoDevice(payload / (kPlugins.substr(1) + "Power.bundle/icon.png"),
                          std::string(kg::shared::kSupportFolder) + "/Outside.bundle/icon.png");
   writeLists({}, {"../Outside"}, {{"../Outside", 99}});
   back();
   tapText("Plugin Order");
   Json outside = dump();
-  EXPECT_EQ(viewsOfClass(outside, "UITableViewCell").size(), 1u);
+  EXPECT_EQ(viewsOfClass(outside, "UITableViewCell").size(), 0u);
+  EXPECT_TRUE(kg::shared::readDisabledList().empty());
   EXPECT_TRUE(views(outside, [](const Json& v) {
                 const Json* image = v.get("image");
                 return image && image->text("path").find("icon.png") != std::string::npos;

@@ -4,6 +4,7 @@
 #include <Foundation/NSLog.h>
 #include <Shared/Keys.h>
 #include <Shared/Paths.h>
+#include <Shared/PluginLists.h>
 #include <Shared/PluginNames.h>
 #include <Shared/Settings.h>
 
@@ -38,12 +39,23 @@ bool SharedWidgetFiles::showPageDots() {
   return plist::boolForKey(settings(), kg::shared::kKestrelgateShowPageDotIndicators);
 }
 
+const kg::shared::PluginLists* SharedWidgetFiles::repairedLists() {
+  if (!listsRead_) {
+    listsRead_ = true;
+    lists_ = kg::shared::readRepairedPluginLists();
+    if (lists_) order_ = std::make_shared<const plist::Dictionary>(lists_->orderTable);
+  }
+  return lists_ ? &*lists_ : nullptr;
+}
+
 std::vector<std::string> SharedWidgetFiles::enabledList() {
+  if (const auto* lists = repairedLists()) return lists->enabled;
   if (!enabled_) enabled_ = readEnabledNames();
   return *enabled_;
 }
 
 std::function<int(const std::string&)> SharedWidgetFiles::orderTable() {
+  repairedLists();
   if (!order_) order_ = kg::shared::sharedOrderTable();
   return
       [table = order_](const std::string& name) { return kg::shared::pageNumberFor(*table, name); };

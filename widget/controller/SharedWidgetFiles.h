@@ -1,6 +1,7 @@
 #pragma once
 // The build's view of the shared settings files on the device.
 #include <KGFoundation/Plist.h>
+#include <Shared/PluginLists.h>
 
 #include <memory>
 #include <optional>
@@ -25,7 +26,13 @@ class SharedWidgetFiles : public WidgetFiles {
   std::vector<std::string> pluginsFolderEntries() override;
 
  private:
+  // The lists as every reader repairs them; nothing while registration has
+  // yet to build them, when the files are read as they are.
+  const kg::shared::PluginLists* repairedLists();
+
   std::shared_ptr<const plist::Dictionary> settings_;
+  bool listsRead_ = false;
+  std::optional<kg::shared::PluginLists> lists_;
   std::optional<std::vector<std::string>> enabled_;
   std::shared_ptr<const plist::Dictionary> order_;
 };

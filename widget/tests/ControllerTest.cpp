@@ -143,21 +143,24 @@ TEST_F(WidgetControllerTest, PagesThatCannotLoadStayEmpty) {
   EXPECT_EQ(controller->page()->numberOfPages(), 5);
 }
 
-TEST_F(WidgetControllerTest, RemovedAndUnnumberedPages) {
+// Numbers that disagree with the enabled list (a drop cut off before its
+// numbering was written) are repaired: each page sits at its place in the list.
+TEST_F(WidgetControllerTest, NumbersThatDisagreeWithTheListAreRepaired) {
   device.enablePlugins({"TestPageA", "TestPageB"});
   device.writeOrderTable({{"TestPageA", 0}, {"TestPageB", 99}});
   controller->view();
-  EXPECT_EQ(pageTexts(*controller->_scroll()), (std::vector<std::string>{"TestPageA"}));
-  EXPECT_EQ(controller->page()->numberOfPages(), 2);
-  EXPECT_EQ(controller->_scroll()->contentSize().width, 640);
+  EXPECT_EQ(pageTexts(*controller->_scroll()),
+            (std::vector<std::string>{"TestPageA", "TestPageB"}));
+  EXPECT_EQ(controller->_scroll()->subviews()[1]->frame().origin.x, 320);
+  EXPECT_EQ(plist::integerForKey(kg::shared::readOrderTable(), "TestPageB"), 1);
 
   device.writeOrderTable({{"TestPageA", 1}});
   controller->viewWillDisappear();
   controller->view();
   const auto& strip = *controller->_scroll();
   ASSERT_EQ(strip.subviews().size(), 2u);
-  EXPECT_EQ(strip.subviews()[0]->frame().origin.x, 320);
-  EXPECT_EQ(strip.subviews()[1]->frame().origin.x, 1) << "a name without a number is page 0";
+  EXPECT_EQ(strip.subviews()[0]->frame().origin.x, 1);
+  EXPECT_EQ(strip.subviews()[1]->frame().origin.x, 320);
 }
 
 TEST_F(WidgetControllerTest, TwentySecondPageIsPlacedLikePageZero) {

@@ -148,12 +148,13 @@ TEST(WidgetEndToEnd, PagesArePlacedByTheirNumbersAndRebuiltAtEachOpening) {
   EXPECT_TRUE(findLabel(pages[1], "TestPageB"));
   d.close();
 
+  // An enabled page numbered as removed is what a drop cut off leaves: the
+  // number is repaired to the page's place.
   d.writeOrderTable({{"TestPageA", 0}, {"TestPageB", 99}});
   widget = d.open();
-  ASSERT_EQ(strip(widget).array("subviews").size(), 1u);
-  EXPECT_EQ(strip(widget).array("subviews")[0].text("class"), "TestPageAPlugin");
+  ASSERT_EQ(strip(widget).array("subviews").size(), 2u);
+  EXPECT_EQ(strip(widget).array("subviews")[1].numbers("frame"), rect(320, 0, 320, 100));
   EXPECT_EQ(dots(widget).number("numberOfPages"), 2);
-  EXPECT_EQ(strip(widget).numbers("contentSize"), (std::vector<double>{640, 100}));
   d.close();
 
   d.enable(pageNames(22));
