@@ -25,9 +25,20 @@ double elapsed(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
+// SpringBoard's socket, or -1 when nobody listens there.
+int connectToSpringBoard(const Context& context) {
+  auto path = hostPath(context, kg::sim::kControlSocketPath);
+  int fd = kg::sim::connectTo(path);
+  if (fd < 0 && (errno == EACCES || errno == EPERM)) {
+    throw Failure("Cannot reach SpringBoard: permission denied on the device's socket " +
+                  path.string() + " (the device belongs to another user).");
+  }
+  return fd;
+}
+
 std::optional<kg::sim::Reply> tryExchange(const Context& context,
                                           const std::vector<std::string>& words) {
-  int fd = kg::sim::connectTo(hostPath(context, kg::sim::kControlSocketPath));
+  int fd = connectToSpringBoard(context);
   if (fd < 0) return std::nullopt;
   auto reply = kg::sim::exchange(fd, words, 2);
   ::close(fd);
@@ -106,7 +117,7 @@ bool waitForSpringBoard(const Context& context, double seconds, std::int64_t sta
 
 std::optional<kg::sim::Reply> sendIfListening(const Context& context,
                                               const std::vector<std::string>& words) {
-  int fd = kg::sim::connectTo(hostPath(context, kg::sim::kControlSocketPath));
+  int fd = connectToSpringBoard(context);
   if (fd < 0) return std::nullopt;
   bool timedOut = false;
   double timeout = kg::sim::exchangeTimeoutSeconds();

@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -98,10 +99,22 @@ int listenAt(const std::filesystem::path& socketPath, std::string* error) {
   std::error_code ec;
   std::filesystem::create_directories(socketPath.parent_path(), ec);
   std::filesystem::remove(socketPath, ec);
-  SocketAddress addr(socketPath);
+  // Bound at a name of its own, made owner-only and only then put in place,
+  // so that whatever the umask nobody else can reach it for a moment.
+  std::filesystem::path bound = socketPath;
+  bound += "." + std::to_string(::getpid()) + ".new";
+  std::filesystem::remove(bound, ec);
+  SocketAddress addr(bound);
   int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0 || !addr.valid() || ::bind(fd, addr.get(), addr.size()) != 0 ||
-      ::listen(fd, 16) != 0) {
+  bool ok = fd >= 0 && addr.valid() && ::bind(fd, addr.get(), addr.size()) == 0;
+  if (ok && (::chmod(bound.c_str(), 0600) != 0 || ::listen(fd, 16) != 0 ||
+             ::rename(bound.c_str(), socketPath.c_str()) != 0)) {
+    int failure = errno;
+    ::unlink(bound.c_str());
+    errno = failure;
+    ok = false;
+  }
+  if (!ok) {
     if (error) *error = "cannot listen at " + socketPath.string() + ": " + std::strerror(errno);
     if (fd >= 0) ::close(fd);
     return -1;
@@ -114,7 +127,9 @@ int connectTo(const std::filesystem::path& socketPath) {
   int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return -1;
   if (!addr.valid() || ::connect(fd, addr.get(), addr.size()) != 0) {
+    int failure = addr.valid() ? errno : ENAMETOOLONG;
     ::close(fd);
+    errno = failure;
     return -1;
   }
   return fd;

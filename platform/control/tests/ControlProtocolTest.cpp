@@ -1,6 +1,7 @@
 #include <KGControl/ControlProtocol.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -52,3 +53,21 @@ TEST(ControlProtocol, ExchangesOverASocketWithALongPath) {
 }
 
 }  // namespace
+
+TEST(ControlProtocol, SocketIsOwnerOnlyWhateverTheUmask) {
+  char pattern[] = "/tmp/kgsb-control-XXXXXX";
+  std::filesystem::path dir = ::mkdtemp(pattern);
+  mode_t previous = ::umask(0);
+  std::string error;
+  int listener = listenAt(dir / "springboard.sock", &error);
+  ::umask(previous);
+  ASSERT_GE(listener, 0) << error;
+  struct stat info;
+  ASSERT_EQ(::stat((dir / "springboard.sock").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISSOCK(info.st_mode));
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1)
+      << "nothing is left at the name it was bound at";
+  ::close(listener);
+  std::filesystem::remove_all(dir);
+}

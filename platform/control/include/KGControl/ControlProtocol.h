@@ -41,9 +41,11 @@ std::vector<std::string> decodeRequest(const std::string& line);
 std::string encodeReply(const Reply& reply);
 Reply decodeReply(const std::string& bytes);
 
-// A listening socket at a host path (replacing a stale one); -1 on failure.
+// A listening socket at a host path (replacing a stale one), reachable by
+// its owner only whatever the umask; -1 on failure.
 int listenAt(const std::filesystem::path& socketPath, std::string* error);
-// A connected socket, or -1 (nobody listens there).
+// A connected socket, or -1 with errno set: ENOENT or ECONNREFUSED when
+// nobody listens there, EACCES when the socket is not ours to reach.
 int connectTo(const std::filesystem::path& socketPath);
 // Snapshots larger than this many pixels per point would not fit in memory.
 inline constexpr double kMaxSnapshotScale = 8;
