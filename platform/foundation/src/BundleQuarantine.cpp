@@ -3,13 +3,16 @@
 #include <KGFoundation/DevicePath.h>
 #include <KGFoundation/PlistFile.h>
 #include <KGFoundation/SafeFile.h>
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
@@ -38,21 +41,28 @@ void mix(std::uint64_t& hash, std::string_view text) {
   hash *= 0x100000001b3ULL;
 }
 
-// Names, kinds, sizes and modification times of every file of the bundle, so
-// that any change to it gives another value.
+std::string describeEntry(const fs::directory_entry& entry, const fs::path& top) {
+  std::error_code ec;
+  auto status = entry.symlink_status(ec);
+  auto size = fs::is_regular_file(status) ? entry.file_size(ec) : 0;
+  auto time = entry.last_write_time(ec).time_since_epoch().count();
+  return entry.path().lexically_relative(top).string() + "|" +
+         std::to_string(static_cast<int>(status.type())) + "|" + std::to_string(size) + "|" +
+         std::to_string(time);
+}
+
+// Names, kinds, sizes and modification times of every file of the bundle (or
+// of the one file a library is), so that any change to it gives another value.
 std::string fingerprint(std::string_view bundlePath) {
   auto host = device::hostPath(bundlePath);
   std::error_code ec;
-  if (!host || !fs::is_directory(*host, ec)) return "missing";
+  if (!host || !fs::exists(*host, ec)) return "missing";
   std::vector<std::string> entries;
+  if (!fs::is_directory(*host, ec))
+    entries.push_back(describeEntry(fs::directory_entry(*host), {}));
   for (fs::recursive_directory_iterator it(*host, ec), end;
        !ec && it != end && entries.size() < 10000; it.increment(ec)) {
-    auto status = it->symlink_status(ec);
-    auto size = fs::is_regular_file(status) ? it->file_size(ec) : 0;
-    auto time = it->last_write_time(ec).time_since_epoch().count();
-    entries.push_back(it->path().lexically_relative(*host).string() + "|" +
-                      std::to_string(static_cast<int>(status.type())) + "|" + std::to_string(size) +
-                      "|" + std::to_string(time));
+    entries.push_back(describeEntry(*it, *host));
   }
   std::sort(entries.begin(), entries.end());
   std::uint64_t hash = 0xcbf29ce484222325ULL;
@@ -161,6 +171,33 @@ std::optional<std::string> quarantineBundleBeingLoaded(int pid, std::string_view
     return true;
   });
   return path;
+}
+
+void forgetLoadingRecord(int pid) {
+  if (auto parent = device::openParent(loadingRecord(pid))) {
+    ::unlinkat(parent->folder.get(), parent->name.c_str(), 0);
+  }
+}
+
+void forgetRecordsOfEndedProcesses() {
+  auto parent = device::openParent(loadingRecord(0));
+  if (!parent) return;
+  int listing = ::openat(parent->folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  DIR* entries = listing >= 0 ? ::fdopendir(listing) : nullptr;
+  if (!entries) {
+    if (listing >= 0) ::close(listing);
+    return;
+  }
+  std::vector<std::string> ended;
+  while (dirent* entry = ::readdir(entries)) {
+    char* end = nullptr;
+    long pid = std::strtol(entry->d_name, &end, 10);
+    if (pid > 0 && *end == '\0' && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+      ended.emplace_back(entry->d_name);
+    }
+  }
+  ::closedir(entries);
+  for (const auto& name : ended) ::unlinkat(parent->folder.get(), name.c_str(), 0);
 }
 
 std::vector<QuarantinedBundle> quarantinedBundles() {

@@ -2,6 +2,7 @@
 
 #include <Foundation/NSLog.h>
 #include <KGDevice/State.h>
+#include <KGFoundation/BundleQuarantine.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -48,6 +49,7 @@ void reapPrograms(std::initializer_list<pid_t> ownChildren) {
     if (::waitpid(pid, &status, 0) != pid) return;
     NSLog("%@ (pid %d) ended (%@)", name, static_cast<int>(pid), describeExit(status));
     forget(pid);
+    kg::forgetLoadingRecord(pid);
   }
 }
 

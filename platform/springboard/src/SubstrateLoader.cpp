@@ -3,6 +3,7 @@
 #include <Foundation/NSFileManager.h>
 #include <Foundation/NSLog.h>
 #include <KGControl/ControlProtocol.h>
+#include <KGFoundation/BundleQuarantine.h>
 #include <KGFoundation/DevicePath.h>
 #include <KGFoundation/PlistFile.h>
 #include <KGSpringBoard/SafeModeMarker.h>
@@ -54,8 +55,18 @@ SubstrateResult runSubstrateLoader() {
     return result;
   }
   for (const auto& path : librariesForBundle(kSpringBoardBundleIdentifier)) {
+    if (kg::isQuarantined(path)) {
+      NSLog(
+          "MS:Warning: not loading %@: it is quarantined, since SpringBoard ended while loading "
+          "it; it loads again once its files change",
+          path);
+      result.failed.push_back(path);
+      continue;
+    }
     auto host = kg::device::hostPath(path);
     NSLog("MS:Notice: Loading: %@", path);
+    // A library whose constructor ends SpringBoard is quarantined by launchd.
+    kg::LoadingBundle loading(path);
     if (!host || !::dlopen(host->c_str(), RTLD_NOW | RTLD_GLOBAL)) {
       const char* why = ::dlerror();
       NSLog("MS:Error: dlopen(%@): %@", path, why ? why : "not in the device root");

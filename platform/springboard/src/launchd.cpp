@@ -189,6 +189,7 @@ int main(int argc, char** argv) {
   ::sigprocmask(SIG_BLOCK, &handled, &original);
 
   markBooted(options);
+  kg::forgetRecordsOfEndedProcesses();
   NSLog("Device booted (%@)", options.virtualClock ? "virtual clock" : "real clock");
   int crashesInARow = 0;
   auto watchdog = std::make_unique<kg::springboard::Watchdog>();
@@ -258,6 +259,7 @@ int main(int argc, char** argv) {
   kg::springboard::stopRadioDaemon(radios);
   kg::launchd::stopPrograms(true);
   markOff();
+  kg::forgetRecordsOfEndedProcesses();
   NSLog("Device is off");
   return 0;
 }

@@ -1,6 +1,6 @@
 // A substrate extension for the simulator's tests. Its constructor leaves a
-// marker file named after the probe; the SpringBoard probe also answers test
-// notifications by calling SpringBoard's classes and application object.
+// marker file named after the probe (the crashing probe crashes instead); the SpringBoard probe
+// also answers test notifications by calling SpringBoard's classes and application object.
 #include <CoreFoundation/CFNotificationCenter.h>
 #include <Foundation/NSLog.h>
 #include <Foundation/NSRunLoop.h>
@@ -88,6 +88,9 @@ void onTest(CFNotificationCenterRef, void*, const char* name, const void*, const
 #endif
 
 __attribute__((constructor)) void probeLoaded() {
+#ifdef KG_PROBE_CRASHES
+  ::raise(SIGSEGV);
+#endif
   std::string marker = std::string("/private/var/mobile/kgsim-probe-") + KG_PROBE_NAME;
   plist::writeFile(marker, plist::Value(static_cast<std::int64_t>(::getpid())));
 #ifdef KG_PROBE_OBSERVES

@@ -33,6 +33,12 @@ bool isQuarantined(std::string_view bundlePath);
 // is cleared either way.
 std::optional<std::string> quarantineBundleBeingLoaded(int pid, std::string_view reason);
 
+// The record of `pid`, which has ended without being asked about its bundle.
+void forgetLoadingRecord(int pid);
+// Removes the records of every process that is gone (killed before it could
+// clear its own).
+void forgetRecordsOfEndedProcesses();
+
 struct QuarantinedBundle {
   std::string path;
   std::string reason;
