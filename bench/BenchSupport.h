@@ -57,5 +57,6 @@ Rows plistRows();
 Rows notifyRows();
 Rows registrationRows();
 Rows memoryRows();
+Rows settingsRows();
 
 }  // namespace kg::bench

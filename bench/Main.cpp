@@ -1,7 +1,7 @@
 // kg_bench: the system's speed and memory beside their floors, one table per
 // run. Each row measures the system now and, in the same run, the least work
 // that could do the same job (or, for property lists, libplist 2.2 on the same
-// bytes). `kg_bench [widget] [plist] [notify] [registration] [memory]` runs
+// bytes). `kg_bench [widget] [plist] [notify] [registration] [settings] [memory]` runs
 // only the sections named.
 #include <cmath>
 #include <cstdio>
@@ -9,6 +9,7 @@
 #include <exception>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "BenchSupport.h"
 
@@ -40,19 +41,28 @@ void print(const kg::bench::Row& row) {
 
 int main(int argc, char** argv) {
   using namespace kg::bench;
-  const std::pair<const char*, Rows (*)()> sections[] = {{"widget", widgetRows},
-                                                         {"plist", plistRows},
-                                                         {"notify", notifyRows},
-                                                         {"registration", registrationRows},
-                                                         {"memory", memoryRows}};
+  const std::vector<std::pair<const char*, Rows (*)()>> sections = {
+      {"widget", widgetRows},
+#ifdef KG_BENCH_LIBPLIST
+      {"plist", plistRows},
+#endif
+      {"notify", notifyRows},     {"registration", registrationRows},
+      {"settings", settingsRows}, {"memory", memoryRows}};
   std::set<std::string> chosen(argv + 1, argv + argc);
   for (const auto& name : chosen) {
     bool known = false;
     for (const auto& [section, rows] : sections) known = known || name == section;
-    if (!known) {
+    if (!known && name == "plist") {
       std::fprintf(stderr,
-                   "kg_bench: no section %s (widget, plist, notify, registration, memory)\n",
-                   name.c_str());
+                   "kg_bench: this build has no plist section: it needs libplist-2.0 "
+                   "(scripts/deps.sh bench), then a new configure\n");
+      return 2;
+    }
+    if (!known) {
+      std::fprintf(
+          stderr,
+          "kg_bench: no section %s (widget, plist, notify, registration, settings, memory)\n",
+          name.c_str());
       return 2;
     }
   }

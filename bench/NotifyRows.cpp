@@ -1,6 +1,7 @@
 // notify_post here to the callback in another process, against one Unix
-// datagram sent to each observing process: with one observer and with twenty
-// (the one timed is the last to be sent its wake-up in the floor).
+// datagram sent to each observing process: with one observer and with twenty.
+// Every observer takes both, on one run loop, and the two are sent in turn,
+// so that both are timed at the same process under the same load.
 #include <CoreFoundation/notify.h>
 #include <KGFoundation/DevicePath.h>
 #include <stdlib.h>
@@ -24,77 +25,87 @@ namespace kg::bench {
 namespace {
 
 constexpr int kPosts = 2000;
+constexpr int kWarmUp = 100;
 constexpr const char* kName = "com.example.bench.notify";
 
 using Children = std::vector<std::unique_ptr<ChildProcess>>;
 
-// The children, the timed one last; each has said "ready".
-Children start(int count,
-               const std::function<std::vector<std::string>(int index, bool timed)>& argv) {
-  Children children;
-  for (int i = 0; i < count; ++i) {
-    children.push_back(std::make_unique<ChildProcess>(argv(i, i == count - 1)));
-    if (children.back()->readLine(10) != "ready")
-      throw std::runtime_error("a helper did not start");
+// One datagram to each observer's address in one call; a receiver whose queue
+// is full is passed over, as notify_post does.
+class Datagrams {
+ public:
+  explicit Datagrams(const std::vector<std::string>& names)
+      : addresses_(names.size()), messages_(names.size()) {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      auto& address = addresses_[i];
+      address.sun_family = AF_UNIX;
+      std::memcpy(address.sun_path + 1, names[i].data(), names[i].size());
+      auto& header = messages_[i].msg_hdr;
+      header.msg_name = &address;
+      header.msg_namelen =
+          static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + names[i].size());
+      header.msg_iov = &byte_;
+      header.msg_iovlen = 1;
+    }
   }
-  return children;
-}
+  ~Datagrams() { close(fd_); }
+  Datagrams(const Datagrams&) = delete;
+  Datagrams& operator=(const Datagrams&) = delete;
 
-// The median microseconds from `send` to the timed child's stamp.
-double medianLatency(ChildProcess& timed, const std::function<void()>& send) {
-  std::vector<double> latencies;
-  for (int i = 0; i < kPosts + 100; ++i) {
-    double sent = monotonicMicros();
-    send();
-    auto line = timed.readLine(10);
-    if (!line) throw std::runtime_error("no delivery after " + std::to_string(i) + " posts");
-    if (i >= 100) latencies.push_back(std::stod(*line) / 1e3 - sent);
-  }
-  return median(std::move(latencies));
-}
-
-double notifyLatency(int observers) {
-  auto children = start(observers, [](int, bool timed) {
-    return std::vector<std::string>{KG_NOTIFY_HELPER, timed ? "stamp" : "sink", kName};
-  });
-  return medianLatency(*children.back(), [] { notify_post(kName); });
-}
-
-double datagramLatency(int observers) {
-  const std::string prefix = "kgbench-floor/" + std::to_string(getpid()) + "/";
-  auto children = start(observers, [&](int index, bool timed) {
-    return std::vector<std::string>{binary("kg_floor_datagram"), timed ? "stamp" : "sink",
-                                    prefix + std::to_string(index)};
-  });
-  std::vector<sockaddr_un> addresses(static_cast<std::size_t>(observers));
-  std::vector<mmsghdr> messages(static_cast<std::size_t>(observers));
-  static char wake = 1;
-  iovec byte{&wake, 1};
-  for (int i = 0; i < observers; ++i) {
-    std::string name = prefix + std::to_string(i);
-    auto& address = addresses[static_cast<std::size_t>(i)];
-    address = {};
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path + 1, name.data(), name.size());
-    auto& message = messages[static_cast<std::size_t>(i)];
-    message = {};
-    message.msg_hdr.msg_name = &address;
-    message.msg_hdr.msg_namelen =
-        static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
-    message.msg_hdr.msg_iov = &byte;
-    message.msg_hdr.msg_iovlen = 1;
-  }
-  int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-  // A receiver whose queue is full is passed over, as notify_post does.
-  double latency = medianLatency(*children.back(), [&] {
-    for (std::size_t next = 0; next < messages.size();) {
-      int sent = sendmmsg(fd, messages.data() + next, static_cast<unsigned>(messages.size() - next),
-                          MSG_DONTWAIT);
+  void send() {
+    for (std::size_t next = 0; next < messages_.size();) {
+      int sent = sendmmsg(fd_, messages_.data() + next,
+                          static_cast<unsigned>(messages_.size() - next), MSG_DONTWAIT);
       next += sent > 0 ? static_cast<std::size_t>(sent) : 1;
     }
-  });
-  close(fd);
-  return latency;
+  }
+
+ private:
+  char wake_ = 1;
+  iovec byte_{&wake_, 1};
+  std::vector<sockaddr_un> addresses_;
+  std::vector<mmsghdr> messages_;
+  int fd_ = socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+};
+
+struct Latencies {
+  double notify = 0;
+  double datagram = 0;
+};
+
+// Median microseconds from sending to the timed observer's stamp, for a post
+// and for a datagram, taken in turn.
+Latencies medianLatencies(int observers) {
+  const std::string prefix = "kgbench-notify/" + std::to_string(getpid()) + "/";
+  std::vector<std::string> addresses;
+  Children children;
+  // The timed observer is started, and sent its datagram, first: the floor
+  // is the least wait, wherever notify_post puts it among the others.
+  for (int i = 0; i < observers; ++i) {
+    addresses.push_back(prefix + std::to_string(i));
+    const bool timed = i == 0;
+    children.push_back(std::make_unique<ChildProcess>(std::vector<std::string>{
+        KG_NOTIFY_HELPER, timed ? "stamp" : "sink", kName, addresses.back()}));
+    if (children.back()->readLine(10) != "ready")
+      throw std::runtime_error("an observer did not start");
+  }
+  ChildProcess& timed = *children.front();
+  Datagrams datagrams(addresses);
+  std::vector<double> notify, datagram;
+  for (int i = 0; i < 2 * (kPosts + kWarmUp); ++i) {
+    const bool posts = i % 2 == 0;
+    double sent = monotonicMicros();
+    if (posts) {
+      notify_post(kName);
+    } else {
+      datagrams.send();
+    }
+    auto line = timed.readLine(10);
+    if (!line) throw std::runtime_error("no delivery after " + std::to_string(i) + " sends");
+    if (i < 2 * kWarmUp) continue;
+    (posts ? notify : datagram).push_back(std::stod(*line) / 1e3 - sent);
+  }
+  return {median(std::move(notify)), median(std::move(datagram))};
 }
 
 }  // namespace
@@ -107,11 +118,10 @@ Rows notifyRows() {
   for (int observers : {1, 20}) {
     std::string what = "notify_post → callback in another process, p50, " +
                        std::to_string(observers) + (observers == 1 ? " observer" : " observers");
-    double now = notifyLatency(observers);
-    double floor = datagramLatency(observers);
-    rows.push_back({what, now, floor, "µs",
-                    observers == 1 ? "one AF_UNIX datagram wake-up"
-                                   : "one datagram to each, the timed one last"});
+    auto latencies = medianLatencies(observers);
+    rows.push_back({what, latencies.notify, latencies.datagram, "µs",
+                    observers == 1 ? "one datagram to the same observer's run loop, sent in turn"
+                                   : "one datagram to each in one call, the timed one first"});
   }
   std::error_code ec;
   fs::remove_all(pattern, ec);

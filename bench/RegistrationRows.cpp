@@ -1,8 +1,10 @@
 // Registering new plugins (the assistant's answer to the register
-// notification) against listing the Plugins folder, reading the three lists
-// and writing each list that changes once, durably.
+// notification) against listing the Plugins folder, reading the three lists,
+// writing each list that changes once, durably, and the log line of each
+// plugin.
 #include <DefaultSettings.h>
 #include <Foundation/NSFileManager.h>
+#include <Foundation/NSLog.h>
 #include <KGFoundation/PlistFile.h>
 #include <Registration.h>
 #include <Shared/Paths.h>
@@ -39,9 +41,13 @@ void floorRun() {
   auto next = static_cast<std::int64_t>(enabled.size()) - 1;
   for (const auto& entry : entries) {
     auto name = kg::shared::pluginNameFromEntry(entry);
-    if (order.count(name)) continue;
+    if (order.count(name)) {
+      NSLog("%@ Plugin already loaded.", name);
+      continue;
+    }
     order.insert_or_assign(name, plist::Value(next++));
     disabled.emplace_back(name);
+    NSLog("Adding Disabled: %@", name);
   }
   kg::shared::writeOrderTable(order);
   kg::shared::writeDisabledList(disabled);
@@ -82,7 +88,8 @@ Rows registrationRows() {
     }
     double floor = timed(floorRun);
     rows.push_back({"registering " + std::to_string(count) + " new plugins", now / 1e3, floor / 1e3,
-                    "ms", "listing + reading the lists + writing each once durably"});
+                    "ms",
+                    "listing + reading the lists + writing each once durably + a log line each"});
     if (count == 100) {
       perPluginAt100 = now / count;
     } else {

@@ -3,16 +3,24 @@
 //   kg_notify_helper observe NAME...   prints "ready", then "received NAME main=1"
 //                                      for each delivery; exits when stdin closes
 //   kg_notify_helper echo IN OUT       posts OUT for each delivery of IN
-//   kg_notify_helper stamp NAME        prints the monotonic clock in nanoseconds
-//                                      at each delivery
-//   kg_notify_helper sink NAME         observes NAME and does nothing else
+//   kg_notify_helper stamp NAME [ADDRESS]
+//                                      prints the monotonic clock in nanoseconds
+//                                      at each delivery; with ADDRESS, also at
+//                                      each datagram on that abstract Unix
+//                                      address, from the same run loop
+//   kg_notify_helper sink NAME [ADDRESS]
+//                                      observes NAME (and ADDRESS) and does
+//                                      nothing else
 //   kg_notify_helper post NAME         posts NAME once and exits
 #include <CoreFoundation/CFNotificationCenter.h>
 #include <CoreFoundation/notify.h>
 #include <Foundation/NSRunLoop.h>
 #include <dispatch/dispatch.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,11 +36,33 @@ void printDelivery(CFNotificationCenterRef, void*, const char* name, const void*
   std::fflush(stdout);
 }
 
-void printStamp(CFNotificationCenterRef, void*, const char*, const void*, const void*) {
+void stamp() {
   timespec now;
   clock_gettime(CLOCK_MONOTONIC, &now);
   std::printf("%lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
   std::fflush(stdout);
+}
+
+void printStamp(CFNotificationCenterRef, void*, const char*, const void*, const void*) {
+  stamp();
+}
+
+// A datagram socket at an abstract address, read on the main run loop.
+bool observeDatagrams(const std::string& address, bool stamps) {
+  int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  sockaddr_un name{};
+  name.sun_family = AF_UNIX;
+  if (fd < 0 || address.size() + 1 >= sizeof name.sun_path) return false;
+  std::memcpy(name.sun_path + 1, address.data(), address.size());
+  auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + address.size());
+  if (bind(fd, reinterpret_cast<sockaddr*>(&name), length) != 0) return false;
+  NSRunLoop::mainRunLoop().addFileDescriptor(fd, [fd, stamps] {
+    char byte;
+    while (recv(fd, &byte, 1, 0) > 0) {
+      if (stamps) stamp();
+    }
+  });
+  return true;
 }
 
 void ignore(CFNotificationCenterRef, void*, const char*, const void*, const void*) {}
@@ -53,9 +83,10 @@ int main(int argc, char** argv) {
       CFNotificationCenterAddObserver(center, nullptr, printDelivery, argv[i], nullptr,
                                       CFNotificationSuspensionBehaviorDeliverImmediately);
     }
-  } else if (mode == "stamp" || mode == "sink") {
+  } else if ((mode == "stamp" || mode == "sink") && argc <= 4) {
     CFNotificationCenterAddObserver(center, nullptr, mode == "stamp" ? printStamp : ignore, argv[2],
                                     nullptr, CFNotificationSuspensionBehaviorDeliverImmediately);
+    if (argc == 4 && !observeDatagrams(argv[3], mode == "stamp")) return 1;
   } else if (mode == "echo" && argc == 4) {
     echoName = argv[3];
     CFNotificationCenterAddObserver(center, nullptr, echo, argv[2], nullptr,
