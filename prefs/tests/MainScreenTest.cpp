@@ -109,6 +109,27 @@ TEST_F(MainScreenTest, EachSwitchStoresItsKeyAndTheWidgetShowsItAtTheNextOpening
   EXPECT_FALSE(widgetView(dump())) << "no widget";
 }
 
+TEST_F(MainScreenTest, AfterTurningAndTurningBackTheRowsFitAndASwitchStillStores) {
+  boot();
+  launch();
+  auto rowsFitTheTable = [&](double width) {
+    Json window = dump();
+    auto tables = viewsOfClass(window, "UITableView");
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(tables[0].width(), width);
+    auto cells = viewsOfClass(window, "UITableViewCell");
+    ASSERT_FALSE(cells.empty());
+    // Grouped rows stand ten points in from each side.
+    for (const auto& cell : cells) EXPECT_EQ(cell.width(), width - 20) << cell.json->text("class");
+  };
+  run({"rotate", "3"});
+  rowsFitTheTable(480);
+  run({"rotate", "1"});
+  rowsFitTheTable(320);
+  toggle("Notification Center");
+  EXPECT_EQ(setting("kKestrelgateEnableWidget"), plist::Value(false));
+}
+
 TEST_F(MainScreenTest, CurrentPluginAndTheCountBadge) {
   boot();
   run({"nc", "open"});

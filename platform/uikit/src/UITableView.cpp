@@ -329,6 +329,12 @@ void UITableView::tile() {
     }
   }
   for (const auto& path : leaving) recycle(path);
+  // Rows already shown follow a new width (the device turned).
+  for (const auto& [path, cell] : cells_) {
+    if (press_ && press_->reordering && press_->row == path) continue;
+    const CGRect row = rectForRowAtIndexPath(path);
+    if (!(cell->frame() == row)) cell->setFrame(row);
+  }
   for (int s = 0; s < numberOfSections(); ++s) {
     for (int r = 0; r < numberOfRowsInSection(s); ++r) {
       const auto path = NSIndexPath::indexPathForRow(r, s);
@@ -387,12 +393,10 @@ void UITableView::setBounds(const CGRect& bounds) {
 }
 
 void UITableView::setFrame(const CGRect& frame) {
-  const bool resized = frame.size.width != this->frame().size.width;
+  // Measured anew before the layout that the new size runs.
+  if (frame.size.width != this->frame().size.width) measured_ = false;
   UIScrollView::setFrame(frame);
-  if (resized) {
-    measured_ = false;
-    setNeedsLayout();
-  }
+  if (!measured_) setNeedsLayout();
 }
 
 void UITableView::selectRowAtIndexPath(const std::optional<NSIndexPath>& path, bool animated,

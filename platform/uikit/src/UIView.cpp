@@ -23,18 +23,19 @@ bool UIView::initWithFrame(const CGRect& frame) {
 }
 
 void UIView::setFrame(const CGRect& frame) {
-  bool resized = !(frame.size == frame_.size);
+  const CGSize old = frame_.size;
   frame_ = frame;
-  if (resized) sizeDidChange();
+  if (!(old == frame.size)) sizeDidChange(old);
 }
 
 void UIView::setBounds(const CGRect& bounds) {
   boundsOrigin_ = bounds.origin;
   if (bounds.size == frame_.size) return;
+  const CGSize old = frame_.size;
   CGPoint keep = center();
   frame_.size = bounds.size;
   setCenter(keep);
-  sizeDidChange();
+  sizeDidChange(old);
 }
 
 CGPoint UIView::center() const {
@@ -45,9 +46,46 @@ void UIView::setCenter(const CGPoint& center) {
   frame_.origin = {center.x - frame_.size.width / 2, center.y - frame_.size.height / 2};
 }
 
-void UIView::sizeDidChange() {
+void UIView::sizeDidChange(const CGSize& oldSize) {
+  if (autoresizesSubviews_) {
+    auto children = subviews_;
+    for (const auto& child : children) child->resizeWithOldSuperviewSize(oldSize);
+  }
   setNeedsLayout();
   if (isInWindow()) layoutIfNeeded();
+}
+
+namespace {
+// One axis of the autoresizing rule: the flexible lengths among the leading
+// margin, the size and the trailing margin share the change in proportion.
+void resizeAxis(double& origin, double& size, double oldWhole, double newWhole, bool flexibleLead,
+                bool flexibleSize, bool flexibleTrail) {
+  const double delta = newWhole - oldWhole;
+  if (delta == 0 || !(flexibleLead || flexibleSize || flexibleTrail)) return;
+  const double trail = oldWhole - origin - size;
+  const double total =
+      (flexibleLead ? origin : 0) + (flexibleSize ? size : 0) + (flexibleTrail ? trail : 0);
+  const int parts = flexibleLead + flexibleSize + flexibleTrail;
+  auto share = [&](double length) { return total > 0 ? delta * length / total : delta / parts; };
+  if (flexibleLead) origin += share(origin);
+  if (flexibleSize) size = std::max(0.0, size + share(size));
+}
+}  // namespace
+
+void UIView::resizeWithOldSuperviewSize(const CGSize& oldSize) {
+  if (autoresizingMask_ == UIViewAutoresizingNone) return;
+  auto parent = superview();
+  if (!parent) return;
+  const CGSize now = parent->frame_.size;
+  CGRect frame = frame_;
+  const auto has = [this](UIViewAutoresizing bit) { return (autoresizingMask_ & bit) != 0; };
+  resizeAxis(frame.origin.x, frame.size.width, oldSize.width, now.width,
+             has(UIViewAutoresizingFlexibleLeftMargin), has(UIViewAutoresizingFlexibleWidth),
+             has(UIViewAutoresizingFlexibleRightMargin));
+  resizeAxis(frame.origin.y, frame.size.height, oldSize.height, now.height,
+             has(UIViewAutoresizingFlexibleTopMargin), has(UIViewAutoresizingFlexibleHeight),
+             has(UIViewAutoresizingFlexibleBottomMargin));
+  setFrame(frame);
 }
 
 void UIView::addSubview(const std::shared_ptr<UIView>& view) {

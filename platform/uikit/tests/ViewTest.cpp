@@ -222,4 +222,45 @@ TEST(View, LayoutRunsWhenFirstShownInAWindowAndAfterResizing) {
   EXPECT_EQ(view->layouts, 3) << "already laid out";
 }
 
+TEST(View, SubviewsFollowTheirAutoresizingMasksWhenTheSuperviewResizes) {
+  constexpr auto W = UIViewAutoresizingFlexibleWidth, H = UIViewAutoresizingFlexibleHeight,
+                 L = UIViewAutoresizingFlexibleLeftMargin,
+                 R = UIViewAutoresizingFlexibleRightMargin, T = UIViewAutoresizingFlexibleTopMargin,
+                 B = UIViewAutoresizingFlexibleBottomMargin;
+  struct Case {
+    UIViewAutoresizing mask;
+    CGRect after;
+  };
+  // A 100 x 50 child at (20, 10) in a 320 x 480 parent that becomes 480 x 240.
+  for (const Case& c : std::vector<Case>{
+           {UIViewAutoresizingNone, CGRectMake(20, 10, 100, 50)},
+           {W, CGRectMake(20, 10, 260, 50)},
+           {L, CGRectMake(180, 10, 100, 50)},
+           {W | H, CGRectMake(20, 10, 260, 0)},
+           {T, CGRectMake(20, -230, 100, 50)},
+           // Shared in proportion: the margins were 20 and 200 points.
+           {L | R, CGRectMake(20 + 160 * 20 / 220.0, 10, 100, 50)},
+           {L | W | R | T | H | B, CGRectMake(30, 5, 150, 25)},
+       }) {
+    auto parent = kg::initWithFrame<UIView>(CGRectMake(0, 0, 320, 480));
+    auto child = kg::initWithFrame<UIView>(CGRectMake(20, 10, 100, 50));
+    child->setAutoresizingMask(c.mask);
+    parent->addSubview(child);
+    parent->setFrame(CGRectMake(0, 0, 480, 240));
+    EXPECT_EQ(child->frame(), c.after) << "mask " << c.mask;
+  }
+  // Turning back restores the frame, and a parent that does not autoresize
+  // leaves its subviews alone.
+  auto parent = kg::initWithFrame<UIView>(CGRectMake(0, 0, 320, 480));
+  auto child = kg::initWithFrame<UIView>(CGRectMake(20, 10, 100, 50));
+  child->setAutoresizingMask(L | W | R);
+  parent->addSubview(child);
+  parent->setFrame(CGRectMake(0, 0, 480, 320));
+  parent->setFrame(CGRectMake(0, 0, 320, 480));
+  EXPECT_EQ(child->frame(), CGRectMake(20, 10, 100, 50));
+  parent->setAutoresizesSubviews(false);
+  parent->setFrame(CGRectMake(0, 0, 480, 320));
+  EXPECT_EQ(child->frame(), CGRectMake(20, 10, 100, 50));
+}
+
 }  // namespace

@@ -3,8 +3,10 @@
 // order is drawing order, later on top. A view owns its subviews; its
 // superview is a weak back-reference.
 //
-// Layout: layoutSubviews runs the first time a view is shown in a window and
-// after its size changes while it is in one; setNeedsLayout asks for it
+// Layout: when a view's size changes, its subviews first follow their
+// autoresizing masks (while autoresizesSubviews holds); layoutSubviews runs
+// the first time a view is shown in a window and after its size changes
+// while it is in one; setNeedsLayout asks for it
 // again at the next layout pass, which layoutIfNeeded, every touch, the
 // renderer and the dump's callers run. Views outside any window are laid out
 // only by an explicit layoutIfNeeded.
@@ -42,6 +44,15 @@ struct TextLine {
   bool coversSubviews = false;
 };
 }  // namespace kg::ui
+
+using UIViewAutoresizing = unsigned;
+inline constexpr UIViewAutoresizing UIViewAutoresizingNone = 0;
+inline constexpr UIViewAutoresizing UIViewAutoresizingFlexibleLeftMargin = 1 << 0;
+inline constexpr UIViewAutoresizing UIViewAutoresizingFlexibleWidth = 1 << 1;
+inline constexpr UIViewAutoresizing UIViewAutoresizingFlexibleRightMargin = 1 << 2;
+inline constexpr UIViewAutoresizing UIViewAutoresizingFlexibleTopMargin = 1 << 3;
+inline constexpr UIViewAutoresizing UIViewAutoresizingFlexibleHeight = 1 << 4;
+inline constexpr UIViewAutoresizing UIViewAutoresizingFlexibleBottomMargin = 1 << 5;
 
 class UIView : public UIResponder {
  public:
@@ -111,7 +122,12 @@ class UIView : public UIResponder {
   void setClipsToBounds(bool clips) { layer()->setMasksToBounds(clips); }
   const std::shared_ptr<CALayer>& layer() const;
 
-  // Layout.
+  // Layout. The flexible parts of a subview share its superview's change of
+  // size in proportion to their lengths, as on the phone.
+  UIViewAutoresizing autoresizingMask() const { return autoresizingMask_; }
+  void setAutoresizingMask(UIViewAutoresizing mask) { autoresizingMask_ = mask; }
+  bool autoresizesSubviews() const { return autoresizesSubviews_; }
+  void setAutoresizesSubviews(bool resizes) { autoresizesSubviews_ = resizes; }
   virtual void layoutSubviews() {}
   void setNeedsLayout() { needsLayout_ = true; }
   bool needsLayout() const { return needsLayout_; }
@@ -174,8 +190,8 @@ class UIView : public UIResponder {
   virtual std::optional<kg::ui::TextLine> dumpText() const { return std::nullopt; }
 
  protected:
-  // Called when the frame or bounds size changed.
-  virtual void sizeDidChange();
+  // Called when the frame or bounds size changed from `oldSize`.
+  virtual void sizeDidChange(const CGSize& oldSize);
   std::shared_ptr<UIWindow> responderWindow() const override { return window(); }
 
  private:
@@ -197,6 +213,7 @@ class UIView : public UIResponder {
   void rememberWindow(const std::shared_ptr<UIWindow>& window);
   void rememberWindowBelow(const std::shared_ptr<UIWindow>& window);
   void resignFirstResponderWithin(UIWindow& window);
+  void resizeWithOldSuperviewSize(const CGSize& oldSize);
   CGPoint pointInRoot(const CGPoint& point, const UIView** root) const;
 
   CGRect frame_;
@@ -214,6 +231,8 @@ class UIView : public UIResponder {
   bool opaque_ = true;
   bool userInteractionEnabled_ = true;
   bool needsLayout_ = true;
+  UIViewAutoresizing autoresizingMask_ = UIViewAutoresizingNone;
+  bool autoresizesSubviews_ = true;
   // Made when first asked for: most views never change theirs.
   mutable std::shared_ptr<CALayer> layer_;
   std::weak_ptr<UIViewController> viewController_;
