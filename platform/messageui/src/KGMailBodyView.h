@@ -1,6 +1,7 @@
 #pragma once
 // The composer's body: a text field of many lines. Return starts a new line;
-// the text is drawn from the top and wraps at words.
+// the text is drawn from the top and wraps at words. While it is edited, it
+// scrolls up so that the caret's line stays above the keyboard.
 #include <UIKit/UITextField.h>
 
 class KGMailBodyView : public UITextField {
@@ -10,7 +11,21 @@ class KGMailBodyView : public UITextField {
 
   void insertText(const std::string& text) override;
 
+  // Where the caret is, in the body's coordinates before scrolling, with
+  // lines wrapped at an estimated width.
+  CGRect caretRect() const;
+  // How far the text is scrolled up: the least that shows the caret's line
+  // above the keyboard; 0 while not editing.
+  double scrollOffset() const;
+
   void drawRect(kg::ui::DrawingContext& context, const CGRect& rect) override;
+  void dumpFields(kg::ui::DumpFields& fields) const override;
   // `body "..."`, with "(editing)".
   std::optional<kg::ui::TextLine> dumpText() const override;
+
+ private:
+  // The bottom of what shows of the body: above the keyboard while one is
+  // shown.
+  double visibleBottom() const;
+  double scrollFor(double caretBottom) const;
 };

@@ -5,11 +5,14 @@
 #include <KGMail/MailStore.h>
 #include <KGTesting/TemporaryDevice.h>
 #include <KGUIKit/Dump.h>
+#include <KGUIKit/Keyboard.h>
 #include <KGUIKit/ScreenVerbs.h>
 #include <KGUIKit/Testing.h>
 #include <MessageUI/MessageUI.h>
 #include <UIKit/UIKit.h>
 #include <gtest/gtest.h>
+
+#include "../src/KGMailBodyView.h"
 
 namespace {
 
@@ -158,6 +161,29 @@ TEST_F(ComposerTest, CanSendMailFollowsTheProfile) {
   ASSERT_TRUE(kg::device::writeProfile(profile));
   EXPECT_FALSE(MFMailComposeViewController::canSendMail());
   EXPECT_TRUE(NSClassFromString("MFMailComposeViewController")) << "callers look it up by name";
+}
+
+TEST_F(ComposerTest, TheBodyKeepsTheCaretsLineAboveTheKeyboard) {
+  present();
+  const CGPoint inBody{160, 20 + 44 + 3 * 44 + 40};
+  auto body = std::dynamic_pointer_cast<KGMailBodyView>(window_->hitTest(inBody));
+  ASSERT_TRUE(body);
+  kg::ui::tap(*window_, inBody);
+  ASSERT_TRUE(body->isFirstResponder());
+  const double keyboardTop = kg::ui::shownKeyboardFrame(*window_).origin.y;
+  ASSERT_GT(keyboardTop, 0);
+  auto caretBottomInWindow = [&] {
+    const CGRect caret = body->caretRect();
+    return body->convertPointToView({0, CGRectGetMaxY(caret) - body->scrollOffset()}, nullptr).y;
+  };
+  EXPECT_EQ(body->scrollOffset(), 0) << "a short text needs no scrolling";
+  for (int line = 1; line <= 30; ++line) {
+    body->insertText("\nline " + std::to_string(line));
+    EXPECT_LE(caretBottomInWindow(), keyboardTop) << "after line " << line;
+  }
+  EXPECT_GT(body->scrollOffset(), 0);
+  body->resignFirstResponder();
+  EXPECT_EQ(body->scrollOffset(), 0) << "the text shows from the top again";
 }
 
 }  // namespace

@@ -41,6 +41,4 @@ class UINavigationButton : public UIControl {
 namespace kg::ui {
 // The bar's standard blue-grey, or the given tint; black styles are dark grey.
 RGBA barTint(const UIColor* tint, int barStyle);
-// A rough width of a text in the bold system font of `size` points.
-double estimatedTextWidth(const std::string& text, double size);
 }  // namespace kg::ui

@@ -3,13 +3,18 @@
 #include <UIKit/UITextField.h>
 #include <UIKit/UIWindow.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "ButtonPanel.h"
 #include "Keyboard.h"
 #include "NavigationButton.h"
 
 namespace {
+// The caret and the room it keeps after the text.
+constexpr double kCaretWidth = 4;
+
 // The byte length of the last UTF-8 character of `text`.
 std::size_t lastCharacterLength(const std::string& text) {
   std::size_t length = 0;
@@ -46,7 +51,7 @@ bool UITextField::becomeFirstResponder() {
   if (auto d = delegate(); d && !d->textFieldShouldBeginEditing(self())) return false;
   if (!UIControl::becomeFirstResponder()) return false;
   editing_ = true;
-  if (auto window = this->window()) UIKeyboard::showIn(*window);
+  if (auto window = this->window()) UIKeyboard::showIn(*window, *this);
   if (auto d = delegate()) d->textFieldDidBeginEditing(self());
   sendActionsForControlEvents(UIControlEventEditingDidBegin);
   return true;
@@ -102,10 +107,37 @@ void UITextField::insertText(const std::string& text) {
     i += length;
     if (character == "\n") {
       pressReturn();
-    } else if (character != "\t") {
+    } else if (character == "\t") {
+      focusNextField();
+      return;
+    } else {
       replace({text_.size(), 0}, character);
     }
     if (!editing_) return;
+  }
+}
+
+namespace {
+void collectFields(const std::shared_ptr<UIView>& view,
+                   std::vector<std::shared_ptr<UITextField>>& fields) {
+  if (view->isHidden() || !view->isUserInteractionEnabled()) return;
+  if (auto field = std::dynamic_pointer_cast<UITextField>(view)) fields.push_back(field);
+  for (const auto& child : view->subviews()) collectFields(child, fields);
+}
+}  // namespace
+
+// As a hardware keyboard's Tab: the next field of the window, in the order
+// the tree shows them, the first after the last.
+void UITextField::focusNextField() {
+  auto window = this->window();
+  if (!window) return;
+  std::vector<std::shared_ptr<UITextField>> fields;
+  collectFields(window, fields);
+  auto me = std::find(fields.begin(), fields.end(), self());
+  if (me == fields.end()) return;
+  for (auto it = std::next(me);; ++it) {
+    if (it == fields.end()) it = fields.begin();
+    if (it == me || ((*it)->isEnabled() && (*it)->becomeFirstResponder())) return;
   }
 }
 
@@ -156,6 +188,29 @@ std::string UITextField::shownText() const {
   return dots;
 }
 
+CGRect UITextField::textRect() const {
+  const CGRect b = bounds();
+  const double inset = borderStyle_ == UITextBorderStyleNone ? 0 : 6;
+  const CGRect clear = clearButtonRect();
+  const double right = clear.size.width > 0 ? clear.origin.x - 2 : b.size.width - inset;
+  return CGRectMake(inset, 0, std::max(0.0, right - inset), b.size.height);
+}
+
+std::string UITextField::visibleText() const {
+  std::string shown = shownText();
+  if (!editing_) return shown;
+  const double room = textRect().size.width - kCaretWidth;
+  const double size = font_->pointSize();
+  while (!shown.empty() && kg::ui::estimatedTextWidth(shown, size) > room) {
+    std::size_t first = 1;
+    while (first < shown.size() && (static_cast<unsigned char>(shown[first]) & 0xC0) == 0x80) {
+      ++first;
+    }
+    shown.erase(0, first);
+  }
+  return shown;
+}
+
 void UITextField::drawRect(kg::ui::DrawingContext& context, const CGRect& rect) {
   using kg::ui::RGBA;
   const double w = rect.size.width, h = rect.size.height;
@@ -181,9 +236,7 @@ void UITextField::drawRect(kg::ui::DrawingContext& context, const CGRect& rect) 
     default:
       break;
   }
-  const double inset = borderStyle_ == UITextBorderStyleNone ? 0 : 6;
-  const CGRect clear = clearButtonRect();
-  const double right = clear.size.width > 0 ? clear.origin.x - 2 : w - inset;
+  const CGRect area = textRect();
   kg::ui::TextStyle style;
   style.pointSize = font_->pointSize();
   style.bold = font_->isBold();
@@ -191,17 +244,30 @@ void UITextField::drawRect(kg::ui::DrawingContext& context, const CGRect& rect) 
   style.numberOfLines = 1;
   const bool placeholder = text_.empty();
   style.color = placeholder ? RGBA{0.7, 0.7, 0.7, 1} : kg::ui::rgbaOf(*textColor_);
-  const CGRect area = CGRectMake(inset, 0, std::max(0.0, right - inset), h);
-  context.drawText(placeholder ? placeholder_ : shownText(), style, area);
-  if (editing_) {
-    // The caret after the text.
-    const double x =
-        inset +
-        std::min(area.size.width,
-                 placeholder ? 0.0 : kg::ui::estimatedTextWidth(shownText(), style.pointSize));
-    context.setFillColor(RGBA{0.26, 0.42, 0.95, 1});
-    context.fillRect(CGRectMake(x + 1, (h - style.pointSize - 4) / 2, 2, style.pointSize + 4));
+  const std::string shown = placeholder ? placeholder_ : shownText();
+  const double width = placeholder ? 0 : context.textWidth(shown, style);
+  double caret = area.origin.x + std::min(area.size.width, width);
+  if (textAlignment_ == UITextAlignmentCenter) caret += std::max(0.0, area.size.width - width) / 2;
+  if (textAlignment_ == UITextAlignmentRight) caret = CGRectGetMaxX(area) - kCaretWidth;
+  if (editing_ && width > area.size.width - kCaretWidth) {
+    // Scrolled so that the end, where the caret is, stays in view; the
+    // beginning goes out on the left.
+    style.alignment = UITextAlignmentLeft;
+    style.lineBreakMode = UILineBreakModeClip;
+    const double left = CGRectGetMaxX(area) - kCaretWidth - width;
+    context.saveGState();
+    context.clipToPath(UIBezierPath::bezierPathWithRect(area));
+    context.drawText(shown, style, CGRectMake(left, 0, width + 2, h));
+    context.restoreGState();
+    caret = CGRectGetMaxX(area) - kCaretWidth;
+  } else {
+    context.drawText(shown, style, area);
   }
+  if (editing_) {
+    context.setFillColor(RGBA{0.26, 0.42, 0.95, 1});
+    context.fillRect(CGRectMake(caret + 1, (h - style.pointSize - 4) / 2, 2, style.pointSize + 4));
+  }
+  const CGRect clear = clearButtonRect();
   if (clear.size.width > 0) {
     UIBezierPath disc;
     const CGPoint c{clear.origin.x + clear.size.width / 2, clear.origin.y + clear.size.height / 2};
@@ -230,11 +296,15 @@ void UITextField::dumpFields(kg::ui::DumpFields& fields) const {
   fields.add("returnKeyType", returnKeyType_);
   fields.add("clearButtonMode", clearButtonMode_);
   fields.add("editing", editing_);
+  fields.add("visibleText", visibleText());
 }
 
 std::optional<kg::ui::TextLine> UITextField::dumpText() const {
   std::string line = text_.empty() ? "text field placeholder " + kg::ui::quotedText(placeholder_)
                                    : "text field " + kg::ui::quotedText(shownText());
   if (editing_) line += " (editing)";
+  if (const std::string visible = visibleText(); !text_.empty() && visible != shownText()) {
+    line += " showing " + kg::ui::quotedText(visible);
+  }
   return kg::ui::TextLine{line};
 }

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <mutex>
 
+#include "Keyboard.h"
+
 namespace {
 // How far a finger moves before a scroll view takes it as a drag.
 constexpr double kDragThreshold = 10;
@@ -37,6 +39,11 @@ void UIWindow::placeRootView() {
   const double top = application && application->isStatusBarHidden() ? 0 : kStatusBarHeight;
   const CGSize size = bounds().size;
   rootViewController_->view()->setFrame(CGRectMake(0, top, size.width, size.height - top));
+}
+
+void UIWindow::sizeDidChange(const CGSize& oldSize) {
+  UIView::sizeDidChange(oldSize);
+  UIKeyboard::placeIn(*this);
 }
 
 void UIWindow::makeKeyAndVisible() {

@@ -1,3 +1,5 @@
+#include <KGUIKit/Keyboard.h>
+
 #include <string>
 #include <vector>
 
@@ -41,6 +43,10 @@ struct Watcher : NSObject, UITextFieldDelegate {
   bool allowClear = true;
   std::shared_ptr<UITextField> next;
 };
+
+std::string in(const std::string& text) {
+  return " in\n" + text;
+}
 
 bool hasKeyboard(const UIWindow& window) {
   return kg::ui::dumpText(window).find("keyboard") != std::string::npos;
@@ -170,6 +176,97 @@ TEST(AlertWithFields, TwoFieldsTakeTextInTurn) {
   // Fields inside the shown alert take taps.
   kg::ui::tap(*window, kg::test::centreInWindow(name));
   EXPECT_TRUE(name->isFirstResponder());
+}
+
+TEST(TextField, ALongTextScrollsToTheCaretWhileEditedAndIsWholeOtherwise) {
+  auto window = kg::test::makeWindow();
+  auto field = kg::initWithFrame<UITextField>(CGRectMake(20, 100, 120, 31));
+  field->setBorderStyle(UITextBorderStyleRoundedRect);
+  window->addSubview(field);
+  ASSERT_TRUE(field->becomeFirstResponder());
+  const std::string typed = "abcdefghijklmnopqrstuvwxyz0123456789WXYZ";
+  ASSERT_EQ(typed.size(), 40u);
+  field->insertText(typed);
+  const std::string visible = field->visibleText();
+  ASSERT_FALSE(visible.empty());
+  EXPECT_LT(visible.size(), typed.size());
+  EXPECT_EQ(typed.substr(typed.size() - visible.size()), visible) << "ends at the caret";
+  EXPECT_LE(kg::ui::estimatedTextWidth(visible, 17), field->textRect().size.width);
+  EXPECT_NE(field->dumpText()->text.find("(editing) showing \"" + visible + "\""),
+            std::string::npos)
+      << field->dumpText()->text;
+  field->resignFirstResponder();
+  EXPECT_EQ(field->visibleText(), typed);
+  EXPECT_EQ(field->dumpText()->text, "text field \"" + typed + "\"");
+}
+
+TEST(Keyboard, ShowsTheKeysAndReturnKeyOfTheFieldInUseAndTabMovesOn) {
+  auto window = kg::test::makeWindow();
+  auto email = kg::initWithFrame<UITextField>(CGRectMake(20, 60, 280, 31));
+  email->setKeyboardType(UIKeyboardTypeEmailAddress);
+  email->setReturnKeyType(UIReturnKeyNext);
+  auto note = kg::initWithFrame<UITextField>(CGRectMake(20, 100, 280, 31));
+  note->setReturnKeyType(UIReturnKeyDone);
+  window->addSubview(email);
+  window->addSubview(note);
+  ASSERT_TRUE(email->becomeFirstResponder());
+  std::string text = kg::ui::dumpText(*window);
+  EXPECT_NE(text.find("keyboard (e-mail address) \".?123\" \"space\" \"@\" \".\" \"Next\""),
+            std::string::npos)
+      << text;
+  email->insertText("\t");
+  EXPECT_TRUE(note->isFirstResponder()) << "Tab goes to the next field";
+  EXPECT_EQ(email->text(), "");
+  text = kg::ui::dumpText(*window);
+  EXPECT_NE(text.find("keyboard (default) \".?123\" \"space\" \"Done\""), std::string::npos)
+      << text;
+  note->insertText("\t");
+  EXPECT_TRUE(email->isFirstResponder()) << "and from the last to the first";
+
+  // Turned, the keyboard takes the new bottom edge at the landscape height.
+  window->setFrame(CGRectMake(0, 0, 480, 320));
+  const CGRect keyboard = kg::ui::shownKeyboardFrame(*window);
+  EXPECT_EQ(keyboard, CGRectMake(0, 320 - 162, 480, 162));
+}
+
+TEST(Keyboard, EachTypeHasItsKeysAndEachReturnKeyItsWord) {
+  auto titles = [](UIKeyboardType type, UIReturnKeyType returnKey) {
+    std::string all;
+    for (const auto& row : kg::ui::keyboardRows(type, returnKey)) {
+      for (const auto& key : row) all += "[" + key.title + "]";
+      all += "\n";
+    }
+    return all;
+  };
+  struct Case {
+    UIKeyboardType type;
+    std::vector<std::string> has, lacks;
+  };
+  for (const Case& c : std::vector<Case>{
+           {UIKeyboardTypeDefault, {"[Q]", "[space]", "[return]"}, {"[@]", "[/]"}},
+           {UIKeyboardTypeURL, {"[/]", "[.com]", "[.]", "[return]"}, {"[space]"}},
+           {UIKeyboardTypeEmailAddress, {"[@]", "[.]", "[space]"}, {"[/]"}},
+           {UIKeyboardTypeNumberPad, {"[1]", "[0]", "[del]"}, {"[Q]", "[return]", "[+*#]"}},
+           {UIKeyboardTypePhonePad, {"[+*#]", "[9]"}, {"[Q]", "[return]"}},
+           {UIKeyboardTypeNumbersAndPunctuation, {"[1]", "[$]", "[ABC]"}, {"[Q]"}},
+       }) {
+    const std::string all = titles(c.type, UIReturnKeyDefault);
+    for (const auto& key : c.has) EXPECT_NE(all.find(key), std::string::npos) << key << in(all);
+    for (const auto& key : c.lacks) EXPECT_EQ(all.find(key), std::string::npos) << key << in(all);
+  }
+  const std::vector<std::pair<UIReturnKeyType, std::string>> words = {
+      {UIReturnKeyDefault, "return"},
+      {UIReturnKeyGo, "Go"},
+      {UIReturnKeyGoogle, "Search"},
+      {UIReturnKeyJoin, "Join"},
+      {UIReturnKeyNext, "Next"},
+      {UIReturnKeyRoute, "Route"},
+      {UIReturnKeySearch, "Search"},
+      {UIReturnKeySend, "Send"},
+      {UIReturnKeyYahoo, "Search"},
+      {UIReturnKeyDone, "Done"},
+      {UIReturnKeyEmergencyCall, "Emergency Call"}};
+  for (const auto& [type, word] : words) EXPECT_EQ(kg::ui::returnKeyTitle(type), word);
 }
 
 }  // namespace

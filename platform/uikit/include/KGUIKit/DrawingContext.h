@@ -41,6 +41,10 @@ struct TextStyle {
   CGSize shadowOffset{0, -1};
 };
 
+// A rough width of a text in the bold system font of `size` points, for
+// layout made where no context measures.
+double estimatedTextWidth(const std::string& text, double size);
+
 class DrawingContext {
  public:
   virtual ~DrawingContext() = default;

@@ -4,8 +4,8 @@
 // UIKeyInput: `kgsim type` and `kgsim key`) then edit the text at its end,
 // each change first offered to the delegate. Return asks the delegate and
 // then sends the editing-did-end-on-exit event, after which the field gives
-// up the keyboard when that event has an action. Tab does nothing in a
-// one-line field.
+// up the keyboard when that event has an action. Tab moves to the window's
+// next field, as a hardware keyboard's does.
 #include <UIKit/UIControl.h>
 #include <UIKit/UIFont.h>
 #include <UIKit/UIKeyInput.h>
@@ -33,14 +33,18 @@ inline constexpr UITextFieldViewMode UITextFieldViewModeWhileEditing = 1;
 inline constexpr UITextFieldViewMode UITextFieldViewModeUnlessEditing = 2;
 inline constexpr UITextFieldViewMode UITextFieldViewModeAlways = 3;
 
-// The keyboard's kinds are kept and shown in the dump; the stand-in
-// keyboard looks the same for all.
+// The keyboard's kinds give the keyboard its keys (see KGUIKit/Keyboard.h).
 using UIKeyboardType = int;
 inline constexpr UIKeyboardType UIKeyboardTypeDefault = 0;
 inline constexpr UIKeyboardType UIKeyboardTypeASCIICapable = 1;
+inline constexpr UIKeyboardType UIKeyboardTypeNumbersAndPunctuation = 2;
 inline constexpr UIKeyboardType UIKeyboardTypeURL = 3;
 inline constexpr UIKeyboardType UIKeyboardTypeNumberPad = 4;
+inline constexpr UIKeyboardType UIKeyboardTypePhonePad = 5;
+inline constexpr UIKeyboardType UIKeyboardTypeNamePhonePad = 6;
 inline constexpr UIKeyboardType UIKeyboardTypeEmailAddress = 7;
+inline constexpr UIKeyboardType UIKeyboardTypeDecimalPad = 8;
+inline constexpr UIKeyboardType UIKeyboardTypeTwitter = 9;
 using UITextAutocapitalizationType = int;
 inline constexpr UITextAutocapitalizationType UITextAutocapitalizationTypeNone = 0;
 inline constexpr UITextAutocapitalizationType UITextAutocapitalizationTypeWords = 1;
@@ -52,8 +56,15 @@ inline constexpr UITextAutocorrectionType UITextAutocorrectionTypeYes = 2;
 using UIReturnKeyType = int;
 inline constexpr UIReturnKeyType UIReturnKeyDefault = 0;
 inline constexpr UIReturnKeyType UIReturnKeyGo = 1;
+inline constexpr UIReturnKeyType UIReturnKeyGoogle = 2;
+inline constexpr UIReturnKeyType UIReturnKeyJoin = 3;
 inline constexpr UIReturnKeyType UIReturnKeyNext = 4;
+inline constexpr UIReturnKeyType UIReturnKeyRoute = 5;
+inline constexpr UIReturnKeyType UIReturnKeySearch = 6;
+inline constexpr UIReturnKeyType UIReturnKeySend = 7;
+inline constexpr UIReturnKeyType UIReturnKeyYahoo = 8;
 inline constexpr UIReturnKeyType UIReturnKeyDone = 9;
+inline constexpr UIReturnKeyType UIReturnKeyEmergencyCall = 10;
 
 class UITextFieldDelegate {
  public:
@@ -132,13 +143,21 @@ class UITextField : public UIControl, public UIKeyInput {
   // Where the clear button is, in the field's coordinates; empty while it
   // is not shown.
   CGRect clearButtonRect() const;
+  // Our own: where the text goes, inside the border and left of the clear
+  // button.
+  CGRect textRect() const;
+  // Our own: the end of the text that fits while editing, where the caret
+  // is (the beginning has scrolled out); the whole text otherwise, which a
+  // text too long for the field ends in an ellipsis when drawn.
+  std::string visibleText() const;
 
   void drawRect(kg::ui::DrawingContext& context, const CGRect& rect) override;
   bool drawsBackgroundColor() const override {
     return borderStyle_ != UITextBorderStyleRoundedRect;
   }
   void dumpFields(kg::ui::DumpFields& fields) const override;
-  // `text field "abc"` or `text field placeholder "Name"`, with "(editing)".
+  // `text field "abc"` or `text field placeholder "Name"`, with "(editing)"
+  // and, when the beginning has scrolled out, `showing "…"`.
   std::optional<kg::ui::TextLine> dumpText() const override;
 
  protected:
@@ -148,6 +167,7 @@ class UITextField : public UIControl, public UIKeyInput {
   std::shared_ptr<UITextField> self();
   bool replace(const NSRange& range, const std::string& replacement);
   void pressReturn();
+  void focusNextField();
   std::string shownText() const;
 
   std::string text_;

@@ -69,6 +69,10 @@ class UIWindow : public UIView {
   void sendMotionEnded(UIEventSubtype motion);
   void sendMotionCancelled(UIEventSubtype motion);
 
+ protected:
+  // The keyboard turns with the window.
+  void sizeDidChange(const CGSize& oldSize) override;
+
  private:
   friend class UIResponder;
   bool isWindow() const override { return true; }
