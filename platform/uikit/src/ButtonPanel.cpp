@@ -29,9 +29,8 @@ TextStyle panelTextStyle(double size, bool bold, const RGBA& color, const RGBA& 
 }
 
 void drawFittedText(DrawingContext& context, const std::string& text, TextStyle style,
-                    const CGRect& area) {
-  constexpr double kSmallest = 11;
-  while (style.pointSize > kSmallest &&
+                    const CGRect& area, double smallest) {
+  while (style.pointSize > smallest &&
          context.textHeight(text, style, area.size.width) > area.size.height + 1) {
     style.pointSize -= 0.5;
   }
@@ -117,12 +116,12 @@ void drawSheetButton(DrawingContext& context, const CGRect& r, const std::string
 void drawAlertButton(DrawingContext& context, const CGRect& r, const std::string& title,
                      bool cancel, bool enabled) {
   const double radius = 6;
-  const double fill = enabled ? 0.75 : 0.35;
+  const double fill = enabled ? 1 : 0.45;
   fillVerticalGradient(context, UIBezierPath::bezierPathWithRoundedRect(r, radius), r,
-                       cancel ? RGBA{0.55, 0.6, 0.72, fill} : RGBA{0.68, 0.73, 0.84, fill},
-                       cancel ? RGBA{0.28, 0.33, 0.48, fill} : RGBA{0.36, 0.42, 0.58, fill});
-  outline(context, r, radius, {0.05, 0.08, 0.2, 0.8});
-  gloss(context, r, radius, enabled ? 0.22 : 0.1);
+                       cancel ? RGBA{0.3, 0.35, 0.5, fill} : RGBA{0.42, 0.48, 0.66, fill},
+                       cancel ? RGBA{0.1, 0.14, 0.3, fill} : RGBA{0.16, 0.22, 0.42, fill});
+  outline(context, r, radius, {0.02, 0.04, 0.14, 0.9});
+  gloss(context, r, radius, enabled ? 0.2 : 0.08);
   drawButtonTitle(context, title, 17, {1, 1, 1, enabled ? 1.0 : 0.4}, {0, 0, 0, 0.6}, r, 6);
 }
 

@@ -21,9 +21,10 @@ enum class PanelButtonRole { Destructive, Cancel, Other };
 
 // Centred, wrapping panel text with a shadow one point up.
 TextStyle panelTextStyle(double size, bool bold, const RGBA& color, const RGBA& shadow);
-// Panel texts get a fixed room; a text that needs more is set smaller.
+// Panel texts get a fixed room; a text that needs more is set smaller, down
+// to `smallest` points.
 void drawFittedText(DrawingContext& context, const std::string& text, TextStyle style,
-                    const CGRect& area);
+                    const CGRect& area, double smallest = 11);
 // The label among the panel's subviews that shows `text`; nothing for none
 // or an empty text.
 const UILabel* labelShowing(const UIView& panel, const std::string& text);
@@ -33,7 +34,7 @@ void fillVerticalGradient(DrawingContext& context, const UIBezierPath& path, con
 // A sheet's glossy button, red when destructive, dark for cancel.
 void drawSheetButton(DrawingContext& context, const CGRect& rect, const std::string& title,
                      PanelButtonRole role);
-// An alert's translucent blue button, darker for cancel; a disabled one is
+// An alert's dark glossy button, darker still for cancel; a disabled one is
 // faded.
 void drawAlertButton(DrawingContext& context, const CGRect& rect, const std::string& title,
                      bool cancel, bool enabled = true);

@@ -132,6 +132,8 @@ void UIActionSheet::showInView(const std::shared_ptr<UIView>& view) {
   double height = layoutHeight(area.size.width, false);
   setFrame(CGRectMake(area.origin.x, area.origin.y + area.size.height - height, area.size.width,
                       height));
+  // Along the bottom edge whichever way the device turns.
+  setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleTopMargin);
   if (auto d = delegate()) d->willPresentActionSheet(self);
   visible_ = true;
   setNeedsLayout();

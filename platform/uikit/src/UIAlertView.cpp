@@ -15,7 +15,8 @@ namespace {
 constexpr double kWidth = 284;
 constexpr double kTop = 16;
 constexpr double kSide = 12;
-constexpr double kTitleHeight = 22;
+constexpr double kTitleFontSize = 18;
+constexpr double kTitleLineHeight = 22;
 constexpr double kLineHeight = 21;
 constexpr double kMessageFontSize = 16;
 constexpr double kButtonHeight = 43;
@@ -47,13 +48,37 @@ int lineCount(const std::string& text, double fontSize, double width) {
     start = end + 1;
   }
 }
+// The bold title's lines, wrapped at words.
+int titleLines(const std::string& title, double width) {
+  int lines = 1;
+  double line = 0;
+  const double space = kg::ui::estimatedTextWidth(" ", kTitleFontSize);
+  std::size_t start = 0;
+  while (start < title.size()) {
+    std::size_t end = title.find_first_of(" \n", start);
+    if (end == std::string::npos) end = title.size();
+    const double word =
+        kg::ui::estimatedTextWidth(title.substr(start, end - start), kTitleFontSize);
+    if (line > 0 && line + space + word > width) {
+      ++lines;
+      line = 0;
+    }
+    line += (line > 0 ? space : 0) + word;
+    if (end < title.size() && title[end] == '\n') {
+      ++lines;
+      line = 0;
+    }
+    start = end + 1;
+  }
+  return lines;
+}
 }  // namespace
 
 std::shared_ptr<UIAlertView> UIAlertView::initWithTitle(
     std::string title, std::string message, std::weak_ptr<UIAlertViewDelegate> delegate,
     std::optional<std::string> cancelButtonTitle, std::vector<std::string> otherButtonTitles) {
   auto alert = kg::plainInit<UIAlertView>();
-  alert->titleLabel_ = makeLabel(UIFont::boldSystemFontOfSize(18));
+  alert->titleLabel_ = makeLabel(UIFont::boldSystemFontOfSize(kTitleFontSize));
   alert->messageLabel_ = makeLabel(UIFont::systemFontOfSize(kMessageFontSize));
   alert->addSubview(alert->titleLabel_);
   alert->addSubview(alert->messageLabel_);
@@ -61,6 +86,10 @@ std::shared_ptr<UIAlertView> UIAlertView::initWithTitle(
   alert->setMessage(std::move(message));
   alert->delegate_ = std::move(delegate);
   alert->setBackgroundColor(UIColor::colorWithRed(0.1, 0.17, 0.36, 0.9));
+  // Kept in the middle of the window as it turns.
+  alert->setAutoresizingMask(
+      UIViewAutoresizingFlexibleLeftMargin | UIViewAutoresizingFlexibleRightMargin |
+      UIViewAutoresizingFlexibleTopMargin | UIViewAutoresizingFlexibleBottomMargin);
   alert->layer()->setCornerRadius(10);
   alert->layer()->setBorderWidth(2);
   alert->layer()->setBorderColor(UIColor::whiteColor());
@@ -118,8 +147,10 @@ double UIAlertView::layoutHeight(bool apply) {
   double y = kTop;
   double textWidth = kWidth - 2 * kSide;
   if (!title_.empty()) {
-    if (apply && titleLabel_) titleLabel_->setFrame(CGRectMake(kSide, y, textWidth, kTitleHeight));
-    y += kTitleHeight;
+    // A long title wraps onto more lines rather than shrinking.
+    const double height = titleLines(title_, textWidth) * kTitleLineHeight;
+    if (apply && titleLabel_) titleLabel_->setFrame(CGRectMake(kSide, y, textWidth, height));
+    y += height;
   }
   if (int lines = lineCount(message_, kMessageFontSize, textWidth)) {
     y += 4;
@@ -212,8 +243,8 @@ void UIAlertView::drawRect(kg::ui::DrawingContext& context, const CGRect& rect) 
   context.setFillColor(RGBA{0, 0, 0, 0.4});
   context.fillPath(UIBezierPath::bezierPathWithRoundedRect(
       CGRectMake(rect.origin.x, rect.origin.y + 2, w, h), radius));
-  kg::ui::fillVerticalGradient(context, panel, rect, {0.16, 0.24, 0.5, 0.9},
-                               {0.03, 0.08, 0.28, 0.9});
+  kg::ui::fillVerticalGradient(context, panel, rect, {0.16, 0.24, 0.5, 0.94},
+                               {0.03, 0.08, 0.28, 0.94});
   context.setStrokeColor(RGBA{1, 1, 1, 0.9});
   context.setLineWidth(2);
   context.strokePath(
@@ -232,13 +263,15 @@ void UIAlertView::drawRect(kg::ui::DrawingContext& context, const CGRect& rect) 
   const double textBottom = kg::ui::firstButtonTop(buttons_, h);
   const UILabel* titleLabel = kg::ui::labelShowing(*this, title_);
   const UILabel* messageLabel = kg::ui::labelShowing(*this, message_);
-  const auto title = kg::ui::panelTextStyle(17, true, {1, 1, 1, 1}, {0, 0, 0, 0.6});
-  const auto message = kg::ui::panelTextStyle(15, false, {1, 1, 1, 1}, {0, 0, 0, 0.6});
+  const auto title = kg::ui::panelTextStyle(kTitleFontSize, true, {1, 1, 1, 1}, {0, 0, 0, 0.6});
+  const auto message =
+      kg::ui::panelTextStyle(kMessageFontSize, false, {1, 1, 1, 1}, {0, 0, 0, 0.6});
   if (!title_.empty()) {
     const CGRect area = titleLabel
                             ? titleLabel->frame()
                             : CGRectMake(12, 14, w - 24, context.textHeight(title_, title, w - 24));
-    kg::ui::drawFittedText(context, title_, title, area);
+    // Never smaller than the message.
+    kg::ui::drawFittedText(context, title_, title, area, kMessageFontSize);
   }
   if (!message_.empty()) {
     const double top = titleLabel ? CGRectGetMaxY(titleLabel->frame()) + 4 : 40;

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,67 @@ TEST(AlertView, DismissalInCodeTellsOnlyOfTheDismissal) {
   alert->dismissWithClickedButtonIndex(1, true);
   EXPECT_EQ(answers->log, (std::vector<std::string>{"dismissed 1"}));
   EXPECT_EQ(alert->superview(), nullptr);
+}
+
+// Records the texts drawn and sets them by the rough width estimate.
+struct TextRecorder : kg::ui::DrawingContext {
+  struct Drawn {
+    std::string text;
+    double pointSize;
+  };
+  void saveGState() override {}
+  void restoreGState() override {}
+  void translateCTM(double, double) override {}
+  void scaleCTM(double, double) override {}
+  void clipToPath(const UIBezierPath&) override {}
+  void setFillColor(const UIColor&) override {}
+  void setStrokeColor(const UIColor&) override {}
+  void setLineWidth(double) override {}
+  void setLineCap(CGLineCap) override {}
+  void setLineJoin(CGLineJoin) override {}
+  void fillPath(const UIBezierPath&) override {}
+  void strokePath(const UIBezierPath&) override {}
+  void fillPathWithLinearGradient(const UIBezierPath&, const CGPoint&, const CGPoint&,
+                                  const kg::ui::RGBA&, const kg::ui::RGBA&) override {}
+  void drawImage(const UIImage&, const CGRect&, double) override {}
+  void drawText(const std::string& text, const kg::ui::TextStyle& style, const CGRect&) override {
+    drawn.push_back({text, style.pointSize});
+  }
+  double textHeight(const std::string& text, const kg::ui::TextStyle& style,
+                    double width) override {
+    return std::ceil(kg::ui::estimatedTextWidth(text, style.pointSize) / width) * style.pointSize *
+           1.2;
+  }
+  double textWidth(const std::string& text, const kg::ui::TextStyle& style) override {
+    return kg::ui::estimatedTextWidth(text, style.pointSize);
+  }
+  void dimScreen(double) override {}
+  double sizeOf(const std::string& text) const {
+    for (const auto& d : drawn) {
+      if (d.text == text) return d.pointSize;
+    }
+    return 0;
+  }
+  std::vector<Drawn> drawn;
+};
+
+TEST(AlertView, ALongTitleWrapsAndIsNeverSetSmallerThanTheMessage) {
+  auto window = kg::test::makeWindow();
+  const std::string title = "Kestrelgate Pro Has Been Updated To A New Version Today";
+  auto alert = UIAlertView::initWithTitle(title, "Short message.", {}, "OK", {});
+  alert->show();
+  window->layoutIfNeeded();
+  const UILabel* titleLabel = nullptr;
+  for (const auto& subview : alert->subviews()) {
+    auto label = std::dynamic_pointer_cast<UILabel>(subview);
+    if (label && label->text() == title) titleLabel = label.get();
+  }
+  ASSERT_TRUE(titleLabel);
+  EXPECT_GE(titleLabel->frame().size.height, 44) << "two lines or more";
+  TextRecorder recorder;
+  alert->drawRect(recorder, alert->bounds());
+  EXPECT_GE(recorder.sizeOf(title), recorder.sizeOf("Short message."));
+  EXPECT_GT(recorder.sizeOf("Short message."), 0);
 }
 
 }  // namespace
