@@ -40,6 +40,12 @@ TEST_F(AnnouncementsTest, ComesAtItsCountsAndNoStartsTheCountOver) {
             "view them now?");
   EXPECT_EQ(counter(), plist::Value(11));
   snapshot("prefs-announcements-prompt");
+  // The rows beneath take no touches while it is shown.
+  auto beneath = device->kgsim({"tap-text", "Page Dots"});
+  EXPECT_EQ(beneath.status, 1);
+  EXPECT_EQ(beneath.err,
+            "kgsim: \"Page Dots\" lies under the alert \"Have you read the latest "
+            "Announcements?\", and only it takes touches.\n");
   tapText("No");
   EXPECT_FALSE(prompted());
   EXPECT_EQ(counter(), plist::Value(0));

@@ -64,6 +64,7 @@ TEST_F(MainScreenTest, EachSwitchStoresItsKeyAndTheWidgetShowsItAtTheNextOpening
     const char* key;
     bool stored;
   };
+  // Each row is found by its title, up or down the table, and scrolled to.
   for (const Case& c : std::vector<Case>{
            {2, 1, "Background", "kKestrelgateUseBackground", false},
            {5, 0, "Page Dots", "kKestrelgateShowPageDotIndicators", true},
@@ -72,8 +73,6 @@ TEST_F(MainScreenTest, EachSwitchStoresItsKeyAndTheWidgetShowsItAtTheNextOpening
            {1, 2, "Remember Last Plugin", "kKestrelgateRememberLastActivePage", true},
            {6, 0, "Show Loading HUD", "kKestrelgateShowLoadingHUD", true},
        }) {
-    // A tap on a switch's row only scrolls it into view.
-    tapRow(c.section, c.row);
     toggle(c.title);
     EXPECT_EQ(setting(c.key), plist::Value(c.stored)) << c.title;
     std::string shown = std::string("\"") + c.title + "\" [switch " + (c.stored ? "on]" : "off]");
@@ -102,7 +101,6 @@ TEST_F(MainScreenTest, EachSwitchStoresItsKeyAndTheWidgetShowsItAtTheNextOpening
       << "the loading screen";
   run({"nc", "close"});
 
-  tapRow(0, 0);
   toggle("Notification Center");
   EXPECT_EQ(setting("kKestrelgateEnableWidget"), plist::Value(false));
   run({"nc", "open"});
@@ -128,6 +126,27 @@ TEST_F(MainScreenTest, AfterTurningAndTurningBackTheRowsFitAndASwitchStillStores
   rowsFitTheTable(320);
   toggle("Notification Center");
   EXPECT_EQ(setting("kKestrelgateEnableWidget"), plist::Value(false));
+}
+
+// A touch that would change nothing is refused with its reason.
+TEST_F(MainScreenTest, TouchesThatReachNothingSayWhy) {
+  boot();
+  launch();
+  struct Case {
+    std::vector<std::string> words;
+    const char* says;
+  };
+  for (const Case& c : std::vector<Case>{
+           {{"tap", "9999", "9999"}, "The point (9999, 9999) lies outside the screen (320 x 480)."},
+           {{"tap", "-5", "10"}, "The point (-5, 10) lies outside the screen (320 x 480)."},
+           {{"press", "400", "10", "1"}, "lies outside the screen"},
+           {{"key", "tab"}, "Nothing on screen takes text"},
+           {{"tap-text", "No Such Row"}, "Nothing on screen shows \"No Such Row\"."},
+       }) {
+    auto r = device->kgsim(c.words);
+    EXPECT_EQ(r.status, 1) << c.words[0] << ": " << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+  }
 }
 
 TEST_F(MainScreenTest, CurrentPluginAndTheCountBadge) {

@@ -63,13 +63,15 @@ void registerToolkitVerbs(kg::control::ControlServer& server) {
     std::string why;
     auto window = screenOrNull(why);
     if (!window) return failure(why);
-    kg::ui::tap(*window, point(a));
-    return ok();
+    why = kg::ui::tapPoint(*window, point(a));
+    return why.empty() ? ok() : failure(why);
   });
   server.registerVerb("drag", [](const Arguments& a) {
     std::string why;
     auto window = screenOrNull(why);
     if (!window) return failure(why);
+    // A finger may leave the screen, but it starts on it.
+    if (why = kg::ui::offScreen(*window, point(a, "X1", "Y1")); !why.empty()) return failure(why);
     kg::ui::drag(*window, point(a, "X1", "Y1"), point(a, "X2", "Y2"), 10);
     return ok();
   });
@@ -130,16 +132,27 @@ void registerToolkitVerbs(kg::control::ControlServer& server) {
     return ok();
   });
   server.registerVerb("key", [](const Arguments& a) {
-    auto input = keyInput(ProgramHost::shared().screen());
+    auto window = ProgramHost::shared().screen();
+    auto input = keyInput(window);
     if (!input)
       return failure("Nothing on screen takes text: the first responder is no text input.");
     const std::string& key = a.text("KEY");
+    // Tab or backspace that changes neither what is shown nor who takes the
+    // keys did nothing; what return does may lie beyond the screen.
+    auto seen = [&] {
+      window->layoutIfNeeded();
+      return std::make_pair(kg::ui::dumpText(*window), window->firstResponder());
+    };
+    const auto before = seen();
     if (key == "return") {
       input->insertText("\n");
     } else if (key == "tab") {
       input->insertText("\t");
     } else {
       input->deleteBackward();
+    }
+    if (key != "return" && seen() == before) {
+      return failure("Pressing " + key + " changed nothing on screen.");
     }
     return ok();
   });
@@ -176,8 +189,9 @@ void registerToolkitVerbs(kg::control::ControlServer& server) {
   });
   server.registerVerb("press", [onScreen](const Arguments& a) {
     return onScreen([&](UIWindow& w) {
-      kg::ui::press(w, point(a), a.number("SECONDS"));
-      return std::string();
+      std::string why = kg::ui::offScreen(w, point(a));
+      if (why.empty()) kg::ui::press(w, point(a), a.number("SECONDS"));
+      return why;
     });
   });
   server.registerVerb("pasteboard", [](const Arguments&) {

@@ -1,5 +1,8 @@
+#include <KGUIKit/Dump.h>
 #include <KGUIKit/ScreenVerbs.h>
 #include <KGUIKit/Testing.h>
+#include <UIKit/UIActionSheet.h>
+#include <UIKit/UIAlertView.h>
 #include <UIKit/UIButton.h>
 #include <UIKit/UIMenuController.h>
 #include <UIKit/UISwitch.h>
@@ -38,6 +41,70 @@ CGPoint centre(const UIView& view, const CGRect& rect) {
       {rect.origin.x + rect.size.width / 2, rect.origin.y + rect.size.height / 2}, nullptr);
 }
 
+std::string pointText(CGPoint p) {
+  return "(" + jsonNumber(p.x) + ", " + jsonNumber(p.y) + ")";
+}
+
+bool contains(const UIView& outer, const UIView* inner) {
+  for (; inner; inner = inner->superview().get()) {
+    if (inner == &outer) return true;
+  }
+  return false;
+}
+
+std::string modalName(const UIView& modal) {
+  if (auto alert = dynamic_cast<const UIAlertView*>(&modal)) {
+    return "the alert " + quotedText(alert->title());
+  }
+  if (auto sheet = dynamic_cast<const UIActionSheet*>(&modal)) {
+    return sheet->title().empty() ? "a sheet" : "the sheet " + quotedText(sheet->title());
+  }
+  return "a presented view";
+}
+
+std::string controlName(const UIControl& control) {
+  std::string label = control.accessibilityLabel();
+  auto kind = dynamic_cast<const UISwitch*>(&control) ? "switch" : "control";
+  return label.empty() ? std::string("The ") + kind
+                       : "The " + std::string(kind) + " " + quotedText(label);
+}
+
+// Why a finger at the window point would not reach `meant` (or, without
+// one, anything that acts), or nothing when it would.
+std::string unreachable(UIWindow& window, CGPoint point, const UIView* meant,
+                        const std::string& name) {
+  if (auto why = offScreen(window, point); !why.empty()) {
+    return meant ? quotedText(name) + " lies off the screen; scroll or page to it first." : why;
+  }
+  auto hit = window.hitTest(point);
+  auto modal = window.topModalView();
+  if (modal && !contains(*modal, hit.get())) {
+    return (meant ? quotedText(name) : "The point " + pointText(point)) + " lies under " +
+           modalName(*modal) + ", and only it takes touches.";
+  }
+  if (!hit) return "Nothing at " + pointText(point) + " takes touches.";
+  if (meant && !contains(*meant, hit.get()) && !contains(*hit, meant)) {
+    return quotedText(name) + " is covered by a " + hit->className() + " at " + pointText(point) +
+           ".";
+  }
+  for (const UIView* v = meant ? meant : hit.get(); v; v = v->superview().get()) {
+    auto control = dynamic_cast<const UIControl*>(v);
+    if (!control) continue;
+    if (!control->isEnabled()) return controlName(*control) + " is disabled.";
+    break;
+  }
+  return "";
+}
+
+// A tap at the middle of `view` once nothing stands in its way.
+std::string tapView(UIWindow& window, const UIView& view, const CGRect& rect,
+                    const std::string& name) {
+  CGPoint point = centre(view, rect);
+  if (auto why = unreachable(window, point, &view, name); !why.empty()) return why;
+  tap(window, point);
+  return "";
+}
+
 std::string rowName(int section, int row) {
   return "section " + std::to_string(section) + " row " + std::to_string(row);
 }
@@ -67,39 +134,98 @@ std::shared_ptr<UITableViewCell> shownCell(UIWindow& window, int section, int ro
   return cell;
 }
 
+// The first row of the topmost table that matches, scrolled into view; the
+// table keeps its place when none does.
+std::shared_ptr<UITableViewCell> scrolledRow(
+    UIWindow& window, const std::function<bool(const UITableViewCell&)>& matches) {
+  auto table = topTable(window);
+  if (!table) return nullptr;
+  const CGPoint offset = table->contentOffset();
+  for (int section = 0; section < table->numberOfSections(); ++section) {
+    for (int row = 0; row < table->numberOfRowsInSection(section); ++row) {
+      const auto path = NSIndexPath::indexPathForRow(row, section);
+      table->scrollToRowAtIndexPath(path, UITableViewScrollPositionNone, false);
+      window.layoutIfNeeded();
+      auto cell = table->cellForRowAtIndexPath(path);
+      if (cell && matches(*cell)) return cell;
+    }
+  }
+  table->setContentOffset(offset);
+  window.layoutIfNeeded();
+  return nullptr;
+}
+
+// A row shown only in part is scrolled whole into view before it is touched.
+void scrollIntoView(UIWindow& window, const UIView& view) {
+  for (auto v = view.superview(); v; v = v->superview()) {
+    auto table = std::dynamic_pointer_cast<UITableView>(v);
+    if (!table) continue;
+    for (const UIView* cell = &view; cell && cell != table.get(); cell = cell->superview().get()) {
+      auto typed = dynamic_cast<const UITableViewCell*>(cell);
+      auto path = typed ? table->indexPathForCell(*typed) : std::nullopt;
+      if (!path) continue;
+      table->scrollToRowAtIndexPath(*path, UITableViewScrollPositionNone, false);
+      window.layoutIfNeeded();
+      return;
+    }
+  }
+}
+
+bool showsText(const UIView& v, const std::string& text) {
+  if (auto b = dynamic_cast<const UINavigationButton*>(&v)) return b->title() == text;
+  if (auto b = dynamic_cast<const UIButton*>(&v)) {
+    return b->currentTitle() == text || b->accessibilityLabel() == text;
+  }
+  if (auto c = dynamic_cast<const UITableViewCell*>(&v)) return c->textLabel()->text() == text;
+  if (auto l = dynamic_cast<const UILabel*>(&v)) return l->text() == text;
+  return !v.accessibilityLabel().empty() && v.accessibilityLabel() == text;
+}
+
 }  // namespace
+
+std::string offScreen(UIWindow& window, CGPoint point) {
+  const CGRect screen = window.bounds();
+  if (CGRectContainsPoint(screen, point)) return "";
+  return "The point " + pointText(point) + " lies outside the screen (" +
+         jsonNumber(screen.size.width) + " x " + jsonNumber(screen.size.height) + ").";
+}
+
+std::string tapPoint(UIWindow& window, CGPoint point) {
+  window.layoutIfNeeded();
+  if (auto why = unreachable(window, point, nullptr, ""); !why.empty()) return why;
+  tap(window, point);
+  return "";
+}
 
 std::string tapRow(UIWindow& window, int section, int row) {
   std::string why;
   auto cell = shownCell(window, section, row, why);
   if (!cell) return why;
-  tap(window, centre(*cell, cell->bounds()));
-  return "";
+  return tapView(window, *cell, cell->bounds(), "The " + rowName(section, row));
 }
 
 std::string tapText(UIWindow& window, const std::string& text) {
   window.layoutIfNeeded();
-  auto view = topmost<UIView>(window, [&](const UIView& v) {
-    if (auto b = dynamic_cast<const UINavigationButton*>(&v)) return b->title() == text;
-    if (auto b = dynamic_cast<const UIButton*>(&v)) return b->currentTitle() == text;
-    if (auto c = dynamic_cast<const UITableViewCell*>(&v)) return c->textLabel()->text() == text;
-    if (auto l = dynamic_cast<const UILabel*>(&v)) return l->text() == text;
-    return false;
-  });
+  std::shared_ptr<UIView> view =
+      topmost<UIView>(window, [&](const UIView& v) { return showsText(v, text); });
+  if (!view)
+    view = scrolledRow(window, [&](const UITableViewCell& c) { return showsText(c, text); });
   if (!view) return "Nothing on screen shows \"" + text + "\".";
-  tap(window, centre(*view, view->bounds()));
-  return "";
+  scrollIntoView(window, *view);
+  return tapView(window, *view, view->bounds(), text);
 }
 
 std::string toggleRow(UIWindow& window, const std::string& text) {
   window.layoutIfNeeded();
-  auto cell = topmost<UITableViewCell>(window, [&](const UITableViewCell& c) {
+  auto matches = [&](const UITableViewCell& c) {
     return c.textLabel()->text() == text && std::dynamic_pointer_cast<UISwitch>(c.accessoryView());
-  });
+  };
+  auto cell = topmost<UITableViewCell>(window, matches);
+  if (!cell) cell = scrolledRow(window, matches);
   if (!cell) return "No row on screen shows \"" + text + "\" with a switch.";
+  scrollIntoView(window, *cell);
   auto toggle = cell->accessoryView();
-  tap(window, centre(*toggle, toggle->bounds()));
-  return "";
+  return tapView(window, *toggle, toggle->bounds(), text);
 }
 
 std::string moveRow(UIWindow& window, int section, int row, int toSection, int toRow) {
@@ -140,8 +266,7 @@ std::string pressBack(UIWindow& window) {
   auto back = topmost<UINavigationButton>(
       window, [](const UINavigationButton& b) { return b.isBackButton(); });
   if (!back) return "There is no back button on screen.";
-  tap(window, centre(*back, back->bounds()));
-  return "";
+  return tapView(window, *back, back->bounds(), back->title());
 }
 
 std::string chooseMenuItem(const std::string& title) {

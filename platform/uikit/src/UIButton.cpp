@@ -247,9 +247,17 @@ void UIButton::drawRect(kg::ui::DrawingContext& context, const CGRect& rect) {
   context.drawText(title, style, UIEdgeInsetsInsetRect(content, titleEdgeInsets_));
 }
 
+std::string UIButton::accessibilityLabel() const {
+  std::string own = UIView::accessibilityLabel();
+  return own.empty() ? currentTitle() : own;
+}
+
 std::optional<kg::ui::TextLine> UIButton::dumpText() const {
   std::string text = "button";
   if (!currentTitle().empty()) text += " " + kg::ui::quotedText(currentTitle());
+  if (accessibilityLabel() != currentTitle()) {
+    text += " label " + kg::ui::quotedText(accessibilityLabel());
+  }
   if (auto image = currentImage()) text += " image " + image->filePath();
   if (!isEnabled()) text += " (disabled)";
   return kg::ui::TextLine{text};

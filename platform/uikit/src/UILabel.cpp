@@ -48,6 +48,11 @@ void UILabel::drawRect(kg::ui::DrawingContext& context, const CGRect& rect) {
   context.drawText(text_, textStyle(), rect);
 }
 
+std::string UILabel::accessibilityLabel() const {
+  std::string own = UIView::accessibilityLabel();
+  return own.empty() ? text_ : own;
+}
+
 std::optional<kg::ui::TextLine> UILabel::dumpText() const {
   if (text_.empty()) return std::nullopt;
   return kg::ui::TextLine{"label " + kg::ui::quotedText(text_)};

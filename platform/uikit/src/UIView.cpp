@@ -333,6 +333,7 @@ void UIView::dumpFields(kg::ui::DumpFields& fields) const {
   fields.add("alpha", alpha_);
   fields.add("tag", tag_);
   fields.add("userInteractionEnabled", userInteractionEnabled_);
+  if (!accessibilityLabel_.empty()) fields.add("accessibilityLabel", accessibilityLabel_);
   fields.add("backgroundColor", backgroundColor_.get());
   if (!layer_) return;
   const CALayer& layer = *layer_;

@@ -192,6 +192,7 @@ TEST(DumpText, OneLinePerVisibleThingInWindowPoints) {
   page->addSubview(button);
   auto plain = UIButton::buttonWithType(UIButtonTypeCustom);
   plain->setFrame(CGRectMake(400, 0, 10, 10));
+  plain->setAccessibilityLabel("Lock");
   page->addSubview(plain);
   auto dots = kg::initWithFrame<UIPageControl>(CGRectMake(0, 80, 300, 20));
   dots->setNumberOfPages(3);
@@ -211,10 +212,11 @@ TEST(DumpText, OneLinePerVisibleThingInWindowPoints) {
   EXPECT_EQ(kg::ui::dumpText(*window),
             "label \"Two\\nlines\" at (15, 25, 100, 20)\n"
             "button \"Torch\" (disabled) at (120, 25, 60, 56)\n"
-            "button at (410, 20, 10, 10) (off screen)\n"
+            "button label \"Lock\" at (410, 20, 10, 10) (off screen)\n"
             "page dots 2 of 3 at (10, 100, 300, 20)\n"
             "page dots (no pages) at (10, 80, 300, 20)\n"
             "sheet \"Respring\": Restart SpringBoard | Dismiss\n");
+  EXPECT_NE(kg::ui::dumpJSON(*plain).find(R"("accessibilityLabel": "Lock",)"), std::string::npos);
 
   sheet->dismissWithClickedButtonIndex(0, false);
   auto alert = UIAlertView::initWithTitle("Title", "Message", {}, "Cancel", {"OK"});

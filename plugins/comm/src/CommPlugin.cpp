@@ -35,6 +35,7 @@ bool CommPlugin::initWithFrame(const CGRect& frame) {
         toggle ? *kg::plugin::slotFrame(toggle->slot) : kg::plugin::kSecondRowSlot1Frame;
     auto button =
         kg::plugin::makeCustomButton(tag, buttonFrame, nullptr, self, &CommPlugin::commOptions);
+    button->setAccessibilityLabel(toggle ? toggle->label : kg::comm::kPhoneLabel);
     buttons_[static_cast<std::size_t>(tag)] = button;
     drawPicture(button, images);
     if (!cellular && (tag == 1 || tag == kg::comm::kPhoneTag)) button->setEnabled(false);

@@ -17,6 +17,7 @@ namespace kg::comm {
 enum class Toggle { Airplane, Data, Bluetooth, Location, WiFi };
 
 inline constexpr int kPhoneTag = 5;
+inline constexpr const char* kPhoneLabel = "Phone";
 
 // A button redrawn so many seconds after its toggle was set.
 struct Redraw {
@@ -34,6 +35,7 @@ struct ToggleEntry {
   // after an accepted sheet.
   std::span<const Redraw> afterPress;
   std::span<const Redraw> afterAcceptedSheet;
+  const char* label;  // what the image-only button is called
 };
 
 namespace schedules {
@@ -48,13 +50,13 @@ inline constexpr Redraw kWiFi[] = {{4, 2.0}};
 // In tag order, 0 to 4.
 inline constexpr std::array<ToggleEntry, 5> kToggles = {{
     {Toggle::Airplane, 0, 1, "airplane", "Airplane Mode", schedules::kAirplane,
-     schedules::kAirplane},
-    {Toggle::Data, 1, 2, "data", "Data", schedules::kData, schedules::kData},
+     schedules::kAirplane, "Airplane Mode"},
+    {Toggle::Data, 1, 2, "data", "Data", schedules::kData, schedules::kData, "Cellular Data"},
     {Toggle::Bluetooth, 2, 3, "bluetooth", "Bluetooth", schedules::kBluetoothAfterPress,
-     schedules::kBluetoothAfterSheet},
+     schedules::kBluetoothAfterSheet, "Bluetooth"},
     {Toggle::Location, 3, 4, "location", "Location Services", schedules::kLocation,
-     schedules::kLocation},
-    {Toggle::WiFi, 4, 5, "wifi", "WiFi", schedules::kWiFi, schedules::kWiFi},
+     schedules::kLocation, "Location Services"},
+    {Toggle::WiFi, 4, 5, "wifi", "WiFi", schedules::kWiFi, schedules::kWiFi, "Wi-Fi"},
 }};
 
 // The toggle of a tag, or nothing outside 0-4 (the phone button has none).

@@ -85,6 +85,8 @@ TEST_F(CommPageTest, BuildsSixButtonsOnTwoRowsShowingTheRadios) {
   // A new iPhone: airplane mode and Bluetooth off, the others on.
   const char* pictures[] = {"airplane_off.png", "data_on.png", "bluetooth_off.png",
                             "location_on.png",  "wifi_on.png", "phone_on.png"};
+  const char* labels[] = {"Airplane Mode",     "Cellular Data", "Bluetooth",
+                          "Location Services", "Wi-Fi",         "Phone"};
   ASSERT_EQ(scroll->subviews().size(), 6u);
   for (int tag = 0; tag < 6; ++tag) {
     SCOPED_TRACE(tag);
@@ -98,6 +100,7 @@ TEST_F(CommPageTest, BuildsSixButtonsOnTwoRowsShowingTheRadios) {
     EXPECT_EQ(button->allControlEvents(), UIControlEventTouchDown);
     EXPECT_TRUE(button->isEnabled());
     EXPECT_EQ(picture(button), pictures[tag]);
+    EXPECT_EQ(button->accessibilityLabel(), labels[tag]);
     EXPECT_EQ(button->imageForState(UIControlStateNormal)->filePath(),
               themePath(std::string("Default/Comm/") + pictures[tag]));
   }

@@ -65,7 +65,13 @@ TEST_F(LumisnapEndToEnd, TorchButtonIsDisabledOnOtherModels) {
     SCOPED_TRACE(model);
     boot(model, false);
     EXPECT_FALSE(enabled(kTorch));
-    tapButton(kTorch);
+    // A tap on it does nothing, and kgsim says so.
+    auto torch = button(kTorch);
+    ASSERT_TRUE(torch);
+    auto tapped =
+        device->kgsim({"tap", std::to_string(torch->centerX()), std::to_string(torch->centerY())});
+    EXPECT_EQ(tapped.status, 1);
+    EXPECT_EQ(tapped.err, "kgsim: The control \"Torch\" is disabled.\n");
     EXPECT_FALSE(state().flag("torchLit"));
     EXPECT_TRUE(visibleSheets().empty());
     run({"shutdown"});

@@ -23,15 +23,19 @@ struct PowerButton {
   const char* sheetTitle;
   const char* destructiveFormat;  // "%@" is the device's model name
   PowerOperation operation;
+  const char* label;  // what the image-only button is called
 };
 
 // In tag order.
 inline constexpr std::array<PowerButton, 5> kPowerButtons = {{
-    {0, 1, "lock.png", "lock", "Lock", "Lock %@", PowerOperation::Lock},
-    {1, 2, "respring.png", "respring", "Respring", "Restart SpringBoard", PowerOperation::Respring},
-    {2, 3, "safemode.png", "safemode", "Safe Mode", "Enter Safe Mode", PowerOperation::SafeMode},
-    {3, 4, "reboot.png", "reboot", "Reboot", "Reboot %@", PowerOperation::Reboot},
-    {4, 5, "turnoff.png", "powerdown", "Turn Off", "Turn Off %@", PowerOperation::PowerDown},
+    {0, 1, "lock.png", "lock", "Lock", "Lock %@", PowerOperation::Lock, "Lock"},
+    {1, 2, "respring.png", "respring", "Respring", "Restart SpringBoard", PowerOperation::Respring,
+     "Respring"},
+    {2, 3, "safemode.png", "safemode", "Safe Mode", "Enter Safe Mode", PowerOperation::SafeMode,
+     "Safe Mode"},
+    {3, 4, "reboot.png", "reboot", "Reboot", "Reboot %@", PowerOperation::Reboot, "Reboot"},
+    {4, 5, "turnoff.png", "powerdown", "Turn Off", "Turn Off %@", PowerOperation::PowerDown,
+     "Power Off"},
 }};
 
 // The button of a tag, or nothing for a tag outside 0-4.

@@ -17,6 +17,7 @@ bool PowerPlugin::initWithFrame(const CGRect& frame) {
     auto button = kg::plugin::makeCustomButton(entry.tag, *kg::plugin::slotFrame(entry.slot),
                                                kg::plugin::loadImage(images.pathFor(entry.image)),
                                                self, &PowerPlugin::powerOptions);
+    button->setAccessibilityLabel(entry.label);
     buttons_[entry.tag] = button;
     scrollView->addSubview(button);
   }

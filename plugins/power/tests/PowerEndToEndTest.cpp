@@ -132,7 +132,9 @@ class PowerEndToEnd : public ::testing::Test {
 
 TEST_F(PowerEndToEnd, LockAsksDismissKeepsUnlockedDestructiveLocks) {
   bootWithPowerPage(true);
-  tapPowerButton(0);
+  // The image-only button, by the name a person gives it.
+  auto byName = device.kgsim({"tap-text", "Lock"});
+  ASSERT_EQ(byName.status, 0) << byName.err;
   refreshDump();
   auto sheets = visibleSheets();
   ASSERT_EQ(sheets.size(), 1u);
@@ -149,6 +151,10 @@ TEST_F(PowerEndToEnd, LockAsksDismissKeepsUnlockedDestructiveLocks) {
   EXPECT_FALSE(state().flag("locked"));
 
   tapPowerButton(0);
+  auto beneath = device.kgsim({"tap-text", "Reboot"});
+  EXPECT_EQ(beneath.status, 1);
+  EXPECT_EQ(beneath.err,
+            "kgsim: \"Reboot\" lies under the sheet \"Lock\", and only it takes touches.\n");
   answerSheet("Lock iPhone");
   EXPECT_TRUE(device.waitFor(kg::testing::stateField("Locked", true)));
 }

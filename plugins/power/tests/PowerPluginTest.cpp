@@ -105,6 +105,7 @@ TEST_F(PowerPageTest, BuildsFiveButtonsInAPagingScrollView) {
   const std::shared_ptr<UIButton> buttons[] = {page->lockButton(), page->respringButton(),
                                                page->safemodeButton(), page->rebootButton(),
                                                page->powerdownButton()};
+  const char* labels[] = {"Lock", "Respring", "Safe Mode", "Reboot", "Power Off"};
   ASSERT_EQ(scroll->subviews().size(), 5u);
   for (int tag = 0; tag < 5; ++tag) {
     SCOPED_TRACE(tag);
@@ -115,6 +116,7 @@ TEST_F(PowerPageTest, BuildsFiveButtonsInAPagingScrollView) {
     EXPECT_EQ(button->buttonType(), UIButtonTypeCustom);
     EXPECT_EQ(button->frame(), *kg::plugin::slotFrame(tag + 1));
     EXPECT_EQ(button->allControlEvents(), UIControlEventTouchDown);
+    EXPECT_EQ(button->accessibilityLabel(), labels[tag]);
     auto image = button->imageForState(UIControlStateNormal);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->filePath(), themePath(std::string("Default/Power/") + kImages[tag]));

@@ -1,13 +1,21 @@
 #pragma once
 // What kgsim's screen verbs do in a window: each acts as a finger would and
 // answers with an empty text, or with one sentence that says why it could
-// not. The topmost matching thing on screen is the one acted on.
+// not: a point outside the screen, a disabled control, one under an alert or
+// a sheet. The topmost matching thing on screen is the one acted on; rows of
+// the topmost table that are not on screen are scrolled to.
+#include <UIKit/UIGeometry.h>
+
 #include <string>
 
 class UIWindow;
 
 namespace kg::ui {
 
+// Why a window point lies outside the screen, or nothing.
+std::string offScreen(UIWindow& window, CGPoint point);
+// A finger down and up at a window point.
+std::string tapPoint(UIWindow& window, CGPoint point);
 // The row of the topmost table, scrolled into view first.
 std::string tapRow(UIWindow& window, int section, int row);
 // The button, bar button, row or label that shows `text`.

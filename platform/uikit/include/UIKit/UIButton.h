@@ -41,6 +41,7 @@ class UIButton : public UIControl {
 
   // For the current state.
   std::string currentTitle() const { return titleForState(state()); }
+  std::string accessibilityLabel() const override;
   std::shared_ptr<UIColor> currentTitleColor() const { return titleColorForState(state()); }
   std::shared_ptr<UIImage> currentImage() const { return imageForState(state()); }
   std::shared_ptr<UIImage> currentBackgroundImage() const {

@@ -28,6 +28,7 @@ class UILabel : public UIView {
   bool initWithFrame(const CGRect& frame) override;
 
   const std::string& text() const { return text_; }
+  std::string accessibilityLabel() const override;
   void setText(std::string text) { text_ = std::move(text); }
   const std::shared_ptr<UIFont>& font() const { return font_; }
   // Nothing restores the system font of 17 points.

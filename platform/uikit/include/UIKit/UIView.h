@@ -117,6 +117,10 @@ class UIView : public UIResponder {
   void setOpaque(bool opaque) { opaque_ = opaque; }
   bool isUserInteractionEnabled() const { return userInteractionEnabled_; }
   void setUserInteractionEnabled(bool enabled) { userInteractionEnabled_ = enabled; }
+  // What the view is called for a person who cannot see it; a button's
+  // title and a label's text stand in until one is set.
+  virtual std::string accessibilityLabel() const { return accessibilityLabel_; }
+  void setAccessibilityLabel(std::string label) { accessibilityLabel_ = std::move(label); }
   // The layer's masksToBounds.
   bool clipsToBounds() const { return layer_ && layer_->masksToBounds(); }
   void setClipsToBounds(bool clips) { layer()->setMasksToBounds(clips); }
@@ -230,6 +234,7 @@ class UIView : public UIResponder {
   std::shared_ptr<UIColor> backgroundColor_;
   bool opaque_ = true;
   bool userInteractionEnabled_ = true;
+  std::string accessibilityLabel_;
   bool needsLayout_ = true;
   UIViewAutoresizing autoresizingMask_ = UIViewAutoresizingNone;
   bool autoresizesSubviews_ = true;
