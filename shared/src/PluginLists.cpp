@@ -1,5 +1,6 @@
 #include <Foundation/NSFileManager.h>
 #include <Foundation/NSLog.h>
+#include <KGFoundation/FileIdentity.h>
 #include <KGFoundation/PlistFile.h>
 #include <KGFoundation/SafeFile.h>
 #include <Shared/Paths.h>
@@ -10,6 +11,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <unordered_set>
+#include <utility>
 
 namespace kg::shared {
 
@@ -74,11 +76,11 @@ std::vector<std::string> presentNames() {
 }
 
 WrittenLast writtenLast() {
-  auto& files = NSFileManager::defaultManager();
-  auto modified = [&](const char* path) {
-    auto attributes = files.attributesOfItemAtPath(path, nullptr);
-    const auto* date = plist::valueForKey(attributes, NSFileModificationDate);
-    return date && date->asDate() ? date->asDate()->secondsSinceReferenceDate : 0.0;
+  // Only the times: the whole attributes would look the owners' names up.
+  auto modified = [](const char* path) {
+    auto identity = currentIdentity(path);
+    return identity ? std::pair(identity->modified.tv_sec, identity->modified.tv_nsec)
+                    : std::pair<time_t, long>(0, 0);
   };
   // Written in the same tick, the enabled list wins: its name stays shown.
   return modified(kDisabledListPath) > modified(kEnabledListPath) ? WrittenLast::Disabled
