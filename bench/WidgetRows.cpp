@@ -1,7 +1,7 @@
 // Opening Notification Center in this process as SpringBoard does (the widget
-// host's open and close), against reading the widget's three settings files;
-// and the first opening of a fresh process against reading those files,
-// loading the page's code and decoding its images once.
+// host's open and close), against the least an opening must do, in turn;
+// and the first opening of a fresh process against reading the settings
+// files, loading the page's code and decoding its images once.
 #include <DefaultSettings.h>
 #include <KGFoundation/PlistFile.h>
 #include <Registration.h>
@@ -14,6 +14,7 @@
 
 #include "../platform/runtime/tests/ChildProcess.h"
 #include "BenchSupport.h"
+#include "OpeningFloor.h"
 
 namespace fs = std::filesystem;
 
@@ -48,27 +49,33 @@ std::vector<std::string> testPagesOf(const std::vector<std::string>& names) {
   return pages;
 }
 
-double readSettingsFiles() {
-  return medianMicros(kSteadyRuns, [] {
-    for (const char* path : {kg::shared::kMainSettingsPath, kg::shared::kEnabledListPath,
-                             kg::shared::kOrderTablePath}) {
-      // Parsed every time: the floor keeps nothing between openings.
-      auto bytes = kg::readFileBytes(path);
-      if (!bytes || !plist::parse(*bytes))
-        throw std::runtime_error(std::string("cannot read ") + path);
-    }
-  });
-}
+struct Steady {
+  double now = 0;
+  double floor = 0;
+  std::size_t views = 0;
+  std::size_t pictures = 0;
+};
 
-double steadyOpening(kg::springboard::WidgetHost& host) {
+// Openings and closings by the host, and floor openings, in turn.
+Steady steadyOpenings(kg::springboard::WidgetHost& host) {
   for (int i = 0; i < 30; ++i) {
     host.open();
     host.close();
   }
-  return medianMicros(kSteadyRuns, [&] {
+  host.open();
+  OpeningFloor floor(*host.window());
+  host.close();
+  std::vector<double> openings, floors;
+  for (int i = 0; i < kSteadyRuns; ++i) {
+    double start = monotonicMicros();
     host.open();
     host.close();
-  });
+    double middle = monotonicMicros();
+    floor.open();
+    floors.push_back(monotonicMicros() - middle);
+    openings.push_back(middle - start);
+  }
+  return {median(openings), median(floors), floor.viewCount(), floor.pictureCount()};
 }
 
 // The median of the numbers that fresh processes of `argv` print on their
@@ -91,6 +98,11 @@ std::vector<double> freshProcessMedians(const std::vector<std::string>& argv) {
   return medians;
 }
 
+std::string floorWhat(const Steady& steady) {
+  return "3 settings files, a plain tree of its " + std::to_string(steady.views) + " views, " +
+         std::to_string(steady.pictures) + " pictures looked up, its radio and host figures once";
+}
+
 }  // namespace
 
 Rows widgetRows() {
@@ -109,12 +121,13 @@ Rows widgetRows() {
 
   kg::springboard::WidgetHost host;
   host.loadWidgets();
-  rows.push_back({"widget opening, 1 page, steady (open and close)", steadyOpening(host) / 1e3,
-                  readSettingsFiles() / 1e3, "ms",
-                  "reading and parsing its three settings files once"});
+  auto one = steadyOpenings(host);
+  rows.push_back({"widget opening, 1 page, steady (open and close)", one.now / 1e3, one.floor / 1e3,
+                  "ms", floorWhat(one)});
   enablePages(pages);
-  rows.push_back({"widget opening, 4 pages, steady", steadyOpening(host) / 1e3,
-                  readSettingsFiles() / 1e3, "ms", "the same three files"});
+  auto four = steadyOpenings(host);
+  rows.push_back(
+      {"widget opening, 4 pages, steady", four.now / 1e3, four.floor / 1e3, "ms", floorWhat(four)});
   std::ostringstream what;
   what.precision(2);
   what << std::fixed << "files + dlopen of the page (" << (floor[0] + floor[1]) / 1e3
