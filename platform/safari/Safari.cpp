@@ -87,9 +87,9 @@ class SafariDelegate : public NSObject,
   }
   void webViewDidFinishLoad(UIWebView& view) override {
     UIApplication::sharedApplication()->setNetworkActivityIndicatorVisible(false);
-    title_->setText(view.page().title.empty() ? "Untitled" : view.page().title);
+    title_->setText(view.pageTitle().empty() ? "Untitled" : view.pageTitle());
     address_->setText(view.pageAddress());
-    NSLog("Safari: showing \"%@\" from %@", view.page().title, view.pageAddress());
+    NSLog("Safari: showing \"%@\" from %@", view.pageTitle(), view.pageAddress());
   }
   void webView(UIWebView& view, const NSError& error) override {
     UIApplication::sharedApplication()->setNetworkActivityIndicatorVisible(false);

@@ -1,14 +1,22 @@
 #include <Foundation/NSRunLoop.h>
 #include <Foundation/NSURLConnection.h>
+#include <KGFoundation/NotAvailable.h>
 #include <KGFoundation/Unicode.h>
 #include <KGUIKit/DrawingContext.h>
 #include <KGUIKit/Dump.h>
+#include <KGUIKit/WebMarkup.h>
 #include <UIKit/UIColor.h>
+#include <UIKit/UIImage.h>
+#include <UIKit/UIScreen.h>
+#include <UIKit/UITouch.h>
 #include <UIKit/UIWebView.h>
 
 #include <cmath>
+#include <map>
 #include <stop_token>
 #include <thread>
+
+#include "WebDocument.h"
 
 // One load: its worker stops when asked, and it is reported ended once.
 // `ended` is only touched on the main thread.
@@ -17,87 +25,127 @@ struct KGWebLoad {
   bool ended = false;
 };
 
+// What a load's worker brought back.
+struct KGWebFetched {
+  std::optional<std::string> markup;  // nothing: the load failed
+  std::string address;
+  std::map<std::string, std::string> styleSheets;
+  NSError error;
+};
+
 namespace {
 
-constexpr double kMargin = 8;
-constexpr double kBlockSpacing = 8;
+constexpr double kScaledLayoutWidth = 980;
 constexpr std::size_t kDumpedTextLength = 240;
+constexpr std::size_t kMaxImagesPerPage = 64;
+// A finger that moves further than this is scrolling, not tapping.
+constexpr double kTapSlop = 10;
 
-kg::ui::TextStyle styleOf(const kg::ui::WebBlock& block) {
-  kg::ui::TextStyle style;
-  style.numberOfLines = 0;
-  style.lineBreakMode = UILineBreakModeWordWrap;
-  switch (block.kind) {
-    case kg::ui::WebBlock::Kind::Heading:
-      style.bold = true;
-      style.pointSize = block.level == 1 ? 22 : block.level == 2 ? 19 : block.level == 3 ? 17 : 15;
-      break;
-    case kg::ui::WebBlock::Kind::Preformatted:
-      style.pointSize = 13;
-      break;
-    default:
-      style.pointSize = 15;
+bool isLatin1(const std::string& encoding) {
+  return encoding == "iso-8859-1" || encoding == "latin1" || encoding == "windows-1252";
+}
+
+std::string escaped(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '<') out += "&lt;";
+    else if (c == '&') out += "&amp;";
+    else out += c;
   }
-  if (block.link) style.color = {0.0, 0.33, 0.8, 1};
-  return style;
+  return out;
 }
 
-std::string shownText(const kg::ui::WebBlock& block) {
-  return block.kind == kg::ui::WebBlock::Kind::ListItem ? "\u2022 " + block.text : block.text;
+std::string errorMarkup(const NSError& error) {
+  return "<body style=\"font-family: sans-serif; color: #4c566c; text-align: center; "
+         "margin: 40px 20px\"><p style=\"font-size: 17px; font-weight: bold\">" +
+         escaped(error.localizedDescription) + "</p></body>";
 }
 
-// Without the renderer's fonts at hand, the height that layout gives the
-// text is an estimate from an average character width; drawing measures.
-double estimatedHeight(const kg::ui::WebPage& page, double width) {
-  double height = kMargin;
-  double textWidth = std::max(width - 2 * kMargin, 1.0);
-  for (const auto& block : page.blocks) {
-    auto style = styleOf(block);
-    double perLine = std::max(1.0, std::floor(textWidth / (0.5 * style.pointSize)));
-    double lines = 0;
-    std::size_t start = 0;
-    std::string text = shownText(block);
-    while (start <= text.size()) {
-      std::size_t end = text.find('\n', start);
-      if (end == std::string::npos) end = text.size();
-      lines += std::max(1.0, std::ceil(static_cast<double>(end - start) / perLine));
-      start = end + 1;
+// The page's bytes as bounded markup, then the sheets it links, all under
+// the load's own time-out and stop.
+KGWebFetched fetchPage(const NSURLRequest& request, std::stop_token stop) {
+  KGWebFetched fetched;
+  NSURLResponse response;
+  auto body = NSURLConnection::sendSynchronousRequest(request, &response, &fetched.error, stop);
+  fetched.address = response.URL     ? response.URL->absoluteString()
+                    : request.URL() ? request.URL()->absoluteString()
+                                    : "";
+  if (!body || stop.stop_requested()) return fetched;
+  std::string bytes(body->begin(), body->end());
+  if (isLatin1(response.textEncodingName)) bytes = kg::ui::utf8FromLatin1(bytes);
+  if (response.MIMEType == "text/plain") {
+    fetched.markup = kg::ui::markupFromText(bytes);
+    return fetched;
+  }
+  fetched.markup = kg::ui::boundedMarkup(bytes);
+  for (const auto& address : kg::ui::linkedStyleSheets(*fetched.markup, fetched.address)) {
+    auto url = NSURL::URLWithString(address);
+    if (!url || !url->isWebAddress() || stop.stop_requested()) continue;
+    auto sheetRequest = NSURLRequest::requestWithURL(url, request.cachePolicy(),
+                                                     request.timeoutInterval());
+    NSError ignored;
+    if (auto sheet = NSURLConnection::sendSynchronousRequest(*sheetRequest, nullptr, &ignored,
+                                                             stop)) {
+      std::string text(sheet->begin(), std::min(sheet->end(), sheet->begin() + kg::ui::kMaxWebMarkup));
+      fetched.styleSheets[address] = kg::unicode::repairUtf8(text);
     }
-    height += lines * style.pointSize * 1.25 + kBlockSpacing;
   }
-  return height + kMargin;
+  return fetched;
 }
 
 }  // namespace
 
-// The page's text, drawn block under block.
+// The page, drawn at the scale it is shown at; a tap on it follows links.
 class KGWebDocumentView : public UIView {
  public:
   const char* className() const override { return "KGWebDocumentView"; }
-  void setPage(const kg::ui::WebPage* page) { page_ = page; }
+  void setWebView(std::weak_ptr<UIWebView> web) { web_ = std::move(web); }
 
   void drawRect(kg::ui::DrawingContext& context, const CGRect& rect) override {
-    if (!page_) return;
-    double y = kMargin;
-    double width = rect.size.width - 2 * kMargin;
-    for (const auto& block : page_->blocks) {
-      auto style = styleOf(block);
-      std::string text = shownText(block);
-      double height = context.textHeight(text, style, width);
-      context.drawText(text, style, CGRectMake(kMargin, y, width, height));
-      y += height + kBlockSpacing;
-      if (y > rect.size.height + 4000) break;  // far below anything shown
+    auto web = web_.lock();
+    if (!web || !web->page_) return;
+    CGRect visible = rect;
+    if (auto scroller = superview()) visible = CGRectIntersection(rect, scroller->bounds());
+    if (CGRectIsEmpty(visible)) return;
+    double screenScale = UIScreen::mainScreen()->scale();
+    int pixelWidth = static_cast<int>(std::ceil(visible.size.width * screenScale));
+    int pixelHeight = static_cast<int>(std::ceil(visible.size.height * screenScale));
+    auto bitmap = std::make_shared<kg::ui::Bitmap>();
+    bitmap->width = pixelWidth;
+    bitmap->height = pixelHeight;
+    bitmap->stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, pixelWidth);
+    bitmap->data.assign(static_cast<std::size_t>(bitmap->stride) * pixelHeight, 0);
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(
+        bitmap->data.data(), CAIRO_FORMAT_ARGB32, pixelWidth, pixelHeight, bitmap->stride);
+    cairo_t* cr = cairo_create(surface);
+    double scale = web->pageScale();
+    cairo_scale(cr, screenScale * scale, screenScale * scale);
+    cairo_translate(cr, -visible.origin.x / scale, -visible.origin.y / scale);
+    web->page_->draw(cr, CGRectMake(visible.origin.x / scale, visible.origin.y / scale,
+                                    visible.size.width / scale, visible.size.height / scale));
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    cairo_surface_destroy(surface);
+    if (auto image = UIImage::imageWithBitmap(bitmap, screenScale)) {
+      context.drawImage(*image, visible);
     }
   }
 
+  void touchesBegan(const UITouch& touch) override {
+    down_ = touch.locationInView(shared_from_this_view());
+  }
+  void touchesEnded(const UITouch& touch) override {
+    CGPoint up = touch.locationInView(shared_from_this_view());
+    auto web = web_.lock();
+    if (!web || std::hypot(up.x - down_.x, up.y - down_.y) > kTapSlop) return;
+    double scale = web->pageScale();
+    web->tapped(CGPointMake(up.x / scale, up.y / scale));
+  }
+
   std::optional<kg::ui::TextLine> dumpText() const override {
-    if (!page_ || page_->blocks.empty()) return std::nullopt;
-    std::string text;
-    for (const auto& block : page_->blocks) {
-      if (!text.empty()) text += "\n";
-      text += shownText(block);
-      if (text.size() >= kDumpedTextLength) break;
-    }
+    auto web = web_.lock();
+    std::string text = web ? web->pageText() : "";
+    if (text.empty()) return std::nullopt;
     if (text.size() > kDumpedTextLength) {
       text = kg::unicode::repairUtf8(text.substr(0, kDumpedTextLength)) + "\u2026";
     }
@@ -105,27 +153,54 @@ class KGWebDocumentView : public UIView {
   }
 
  private:
-  const kg::ui::WebPage* page_ = nullptr;
+  std::shared_ptr<UIView> shared_from_this_view() { return weakAs<UIView>().lock(); }
+  std::weak_ptr<UIWebView> web_;
+  CGPoint down_{};
 };
 
 bool UIWebView::initWithFrame(const CGRect& frame) {
   if (!UIView::initWithFrame(frame)) return false;
   setBackgroundColor(UIColor::whiteColor());
   scrollView_ = kg::initWithFrame<UIScrollView>(bounds());
-  document_ = kg::initWithFrame<KGWebDocumentView>(bounds());
-  document_->setPage(&page_);
-  document_->setBackgroundColor(UIColor::whiteColor());
-  scrollView_->addSubview(document_);
+  documentView_ = kg::initWithFrame<KGWebDocumentView>(bounds());
+  documentView_->setWebView(weakAs<UIWebView>());
+  documentView_->setBackgroundColor(UIColor::whiteColor());
+  scrollView_->addSubview(documentView_);
   addSubview(scrollView_);
   return true;
 }
 
 UIWebView::~UIWebView() {
   if (load_) load_->stop.request_stop();
+  if (pageLoads_) pageLoads_->stop.request_stop();
 }
 
 void UIWebView::loadRequest(std::shared_ptr<NSURLRequest> request) {
   startLoad(std::move(request), UIWebViewNavigationTypeOther);
+}
+
+void UIWebView::loadHTMLString(const std::string& html, std::shared_ptr<NSURL> baseURL) {
+  if (!baseURL) baseURL = NSURL::URLWithString("about:blank");
+  auto request = NSURLRequest::requestWithURL(baseURL);
+  if (auto delegate = this->delegate();
+      delegate && !delegate->webView(*this, request, UIWebViewNavigationTypeOther)) {
+    return;
+  }
+  cancelLoad();
+  request_ = request;
+  std::string address = baseURL->absoluteString();
+  showPage(std::make_unique<kg::ui::WebDocument>(kg::ui::boundedMarkup(html),
+                                                 baseURL->isWebAddress() ? address : "",
+                                                 std::map<std::string, std::string>{}),
+           address);
+  lastError_.reset();
+  NSRunLoop::mainRunLoop().performBlock([weak = weakAs<UIWebView>()] {
+    auto view = weak.lock();
+    auto delegate = view ? view->delegate() : nullptr;
+    if (!delegate) return;
+    delegate->webViewDidStartLoad(*view);
+    delegate->webViewDidFinishLoad(*view);
+  });
 }
 
 void UIWebView::reload() {
@@ -136,7 +211,30 @@ void UIWebView::stopLoading() {
   cancelLoad();
 }
 
-void UIWebView::startLoad(std::shared_ptr<NSURLRequest> request, UIWebViewNavigationType type) {
+void UIWebView::goBack() {
+  if (canGoBack()) goTo(historyIndex_ - 1);
+}
+
+void UIWebView::goForward() {
+  if (canGoForward()) goTo(historyIndex_ + 1);
+}
+
+void UIWebView::goTo(int index) {
+  startLoad(history_[static_cast<std::size_t>(index)], UIWebViewNavigationTypeBackForward, index);
+}
+
+std::string UIWebView::stringByEvaluatingJavaScriptFromString(const std::string&) {
+  KG_NOT_AVAILABLE("UIWebView", "stringByEvaluatingJavaScriptFromString:", std::string());
+}
+
+void UIWebView::setScalesPageToFit(bool scales) {
+  scalesPageToFit_ = scales;
+  laidOutWidth_ = 0;
+  setNeedsLayout();
+}
+
+void UIWebView::startLoad(std::shared_ptr<NSURLRequest> request, UIWebViewNavigationType type,
+                          int historyTarget) {
   if (!request) return;
   if (auto delegate = this->delegate(); delegate && !delegate->webView(*this, request, type)) {
     return;
@@ -151,46 +249,67 @@ void UIWebView::startLoad(std::shared_ptr<NSURLRequest> request, UIWebViewNaviga
     auto view = weak.lock();
     if (auto delegate = view ? view->delegate() : nullptr) delegate->webViewDidStartLoad(*view);
   });
-  std::thread([weak, load, request, stop = load->stop.get_token()] {
-    NSURLResponse response;
-    NSError error;
-    auto body = NSURLConnection::sendSynchronousRequest(*request, &response, &error, stop);
+  std::thread([weak, load, request, type, historyTarget, stop = load->stop.get_token()] {
+    KGWebFetched fetched = fetchPage(*request, stop);
     if (stop.stop_requested()) return;
-    std::optional<std::string> text;
-    if (body) text.emplace(body->begin(), body->end());
-    std::string address = response.URL     ? response.URL->absoluteString()
-                          : request->URL() ? request->URL()->absoluteString()
-                                           : "";
     NSRunLoop::mainRunLoop().performBlock(
-        [weak, load, text = std::move(text), response, address, error]() mutable {
-          if (auto view = weak.lock()) {
-            view->endLoad(load, std::move(text), response.MIMEType, response.textEncodingName,
-                          address, error);
+        [weak, load, type, historyTarget, request, fetched = std::move(fetched)]() mutable {
+          auto view = weak.lock();
+          if (!view || load->ended) return;
+          bool ok = fetched.markup.has_value();
+          view->endLoad(load, std::move(fetched));
+          if (!ok || type == UIWebViewNavigationTypeReload) return;
+          if (type == UIWebViewNavigationTypeBackForward) {
+            view->historyIndex_ = historyTarget;
+            return;
           }
+          view->history_.resize(static_cast<std::size_t>(view->historyIndex_ + 1));
+          view->history_.push_back(request);
+          view->historyIndex_ = static_cast<int>(view->history_.size()) - 1;
         });
   }).detach();
 }
 
-void UIWebView::endLoad(const std::shared_ptr<KGWebLoad>& load, std::optional<std::string> body,
-                        const std::string& mimeType, const std::string& encoding,
-                        const std::string& address, const NSError& error) {
-  if (load->ended) return;
+void UIWebView::endLoad(const std::shared_ptr<KGWebLoad>& load, KGWebFetched fetched) {
   load->ended = true;
   loading_ = false;
-  auto delegate = this->delegate();
-  if (!body) {
-    lastError_ = error;
-    if (delegate) delegate->webView(*this, error);
-    return;
+  if (!fetched.markup) {
+    lastError_ = fetched.error;
+    showPage(std::make_unique<kg::ui::WebDocument>(errorMarkup(fetched.error), "",
+                                                   std::map<std::string, std::string>{}),
+             "");
+  } else {
+    lastError_.reset();
+    showPage(std::make_unique<kg::ui::WebDocument>(*fetched.markup, fetched.address,
+                                                   fetched.styleSheets),
+             fetched.address);
   }
-  bool latin1 = encoding == "iso-8859-1" || encoding == "latin1" || encoding == "windows-1252";
-  std::string text = latin1 ? kg::ui::utf8FromLatin1(*body) : std::move(*body);
-  page_ = mimeType == "text/plain" ? kg::ui::webPageFromText(text) : kg::ui::webPageFromHTML(text);
+  // Fragment of the address asked for: shown at its anchor.
+  if (auto fragment = request_->URL() ? request_->URL()->fragment() : std::nullopt;
+      fragment && !lastError_) {
+    layoutIfNeeded();
+    if (auto top = page_->anchorTop(*fragment)) {
+      scrollView_->setContentOffset(CGPointMake(0, *top * pageScale()));
+    }
+  }
+  auto delegate = this->delegate();
+  if (!delegate) return;
+  if (lastError_) {
+    delegate->webView(*this, *lastError_);
+  } else {
+    delegate->webViewDidFinishLoad(*this);
+  }
+}
+
+void UIWebView::showPage(std::unique_ptr<kg::ui::WebDocument> document,
+                         const std::string& address) {
+  if (pageLoads_) pageLoads_->stop.request_stop();
+  pageLoads_ = std::make_shared<KGWebLoad>();
+  page_ = std::move(document);
   pageAddress_ = address;
-  lastError_.reset();
+  laidOutWidth_ = 0;
   scrollView_->setContentOffset(CGPointZero);
   setNeedsLayout();
-  if (delegate) delegate->webViewDidFinishLoad(*this);
 }
 
 void UIWebView::cancelLoad() {
@@ -207,12 +326,103 @@ void UIWebView::cancelLoad() {
   });
 }
 
+void UIWebView::tapped(const CGPoint& pagePoint) {
+  if (!page_) return;
+  auto link = page_->linkAt(pagePoint);
+  if (!link) return;
+  auto url = NSURL::URLWithString(*link);
+  if (!url) return;
+  std::string here = pageAddress_.substr(0, pageAddress_.find('#'));
+  bool samePage = url->fragment() && link->substr(0, link->find('#')) == here;
+  auto request = NSURLRequest::requestWithURL(url);
+  if (samePage) {
+    if (auto delegate = this->delegate();
+        delegate && !delegate->webView(*this, request, UIWebViewNavigationTypeLinkClicked)) {
+      return;
+    }
+    if (auto top = page_->anchorTop(*url->fragment())) {
+      double maxOffset = std::max(0.0, scrollView_->contentSize().height - bounds().size.height);
+      scrollView_->setContentOffset(CGPointMake(0, std::min(*top * pageScale(), maxOffset)));
+    }
+    return;
+  }
+  if (url->isWebAddress()) startLoad(request, UIWebViewNavigationTypeLinkClicked);
+}
+
+double UIWebView::pageScale() const {
+  if (!page_ || !scalesPageToFit_ || laidOutWidth_ <= 0) return 1;
+  return bounds().size.width / laidOutWidth_;
+}
+
 void UIWebView::layoutSubviews() {
   CGRect b = bounds();
   scrollView_->setFrame(CGRectMake(0, 0, b.size.width, b.size.height));
-  double height = std::max(b.size.height, estimatedHeight(page_, b.size.width));
-  document_->setFrame(CGRectMake(0, 0, b.size.width, height));
-  scrollView_->setContentSize(CGSizeMake(b.size.width, height));
+  int viewWidth = static_cast<int>(std::lround(b.size.width));
+  double width = b.size.width, height = b.size.height;
+  if (page_ && viewWidth > 0) {
+    auto asked = page_->viewportWidth();
+    int layoutWidth = asked && *asked > 0 ? *asked
+                      : asked || !scalesPageToFit_ ? viewWidth
+                                                   : static_cast<int>(kScaledLayoutWidth);
+    if (layoutWidth != laidOutWidth_) {
+      laidOutWidth_ = layoutWidth;
+      double scale = pageScale();
+      page_->layOut(layoutWidth, static_cast<int>(b.size.height / scale));
+      fetchImages();
+    }
+    double scale = pageScale();
+    width = std::max(b.size.width, page_->width() * scale);
+    height = std::max(b.size.height, page_->height() * scale);
+  }
+  documentView_->setFrame(CGRectMake(0, 0, width, height));
+  scrollView_->setContentSize(CGSizeMake(width, height));
+}
+
+// The images the page asked for, fetched one after another on a worker and
+// drawn as each arrives.
+void UIWebView::fetchImages() {
+  auto wanted = page_->takeImageRequests();
+  if (wanted.empty()) return;
+  if (wanted.size() > kMaxImagesPerPage) wanted.resize(kMaxImagesPerPage);
+  double timeout = request_ ? request_->timeoutInterval() : NSURLConnection::kDefaultTimeout;
+  std::thread([weak = weakAs<UIWebView>(), wanted = std::move(wanted), timeout,
+               pageLoads = pageLoads_, stop = pageLoads_->stop.get_token()] {
+    for (const auto& address : wanted) {
+      if (stop.stop_requested()) return;
+      auto url = NSURL::URLWithString(address);
+      std::optional<plist::Data> body;
+      if (url && url->isWebAddress()) {
+        NSError error;
+        auto request = NSURLRequest::requestWithURL(url, NSURLRequestUseProtocolCachePolicy,
+                                                    timeout);
+        body = NSURLConnection::sendSynchronousRequest(*request, nullptr, &error, stop);
+      }
+      if (stop.stop_requested()) return;
+      std::shared_ptr<UIImage> image;
+      if (body) image = UIImage::imageWithData(*body);
+      NSRunLoop::mainRunLoop().performBlock([weak, pageLoads, address, image] {
+        auto view = weak.lock();
+        if (view && view->pageLoads_ == pageLoads) view->imageArrived(address, image);
+      });
+    }
+  }).detach();
+}
+
+void UIWebView::imageArrived(const std::string& address, std::shared_ptr<UIImage> image) {
+  bool sized = image != nullptr;
+  page_->setImage(address, std::move(image));
+  if (!sized) return;  // a broken image keeps the box it was given
+  laidOutWidth_ = 0;
+  setNeedsLayout();
+  setNeedsDisplay();
+}
+
+std::string UIWebView::pageTitle() const {
+  return page_ ? page_->title() : "";
+}
+
+std::string UIWebView::pageText() const {
+  return page_ ? page_->text(kg::ui::kMaxWebMarkup) : "";
 }
 
 namespace {
@@ -227,10 +437,12 @@ void UIWebView::dumpFields(kg::ui::DumpFields& fields) const {
   UIView::dumpFields(fields);
   fields.add("address", request_ && request_->URL() ? request_->URL()->absoluteString() : "");
   fields.add("pageAddress", pageAddress_);
-  fields.add("title", page_.title);
+  fields.add("title", pageTitle());
   fields.add("state", stateOf(*this));
   fields.add("loading", loading_);
   fields.add("scalesPageToFit", scalesPageToFit_);
+  fields.add("canGoBack", canGoBack());
+  fields.add("canGoForward", canGoForward());
   if (lastError_) {
     fields.add("errorCode", lastError_->code);
     fields.add("error", lastError_->localizedDescription);
@@ -238,7 +450,7 @@ void UIWebView::dumpFields(kg::ui::DumpFields& fields) const {
 }
 
 std::optional<kg::ui::TextLine> UIWebView::dumpText() const {
-  std::string line = "web view " + kg::ui::quotedText(page_.title);
+  std::string line = "web view " + kg::ui::quotedText(pageTitle());
   if (request_ && request_->URL()) line += " " + request_->URL()->absoluteString();
   line += std::string(" (") + stateOf(*this) + ")";
   if (lastError_)

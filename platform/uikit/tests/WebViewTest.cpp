@@ -6,6 +6,7 @@
 #include <KGRuntime/Clock.h>
 #include <KGTesting/LoopbackServer.h>
 #include <KGUIKit/Dump.h>
+#include <KGUIKit/Testing.h>
 #include <UIKit/UIWebView.h>
 #include <UIKit/UIWindow.h>
 #include <gtest/gtest.h>
@@ -27,7 +28,7 @@ class Recorder : public UIWebViewDelegate {
   }
   void webViewDidStartLoad(UIWebView&) override { events.push_back("start"); }
   void webViewDidFinishLoad(UIWebView& view) override {
-    events.push_back("finish " + view.page().title);
+    events.push_back("finish " + view.pageTitle());
   }
   void webView(UIWebView&, const NSError& error) override {
     events.push_back("fail " + std::to_string(error.code));
@@ -97,8 +98,9 @@ TEST_F(WebViewTest, APageLoadsAndShowsItsTitleAndText) {
   EXPECT_EQ(recorder->events.size(), 1u);
 }
 
-TEST_F(WebViewTest, AClosedPortReportsStartThenFailureAndKeepsThePage) {
-  server.serve("/page", "<title>Still here</title>");
+// The error takes the place of the page before: none of its text stays.
+TEST_F(WebViewTest, AFailedLoadShowsItsErrorAndNoneOfThePageBefore) {
+  server.serve("/page", "<title>Still here</title><p>Old text</p>");
   web->loadRequest(request(server.url("/page")));
   ASSERT_TRUE(runUntilEnded());
   recorder->events.clear();
@@ -109,10 +111,13 @@ TEST_F(WebViewTest, AClosedPortReportsStartThenFailureAndKeepsThePage) {
             (std::vector<std::string>{"should " + closed + " 5", "start",
                                       "fail " + std::to_string(NSURLErrorCannotConnectToHost)}));
   ASSERT_TRUE(web->lastError());
-  EXPECT_EQ(web->page().title, "Still here");
+  EXPECT_EQ(web->pageTitle(), "");
   std::string shown = text();
-  EXPECT_NE(shown.find("web view \"Still here\" " + closed + " (failed) error -1004"),
-            std::string::npos)
+  EXPECT_EQ(shown.find("Old text"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("Still here"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("web view \"\" " + closed + " (failed) error -1004"), std::string::npos)
+      << shown;
+  EXPECT_NE(shown.find("page text \"" + web->lastError()->localizedDescription), std::string::npos)
       << shown;
 }
 
@@ -168,6 +173,81 @@ TEST_F(WebViewTest, AViewThatGoesAwayMidLoadHearsNothingMore) {
   NSRunLoop::mainRunLoop().performBlock([&] { passed = true; });
   ASSERT_TRUE(NSRunLoop::mainRunLoop().runUntil([&] { return passed; }, 10));
   EXPECT_EQ(recorder->events.size(), 1u);  // only the question before the load
+}
+
+// Links: a tap asks the delegate, as a link click, and loads when allowed;
+// the pages loaded make a history to go back and forward in.
+TEST_F(WebViewTest, TappingALinkLoadsItsPageAndHistoryGoesBackAndForward) {
+  const std::string big = "<p style=\"margin:0;font-size:40px;line-height:60px\">";
+  server.serve("/one", "<title>One</title><body style=\"margin:0\">" + big +
+                           "<a href=\"two\">Two</a></p></body>");
+  server.serve("/two", "<title>Two</title><p>Second</p>");
+  web->loadRequest(request(server.url("/one")));
+  ASSERT_TRUE(runUntilEnded());
+  EXPECT_FALSE(web->canGoBack());
+
+  // The link is the first word of the page; a refusal keeps the page.
+  recorder->refuse = true;
+  recorder->events.clear();
+  kg::ui::tap(*window, CGPointMake(20, 20 + 30));
+  EXPECT_EQ(recorder->events, std::vector<std::string>{"should " + server.url("/two") + " 0"});
+  EXPECT_FALSE(web->isLoading());
+  EXPECT_EQ(web->pageTitle(), "One");
+  recorder->refuse = false;
+  recorder->events.clear();
+  kg::ui::tap(*window, CGPointMake(200, 20 + 30));  // beside the link: nothing
+  EXPECT_TRUE(recorder->events.empty());
+  kg::ui::tap(*window, CGPointMake(20, 20 + 30));
+  ASSERT_TRUE(runUntilEnded());
+  EXPECT_EQ(recorder->events.back(), "finish Two");
+  EXPECT_TRUE(web->canGoBack());
+  EXPECT_FALSE(web->canGoForward());
+
+  recorder->events.clear();
+  web->goBack();
+  ASSERT_TRUE(runUntilEnded());
+  EXPECT_EQ(recorder->events.front(), "should " + server.url("/one") + " 2");
+  EXPECT_EQ(web->pageTitle(), "One");
+  EXPECT_FALSE(web->canGoBack());
+  EXPECT_TRUE(web->canGoForward());
+  web->goForward();
+  ASSERT_TRUE(NSRunLoop::mainRunLoop().runUntil([&] { return web->pageTitle() == "Two"; }, 30));
+  EXPECT_TRUE(web->canGoBack());
+  EXPECT_FALSE(web->canGoForward());
+}
+
+// A link to a fragment of the page scrolls to it without loading.
+TEST_F(WebViewTest, FragmentLinksScrollWithinThePage) {
+  std::string page = "<body style=\"margin:0\"><p style=\"margin:0;font-size:40px\">"
+                     "<a href=\"#end\">Down</a></p><div style=\"height:2000px\"></div>"
+                     "<h2 id=\"end\" style=\"margin:0\">End</h2></body>";
+  web->loadHTMLString(page, NSURL::URLWithString(server.url("/here")));
+  ASSERT_TRUE(runUntilEnded());
+  EXPECT_EQ(recorder->events.back(), "finish ");
+  window->layoutIfNeeded();
+  EXPECT_GT(web->scrollView()->contentSize().height, 2000);
+  kg::ui::tap(*window, CGPointMake(20, 20 + 20));
+  EXPECT_FALSE(web->isLoading());
+  EXPECT_EQ(server.requestCount("/here"), 0);
+  // The anchor sits at 2046 or more; the view cannot scroll past the end.
+  EXPECT_NEAR(web->scrollView()->contentOffset().y,
+              web->scrollView()->contentSize().height - web->bounds().size.height, 1);
+  EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.title"), "");
+}
+
+// Scaled, a page that names no viewport is laid out 980 points wide and
+// shown at the view's width; one that asks for the device's width is not.
+TEST_F(WebViewTest, ScalingLaysOutAt980PointsUnlessThePageNamesItsViewport) {
+  web->setScalesPageToFit(true);
+  web->loadHTMLString("<div style=\"width:900px;height:3000px\">wide</div>", nullptr);
+  window->layoutIfNeeded();
+  EXPECT_EQ(web->scrollView()->contentSize().width, 320);
+  EXPECT_NEAR(web->scrollView()->contentSize().height, (3000 + 16) * 320.0 / 980, 1);
+  web->loadHTMLString("<meta name=viewport content=\"width=device-width\">"
+                      "<div style=\"height:3000px\">narrow</div>",
+                      nullptr);
+  window->layoutIfNeeded();
+  EXPECT_EQ(web->scrollView()->contentSize().height, 3000 + 16);
 }
 
 }  // namespace

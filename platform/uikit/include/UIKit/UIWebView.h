@@ -1,24 +1,26 @@
 #pragma once
-// A view that loads a web page and shows its title and text (KGUIKit/WebPage.h),
-// laid out to the view's width in a scroll view; no scripts run.
+// A view that loads a web page, lays it out with its style sheets and draws
+// it in a scroll view; links load when tapped, images arrive as they come,
+// and no scripts run.
 //
 // A load runs on a worker thread and is reported to the delegate on the main
 // run loop, in order: webViewDidStartLoad:, then webViewDidFinishLoad: or
 // webView:didFailLoadWithError:. Every start has its end: stopLoading, a new
 // load over a running one, or the request's time-out ends it with an error
 // (NSURLErrorCancelled, NSURLErrorTimedOut). A page is shown whatever its
-// HTTP status; a failed load leaves the last page shown. A view that goes
-// away cancels its load, and nothing more is reported.
+// HTTP status. A failed load shows its error in place of the page before; a
+// cancelled one leaves that page. A view that goes away cancels its load and
+// its images, and nothing more is reported.
 #include <Foundation/NSError.h>
 #include <Foundation/NSURLError.h>
 #include <Foundation/NSURLRequest.h>
-#include <KGUIKit/WebPage.h>
 #include <UIKit/UIScrollView.h>
 #include <UIKit/UIView.h>
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class UIWebView;
 
@@ -54,7 +56,11 @@ class UIWebViewDelegate {
 };
 
 struct KGWebLoad;
+struct KGWebFetched;
 class KGWebDocumentView;
+namespace kg::ui {
+class WebDocument;
+}
 
 class UIWebView : public UIView {
  public:
@@ -68,22 +74,35 @@ class UIWebView : public UIView {
 
   // Nothing happens for no request.
   void loadRequest(std::shared_ptr<NSURLRequest> request);
+  // loadHTMLString:baseURL: — the page from text; its links, sheets and
+  // images are taken relative to `baseURL` (nothing: about:blank).
+  void loadHTMLString(const std::string& html, std::shared_ptr<NSURL> baseURL);
   // Loads the last request again.
   void reload();
   void stopLoading();
   bool isLoading() const { return loading_; }
+  // The pages loaded, in order; going back or forward loads one again.
+  bool canGoBack() const { return historyIndex_ > 0; }
+  bool canGoForward() const { return historyIndex_ + 1 < static_cast<int>(history_.size()); }
+  void goBack();
+  void goForward();
+  // No scripts run here: answers nothing, through the not-available report.
+  std::string stringByEvaluatingJavaScriptFromString(const std::string& script);
+
   // The last request asked for (while it loads, too); nothing before the first.
   const std::shared_ptr<NSURLRequest>& request() const { return request_; }
-  // Kept and shown in the dump; the text is always laid out to the view's
-  // width, so there is nothing to scale.
+  // Lays pages out 980 points wide and scales them to the view's width, as
+  // a page that names no viewport is shown on the phone; otherwise a page is
+  // laid out to the view's width.
   bool scalesPageToFit() const { return scalesPageToFit_; }
-  void setScalesPageToFit(bool scales) { scalesPageToFit_ = scales; }
+  void setScalesPageToFit(bool scales);
   // The page's content, scrolled; its only subview.
   const std::shared_ptr<UIScrollView>& scrollView() const { return scrollView_; }
 
-  // The page shown: its title and text, and where it came from after
-  // redirects (empty before the first page).
-  const kg::ui::WebPage& page() const { return page_; }
+  // The page shown: its title, its visible text, and where it came from
+  // after redirects (all empty before the first page).
+  std::string pageTitle() const;
+  std::string pageText() const;
   const std::string& pageAddress() const { return pageAddress_; }
   // The error of the last load when it failed.
   const std::optional<NSError>& lastError() const { return lastError_; }
@@ -93,11 +112,18 @@ class UIWebView : public UIView {
   std::optional<kg::ui::TextLine> dumpText() const override;
 
  private:
-  void startLoad(std::shared_ptr<NSURLRequest> request, UIWebViewNavigationType type);
-  void endLoad(const std::shared_ptr<KGWebLoad>& load, std::optional<std::string> body,
-               const std::string& mimeType, const std::string& encoding, const std::string& address,
-               const NSError& error);
+  friend class KGWebDocumentView;
+
+  void startLoad(std::shared_ptr<NSURLRequest> request, UIWebViewNavigationType type,
+                 int historyTarget = -1);
+  void endLoad(const std::shared_ptr<KGWebLoad>& load, KGWebFetched fetched);
+  void showPage(std::unique_ptr<kg::ui::WebDocument> document, const std::string& address);
   void cancelLoad();
+  void goTo(int index);
+  void tapped(const CGPoint& pagePoint);
+  void fetchImages();
+  void imageArrived(const std::string& address, std::shared_ptr<class UIImage> image);
+  double pageScale() const;
 
   std::weak_ptr<UIWebViewDelegate> delegate_;
   std::shared_ptr<NSURLRequest> request_;
@@ -105,8 +131,13 @@ class UIWebView : public UIView {
   bool loading_ = false;
   bool scalesPageToFit_ = false;
   std::shared_ptr<UIScrollView> scrollView_;
-  std::shared_ptr<KGWebDocumentView> document_;
-  kg::ui::WebPage page_;
+  std::shared_ptr<KGWebDocumentView> documentView_;
+  std::shared_ptr<kg::ui::WebDocument> page_;
+  // Stops the image fetches of the page shown.
+  std::shared_ptr<KGWebLoad> pageLoads_;
+  int laidOutWidth_ = 0;
   std::string pageAddress_;
   std::optional<NSError> lastError_;
+  std::vector<std::shared_ptr<NSURLRequest>> history_;
+  int historyIndex_ = -1;
 };

@@ -1,0 +1,249 @@
+#include <KGFoundation/Unicode.h>
+#include <KGUIKit/WebMarkup.h>
+#include <gumbo.h>
+#include <litehtml/url.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <vector>
+
+namespace kg::ui {
+namespace {
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+template <std::size_t N>
+bool isOneOf(std::string_view name, const std::array<std::string_view, N>& names) {
+  return std::any_of(names.begin(), names.end(),
+                     [&](std::string_view n) { return equalsIgnoringCase(name, n); });
+}
+
+constexpr std::array<std::string_view, 16> kVoid = {
+    "area", "base", "br",   "col",  "embed",  "hr",    "img", "input",
+    "link", "meta", "param", "source", "track", "wbr", "keygen", "basefont"};
+// Their content is text up to their own end tag.
+constexpr std::array<std::string_view, 9> kRawText = {
+    "script", "style", "textarea", "title", "xmp", "iframe", "noembed", "noframes", "plaintext"};
+// A start tag of one of these closes an open one of the same name.
+constexpr std::array<std::string_view, 8> kSelfClosing = {"p",      "li", "dt", "dd",
+                                                          "option", "tr", "td", "th"};
+// How far down an end tag looks for what it closes; a bound keeps stray end
+// tags over a deep stack linear.
+constexpr std::size_t kEndTagReach = 16;
+
+// Where the tag that starts at `at` ends: after the first ">" outside quotes.
+std::size_t tagEnd(std::string_view html, std::size_t from) {
+  char quote = 0;
+  for (std::size_t i = from; i < html.size(); ++i) {
+    char c = html[i];
+    if (quote) {
+      if (c == quote) quote = 0;
+    } else if (c == '"' || c == '\'') {
+      quote = c;
+    } else if (c == '>') {
+      return i + 1;
+    }
+  }
+  return html.size();
+}
+
+std::size_t findClosing(std::string_view html, std::size_t from, std::string_view name) {
+  for (std::size_t at = html.find("</", from); at != std::string_view::npos;
+       at = html.find("</", at + 2)) {
+    if (equalsIgnoringCase(html.substr(at + 2, name.size()), name)) return at;
+  }
+  return html.size();
+}
+
+class Filter {
+ public:
+  explicit Filter(std::string_view html) : html_(html) { out_.reserve(html.size() + 64); }
+
+  std::string run() {
+    std::size_t at = 0;
+    while (at < html_.size()) {
+      std::size_t open = html_.find('<', at);
+      if (open == std::string_view::npos) open = html_.size();
+      out_.append(html_.substr(at, open - at));
+      if (open == html_.size()) break;
+      at = tag(open);
+    }
+    return std::move(out_);
+  }
+
+ private:
+  // Copies or rewrites the tag at `open`; returns where the text resumes.
+  std::size_t tag(std::size_t open) {
+    if (html_.substr(open, 4) == "<!--") {
+      std::size_t end = html_.find("-->", open + 4);
+      end = end == std::string_view::npos ? html_.size() : end + 3;
+      out_.append(html_.substr(open, end - open));
+      return end;
+    }
+    std::size_t nameStart = open + 1;
+    bool closing = nameStart < html_.size() && html_[nameStart] == '/';
+    if (closing) ++nameStart;
+    std::size_t nameEnd = nameStart;
+    while (nameEnd < html_.size() && std::isalnum(static_cast<unsigned char>(html_[nameEnd]))) {
+      ++nameEnd;
+    }
+    bool declaration =
+        nameStart < html_.size() && (html_[nameStart] == '!' || html_[nameStart] == '?');
+    if (nameEnd == nameStart && !declaration) {
+      out_ += "&lt;";
+      return open + 1;
+    }
+    std::size_t end = tagEnd(html_, nameEnd);
+    std::string_view whole = html_.substr(open, end - open);
+    std::string_view name = html_.substr(nameStart, nameEnd - nameStart);
+    if (declaration) {
+      out_.append(whole);
+    } else if (closing) {
+      endTag(name, whole);
+    } else {
+      bool selfClosed = whole.size() >= 2 && whole[whole.size() - 2] == '/';
+      startTag(name, whole, selfClosed);
+      if (isOneOf(name, kRawText) && !selfClosed) {
+        std::size_t close = findClosing(html_, end, name);
+        out_.append(html_.substr(end, close - end));
+        return close;
+      }
+    }
+    return end;
+  }
+
+  void startTag(std::string_view name, std::string_view whole, bool selfClosed) {
+    if (elements_ >= kMaxWebElements) return;
+    ++elements_;
+    if (isOneOf(name, kVoid) || selfClosed) {
+      out_.append(whole);
+      return;
+    }
+    if (!open_.empty() && isOneOf(name, kSelfClosing) && equalsIgnoringCase(open_.back(), name)) {
+      open_.pop_back();
+    }
+    if (open_.size() + 4 > kMaxWebNesting) {  // room for an implied html and body
+      // Empty, so what it holds goes to the deepest element allowed.
+      out_.append(whole);
+      out_ += "</";
+      out_.append(name);
+      out_ += '>';
+      ++flattened_;
+      return;
+    }
+    out_.append(whole);
+    open_.push_back(name);
+  }
+
+  void endTag(std::string_view name, std::string_view whole) {
+    if (flattened_ > 0) {
+      --flattened_;
+      return;
+    }
+    std::size_t reach = std::min(open_.size(), kEndTagReach);
+    for (std::size_t i = 0; i < reach; ++i) {
+      if (equalsIgnoringCase(open_[open_.size() - 1 - i], name)) {
+        open_.resize(open_.size() - 1 - i);
+        break;
+      }
+    }
+    out_.append(whole);
+  }
+
+  std::string_view html_;
+  std::string out_;
+  std::vector<std::string_view> open_;
+  std::size_t elements_ = 0;
+  std::size_t flattened_ = 0;
+};
+
+}  // namespace
+
+std::string boundedMarkup(std::string_view html) {
+  std::string mended = unicode::repairUtf8(html.substr(0, kMaxWebMarkup));
+  // The cut may end in the middle of a character, which mending replaces.
+  mended.erase(std::remove(mended.begin(), mended.end(), '\0'), mended.end());
+  return Filter(mended).run();
+}
+
+std::string markupFromText(std::string_view text) {
+  std::string out = "<pre>";
+  std::string mended = unicode::repairUtf8(text.substr(0, kMaxWebMarkup));
+  for (char c : mended) {
+    switch (c) {
+      case '<':
+        out += "&lt;";
+        break;
+      case '&':
+        out += "&amp;";
+        break;
+      case '\0':
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out + "</pre>";
+}
+
+std::string utf8FromLatin1(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (unsigned char c : bytes) unicode::appendUtf8(out, c);
+  return out;
+}
+
+std::string resolvedAddress(const std::string& base, const std::string& href) {
+  if (base.empty()) return href;
+  return litehtml::resolve(litehtml::url(base), litehtml::url(href)).string();
+}
+
+std::vector<std::string> linkedStyleSheets(const std::string& markup,
+                                           const std::string& pageAddress) {
+  GumboOutput* output = gumbo_parse_with_options(&kGumboDefaultOptions, markup.data(),
+                                                 markup.size());
+  std::string base = pageAddress;
+  std::vector<std::string> hrefs;
+  // The markup is bounded in depth, so the walk's stack is too.
+  std::vector<const GumboNode*> pending{output->root};
+  while (!pending.empty()) {
+    const GumboNode* node = pending.back();
+    pending.pop_back();
+    if (node->type != GUMBO_NODE_ELEMENT) continue;
+    const GumboElement& el = node->v.element;
+    const GumboAttribute* href = gumbo_get_attribute(&el.attributes, "href");
+    if (el.tag == GUMBO_TAG_BASE && href && base == pageAddress) {
+      base = resolvedAddress(pageAddress, href->value);
+    }
+    if (el.tag == GUMBO_TAG_LINK && href) {
+      const GumboAttribute* rel = gumbo_get_attribute(&el.attributes, "rel");
+      std::string relation = rel ? rel->value : "";
+      for (char& c : relation) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      if (relation.find("stylesheet") != std::string::npos &&
+          relation.find("alternate") == std::string::npos) {
+        hrefs.push_back(href->value);
+      }
+    }
+    for (unsigned i = el.children.length; i > 0; --i) {
+      pending.push_back(static_cast<const GumboNode*>(el.children.data[i - 1]));
+    }
+  }
+  gumbo_destroy_output(&kGumboDefaultOptions, output);
+  std::vector<std::string> addresses;
+  for (const auto& href : hrefs) {
+    std::string address = resolvedAddress(base, href);
+    if (std::find(addresses.begin(), addresses.end(), address) == addresses.end() &&
+        addresses.size() < kMaxWebStyleSheets) {
+      addresses.push_back(std::move(address));
+    }
+  }
+  return addresses;
+}
+
+}  // namespace kg::ui
