@@ -80,6 +80,15 @@ void WebViewController::viewDidAppear(bool animated) {
   becomeFirstResponder();
 }
 
+void WebViewController::viewWillDisappear(bool animated) {
+  UIViewController::viewWillDisappear(animated);
+  // The load's cancellation is reported later, when this screen may be gone.
+  if (webView_->isLoading()) {
+    webView_->stopLoading();
+    showNetworkActivity(false);
+  }
+}
+
 void WebViewController::viewDidDisappear(bool animated) {
   UIViewController::viewDidDisappear(animated);
   resignFirstResponder();

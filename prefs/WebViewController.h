@@ -14,6 +14,8 @@ class WebViewController : public UIViewController, public UIWebViewDelegate {
   void loadView() override;
   void viewDidLoad() override;
   void viewDidAppear(bool animated) override;
+  // Stops the load, so that the indicator comes down with the screen.
+  void viewWillDisappear(bool animated) override;
   void viewDidDisappear(bool animated) override;
   bool shouldAutorotateToInterfaceOrientation(UIInterfaceOrientation) override { return true; }
 

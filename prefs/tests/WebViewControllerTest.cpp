@@ -88,4 +88,22 @@ TEST_F(WebViewControllerTest, TheIndicatorShowsWhileAPageLoads) {
   EXPECT_TRUE(runUntil([] { return !indicatorShown(); }));
 }
 
+// Leaving mid-load stops it: the indicator comes down at once and stays
+// down, even when the screen is gone before the end is reported.
+TEST_F(WebViewControllerTest, LeavingTheScreenStopsItsLoad) {
+  auto screen = WebViewController::initWithSiteType("donate");
+  ASSERT_TRUE(screen->view());
+  EXPECT_TRUE(runUntil(indicatorShown));
+  auto web = screen->webView();
+  screen->viewWillDisappear(true);
+  EXPECT_FALSE(web->isLoading());
+  EXPECT_FALSE(indicatorShown());
+  screen->viewDidDisappear(true);
+  screen.reset();
+  bool passed = false;
+  NSRunLoop::mainRunLoop().performBlock([&] { passed = true; });
+  EXPECT_TRUE(runUntil([&] { return passed; }));
+  EXPECT_FALSE(indicatorShown());
+}
+
 }  // namespace

@@ -80,4 +80,38 @@ TEST_F(SafariTest, AProgramsOpenURLFrontsTheBrowser) {
   EXPECT_NE(ok({"dump", "--text"}).find("web view \"Welcome\""), std::string::npos);
 }
 
+// A tapped link loads its page; the toolbar's back button and a typed
+// address take the one tab through its history.
+TEST_F(SafariTest, LinksTheToolbarAndTypedAddressesNavigate) {
+  server_.serve("/links",
+                "<title>Links</title><meta name=viewport content=\"width=device-width\">"
+                "<body style=\"margin:0\"><p style=\"margin:0;font-size:40px\">"
+                "<a href=\"/second\">Second</a></p></body>");
+  ok({"open", server_.url("/links")});
+  ASSERT_TRUE(shows("Links"));
+  EXPECT_NE(ok({"dump"}).find("\"canGoBack\": false"), std::string::npos);
+
+  ok({"tap", "40", "100"});  // the link, at the top of the page under the bar
+  ASSERT_TRUE(shows("Second Page"));
+  EXPECT_NE(ok({"dump"}).find("\"canGoBack\": true"), std::string::npos);
+  std::string picture = (device_.outside() / "safari-toolbar.png").string();
+  ok({"snapshot", picture});
+  if (const char* keep = std::getenv("KG_KEEP_SNAPSHOTS")) {
+    fs::create_directories(keep);
+    fs::copy_file(picture, fs::path(keep) / "safari-toolbar.png",
+                  fs::copy_options::overwrite_existing);
+  }
+
+  ok({"tap", "32", "458"});  // back, first on the toolbar
+  ASSERT_TRUE(device_.waitFor(
+      kg::testing::logLine("Safari: showing \"Links\" from " + server_.url("/links"), 2)));
+  EXPECT_NE(ok({"dump"}).find("\"canGoForward\": true"), std::string::npos);
+
+  ok({"tap", "100", "57"});  // the address field
+  ok({"type", server_.url("/welcome").substr(7)});
+  ok({"key", "return"});
+  ASSERT_TRUE(shows("Welcome"));
+  EXPECT_NE(ok({"dump"}).find("\"canGoForward\": false"), std::string::npos);
+}
+
 }  // namespace

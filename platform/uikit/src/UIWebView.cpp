@@ -48,9 +48,12 @@ bool isLatin1(const std::string& encoding) {
 std::string escaped(const std::string& text) {
   std::string out;
   for (char c : text) {
-    if (c == '<') out += "&lt;";
-    else if (c == '&') out += "&amp;";
-    else out += c;
+    if (c == '<')
+      out += "&lt;";
+    else if (c == '&')
+      out += "&amp;";
+    else
+      out += c;
   }
   return out;
 }
@@ -67,7 +70,7 @@ KGWebFetched fetchPage(const NSURLRequest& request, std::stop_token stop) {
   KGWebFetched fetched;
   NSURLResponse response;
   auto body = NSURLConnection::sendSynchronousRequest(request, &response, &fetched.error, stop);
-  fetched.address = response.URL     ? response.URL->absoluteString()
+  fetched.address = response.URL    ? response.URL->absoluteString()
                     : request.URL() ? request.URL()->absoluteString()
                                     : "";
   if (!body || stop.stop_requested()) return fetched;
@@ -81,12 +84,13 @@ KGWebFetched fetchPage(const NSURLRequest& request, std::stop_token stop) {
   for (const auto& address : kg::ui::linkedStyleSheets(*fetched.markup, fetched.address)) {
     auto url = NSURL::URLWithString(address);
     if (!url || !url->isWebAddress() || stop.stop_requested()) continue;
-    auto sheetRequest = NSURLRequest::requestWithURL(url, request.cachePolicy(),
-                                                     request.timeoutInterval());
+    auto sheetRequest =
+        NSURLRequest::requestWithURL(url, request.cachePolicy(), request.timeoutInterval());
     NSError ignored;
-    if (auto sheet = NSURLConnection::sendSynchronousRequest(*sheetRequest, nullptr, &ignored,
-                                                             stop)) {
-      std::string text(sheet->begin(), std::min(sheet->end(), sheet->begin() + kg::ui::kMaxWebMarkup));
+    if (auto sheet =
+            NSURLConnection::sendSynchronousRequest(*sheetRequest, nullptr, &ignored, stop)) {
+      std::string text(sheet->begin(),
+                       std::min(sheet->end(), sheet->begin() + kg::ui::kMaxWebMarkup));
       fetched.styleSheets[address] = kg::unicode::repairUtf8(text);
     }
   }
@@ -256,18 +260,23 @@ void UIWebView::startLoad(std::shared_ptr<NSURLRequest> request, UIWebViewNaviga
         [weak, load, type, historyTarget, request, fetched = std::move(fetched)]() mutable {
           auto view = weak.lock();
           if (!view || load->ended) return;
-          bool ok = fetched.markup.has_value();
+          // Before the delegate hears of the page, so that it sees the history with it.
+          if (fetched.markup) view->recordInHistory(request, type, historyTarget);
           view->endLoad(load, std::move(fetched));
-          if (!ok || type == UIWebViewNavigationTypeReload) return;
-          if (type == UIWebViewNavigationTypeBackForward) {
-            view->historyIndex_ = historyTarget;
-            return;
-          }
-          view->history_.resize(static_cast<std::size_t>(view->historyIndex_ + 1));
-          view->history_.push_back(request);
-          view->historyIndex_ = static_cast<int>(view->history_.size()) - 1;
         });
   }).detach();
+}
+
+void UIWebView::recordInHistory(const std::shared_ptr<NSURLRequest>& request,
+                                UIWebViewNavigationType type, int historyTarget) {
+  if (type == UIWebViewNavigationTypeReload) return;
+  if (type == UIWebViewNavigationTypeBackForward) {
+    historyIndex_ = historyTarget;
+    return;
+  }
+  history_.resize(static_cast<std::size_t>(historyIndex_ + 1));
+  history_.push_back(request);
+  historyIndex_ = static_cast<int>(history_.size()) - 1;
 }
 
 void UIWebView::endLoad(const std::shared_ptr<KGWebLoad>& load, KGWebFetched fetched) {
@@ -361,7 +370,7 @@ void UIWebView::layoutSubviews() {
   double width = b.size.width, height = b.size.height;
   if (page_ && viewWidth > 0) {
     auto asked = page_->viewportWidth();
-    int layoutWidth = asked && *asked > 0 ? *asked
+    int layoutWidth = asked && *asked > 0          ? *asked
                       : asked || !scalesPageToFit_ ? viewWidth
                                                    : static_cast<int>(kScaledLayoutWidth);
     if (layoutWidth != laidOutWidth_) {
@@ -393,8 +402,8 @@ void UIWebView::fetchImages() {
       std::optional<plist::Data> body;
       if (url && url->isWebAddress()) {
         NSError error;
-        auto request = NSURLRequest::requestWithURL(url, NSURLRequestUseProtocolCachePolicy,
-                                                    timeout);
+        auto request =
+            NSURLRequest::requestWithURL(url, NSURLRequestUseProtocolCachePolicy, timeout);
         body = NSURLConnection::sendSynchronousRequest(*request, nullptr, &error, stop);
       }
       if (stop.stop_requested()) return;

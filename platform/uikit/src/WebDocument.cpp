@@ -1,8 +1,8 @@
 #include "WebDocument.h"
 
 #include <UIKit/UIImage.h>
-#include <litehtml/litehtml.h>
 #include <litehtml/el_text.h>
+#include <litehtml/litehtml.h>
 #include <litehtml/url.h>
 #include <pango/pangocairo.h>
 
@@ -43,13 +43,13 @@ const char* familyOf(const std::string& faceNames) {
                              "lucidaconsole", "nimbusmonops"}) {
       if (name == mono) return kMono;
     }
-    for (const char* sans : {"sans-serif", "helvetica", "helveticaneue", "arial", "verdana",
-                             "tahoma", "lucidagrande", "trebuchetms", "geneva", "system-ui",
-                             "-apple-system", "nimbussans"}) {
+    for (const char* sans :
+         {"sans-serif", "helvetica", "helveticaneue", "arial", "verdana", "tahoma", "lucidagrande",
+          "trebuchetms", "geneva", "system-ui", "-apple-system", "nimbussans"}) {
       if (name == sans) return kSans;
     }
-    for (const char* serif : {"serif", "times", "timesnewroman", "georgia", "palatino",
-                              "nimbusroman"}) {
+    for (const char* serif :
+         {"serif", "times", "timesnewroman", "georgia", "palatino", "nimbusroman"}) {
       if (name == serif) return kSerif;
     }
     start = comma + 1;
@@ -85,14 +85,22 @@ void roundedRect(cairo_t* cr, const litehtml::position& p, const litehtml::borde
          bry = std::min<double>(r.bottom_right_y, h / 2);
   double bl = std::min<double>(r.bottom_left_x, w / 2),
          bly = std::min<double>(r.bottom_left_y, h / 2);
-  if (tr > 0 && try_ > 0) corner(x + w - tr, y + try_, tr, try_, -M_PI / 2);
-  else cairo_move_to(cr, x + w, y);
-  if (br > 0 && bry > 0) corner(x + w - br, y + h - bry, br, bry, 0);
-  else cairo_line_to(cr, x + w, y + h);
-  if (bl > 0 && bly > 0) corner(x + bl, y + h - bly, bl, bly, M_PI / 2);
-  else cairo_line_to(cr, x, y + h);
-  if (tl > 0 && tly > 0) corner(x + tl, y + tly, tl, tly, M_PI);
-  else cairo_line_to(cr, x, y);
+  if (tr > 0 && try_ > 0)
+    corner(x + w - tr, y + try_, tr, try_, -M_PI / 2);
+  else
+    cairo_move_to(cr, x + w, y);
+  if (br > 0 && bry > 0)
+    corner(x + w - br, y + h - bry, br, bry, 0);
+  else
+    cairo_line_to(cr, x + w, y + h);
+  if (bl > 0 && bly > 0)
+    corner(x + bl, y + h - bly, bl, bly, M_PI / 2);
+  else
+    cairo_line_to(cr, x, y + h);
+  if (tl > 0 && tly > 0)
+    corner(x + tl, y + tly, tl, tly, M_PI);
+  else
+    cairo_line_to(cr, x, y);
   cairo_close_path(cr);
 }
 
@@ -162,8 +170,9 @@ class WebContainer : public litehtml::document_container {
     pango_font_description_set_family(font->description, familyOf(faceName ? faceName : ""));
     pango_font_description_set_absolute_size(font->description, size * PANGO_SCALE);
     pango_font_description_set_weight(font->description, static_cast<PangoWeight>(weight));
-    pango_font_description_set_style(
-        font->description, italic == litehtml::fontStyleItalic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+    pango_font_description_set_style(font->description, italic == litehtml::fontStyleItalic
+                                                            ? PANGO_STYLE_ITALIC
+                                                            : PANGO_STYLE_NORMAL);
     font->layout = pango_layout_new(pango_);
     pango_layout_set_font_description(font->layout, font->description);
     PangoFontMetrics* metrics = pango_context_get_metrics(pango_, font->description, nullptr);
@@ -302,8 +311,8 @@ class WebContainer : public litehtml::document_container {
     cairo_restore(cr);
   }
 
-  void draw_borders(litehtml::uint_ptr hdc, const litehtml::borders& b,
-                    const litehtml::position& p, bool) override {
+  void draw_borders(litehtml::uint_ptr hdc, const litehtml::borders& b, const litehtml::position& p,
+                    bool) override {
     cairo_t* cr = reinterpret_cast<cairo_t*>(hdc);
     cairo_save(cr);
     applyClip(cr);
@@ -389,8 +398,9 @@ class WebContainer : public litehtml::document_container {
   void get_client_rect(litehtml::position& client) const override {
     client = litehtml::position(0, 0, viewportWidth_, viewportHeight_);
   }
-  std::shared_ptr<litehtml::element> create_element(const char*, const litehtml::string_map&,
-                                                    const std::shared_ptr<litehtml::document>&) override {
+  std::shared_ptr<litehtml::element> create_element(
+      const char*, const litehtml::string_map&,
+      const std::shared_ptr<litehtml::document>&) override {
     return nullptr;
   }
   void get_media_features(litehtml::media_features& media) const override {

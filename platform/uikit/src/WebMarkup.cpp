@@ -25,7 +25,7 @@ bool isOneOf(std::string_view name, const std::array<std::string_view, N>& names
 }
 
 constexpr std::array<std::string_view, 16> kVoid = {
-    "area", "base", "br",   "col",  "embed",  "hr",    "img", "input",
+    "area", "base", "br",    "col",    "embed", "hr",  "img",    "input",
     "link", "meta", "param", "source", "track", "wbr", "keygen", "basefont"};
 // Their content is text up to their own end tag.
 constexpr std::array<std::string_view, 9> kRawText = {
@@ -206,8 +206,8 @@ std::string resolvedAddress(const std::string& base, const std::string& href) {
 
 std::vector<std::string> linkedStyleSheets(const std::string& markup,
                                            const std::string& pageAddress) {
-  GumboOutput* output = gumbo_parse_with_options(&kGumboDefaultOptions, markup.data(),
-                                                 markup.size());
+  GumboOutput* output =
+      gumbo_parse_with_options(&kGumboDefaultOptions, markup.data(), markup.size());
   std::string base = pageAddress;
   std::vector<std::string> hrefs;
   // The markup is bounded in depth, so the walk's stack is too.

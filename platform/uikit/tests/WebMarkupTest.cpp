@@ -31,7 +31,8 @@ std::size_t depthOf(const std::string& markup) {
     if (node->type != GUMBO_NODE_ELEMENT) continue;
     deepest = std::max(deepest, depth);
     for (unsigned i = 0; i < node->v.element.children.length; ++i) {
-      pending.push_back({static_cast<const GumboNode*>(node->v.element.children.data[i]), depth + 1});
+      pending.push_back(
+          {static_cast<const GumboNode*>(node->v.element.children.data[i]), depth + 1});
     }
   }
   gumbo_destroy_output(&kGumboDefaultOptions, out);
@@ -45,7 +46,9 @@ TEST(WebMarkup, TextTitleAndEntitiesReadAsABrowserReadsThem) {
   const Case cases[] = {
       {"<p>M&uuml;ller &agrave; la &eacute;t&eacute;</p>", "M\u00fcller \u00e0 la \u00e9t\u00e9"},
       {"<p>a &amp b</p>", "a & b"},
-      {"<p>&hearts; &Omega; &frac12; &#x263A; &#9731; &notanentity;</p>",  // "&not" is one of the old entities without ";"
+      {"<p>&hearts; &Omega; &frac12; &#x263A; &#9731; &notanentity;</p>",  // "&not" is one of the
+                                                                           // old entities without
+                                                                           // ";"
        "\u2665 \u03a9 \u00bd \u263a \u2603 \u00acanentity;"},
       {"<h1>Kestrelgate   Pro</h1><p>Pages,\n<b>bold</b> and <i>italic</i>.<br>Next</p>"
        "<ul><li>One<li>Two</ul><script>hidden()</script><style>p{}</style>",
@@ -70,9 +73,10 @@ TEST(WebMarkup, StyleSheetLinksResolveAgainstThePageOrItsBase) {
       "<link rel=icon href=i.png><link rel=\"StyleSheet\" href=\"/b.css?x=1&amp;y=2\">"
       "<link rel=stylesheet href=a.css>",
       "http://host/dir/page.html");
-  EXPECT_EQ(sheets, (std::vector<std::string>{"http://host/dir/a.css", "http://host/b.css?x=1&y=2"}));
-  EXPECT_EQ(kg::ui::linkedStyleSheets("<base href=\"http://other/x/\"><link rel=stylesheet href=s.css>",
-                                      "http://host/p"),
+  EXPECT_EQ(sheets,
+            (std::vector<std::string>{"http://host/dir/a.css", "http://host/b.css?x=1&y=2"}));
+  EXPECT_EQ(kg::ui::linkedStyleSheets(
+                "<base href=\"http://other/x/\"><link rel=stylesheet href=s.css>", "http://host/p"),
             std::vector<std::string>{"http://other/x/s.css"});
   std::string many;
   for (int i = 0; i < 40; ++i) many += "<link rel=stylesheet href=s" + std::to_string(i) + ".css>";

@@ -218,9 +218,10 @@ TEST_F(WebViewTest, TappingALinkLoadsItsPageAndHistoryGoesBackAndForward) {
 
 // A link to a fragment of the page scrolls to it without loading.
 TEST_F(WebViewTest, FragmentLinksScrollWithinThePage) {
-  std::string page = "<body style=\"margin:0\"><p style=\"margin:0;font-size:40px\">"
-                     "<a href=\"#end\">Down</a></p><div style=\"height:2000px\"></div>"
-                     "<h2 id=\"end\" style=\"margin:0\">End</h2></body>";
+  std::string page =
+      "<body style=\"margin:0\"><p style=\"margin:0;font-size:40px\">"
+      "<a href=\"#end\">Down</a></p><div style=\"height:2000px\"></div>"
+      "<h2 id=\"end\" style=\"margin:0\">End</h2></body>";
   web->loadHTMLString(page, NSURL::URLWithString(server.url("/here")));
   ASSERT_TRUE(runUntilEnded());
   EXPECT_EQ(recorder->events.back(), "finish ");
@@ -243,9 +244,10 @@ TEST_F(WebViewTest, ScalingLaysOutAt980PointsUnlessThePageNamesItsViewport) {
   window->layoutIfNeeded();
   EXPECT_EQ(web->scrollView()->contentSize().width, 320);
   EXPECT_NEAR(web->scrollView()->contentSize().height, (3000 + 16) * 320.0 / 980, 1);
-  web->loadHTMLString("<meta name=viewport content=\"width=device-width\">"
-                      "<div style=\"height:3000px\">narrow</div>",
-                      nullptr);
+  web->loadHTMLString(
+      "<meta name=viewport content=\"width=device-width\">"
+      "<div style=\"height:3000px\">narrow</div>",
+      nullptr);
   window->layoutIfNeeded();
   EXPECT_EQ(web->scrollView()->contentSize().height, 3000 + 16);
 }

@@ -116,6 +116,8 @@ class UIWebView : public UIView {
 
   void startLoad(std::shared_ptr<NSURLRequest> request, UIWebViewNavigationType type,
                  int historyTarget = -1);
+  void recordInHistory(const std::shared_ptr<NSURLRequest>& request, UIWebViewNavigationType type,
+                       int historyTarget);
   void endLoad(const std::shared_ptr<KGWebLoad>& load, KGWebFetched fetched);
   void showPage(std::unique_ptr<kg::ui::WebDocument> document, const std::string& address);
   void cancelLoad();
