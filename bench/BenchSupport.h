@@ -58,5 +58,6 @@ Rows notifyRows();
 Rows registrationRows();
 Rows memoryRows();
 Rows settingsRows();
+Rows webRows();
 
 }  // namespace kg::bench

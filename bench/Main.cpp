@@ -1,8 +1,8 @@
 // kg_bench: the system's speed and memory beside their floors, one table per
 // run. Each row measures the system now and, in the same run, the least work
 // that could do the same job (or, for property lists, libplist 2.2 on the same
-// bytes). `kg_bench [widget] [plist] [notify] [registration] [settings] [memory]` runs
-// only the sections named.
+// bytes). `kg_bench [widget] [plist] [notify] [registration] [settings]
+// [memory] [web]` runs only the sections named.
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -46,8 +46,11 @@ int main(int argc, char** argv) {
 #ifdef KG_BENCH_LIBPLIST
       {"plist", plistRows},
 #endif
-      {"notify", notifyRows},     {"registration", registrationRows},
-      {"settings", settingsRows}, {"memory", memoryRows}};
+      {"notify", notifyRows},
+      {"registration", registrationRows},
+      {"settings", settingsRows},
+      {"memory", memoryRows},
+      {"web", webRows}};
   std::set<std::string> chosen(argv + 1, argv + argc);
   for (const auto& name : chosen) {
     bool known = false;
@@ -61,7 +64,7 @@ int main(int argc, char** argv) {
     if (!known) {
       std::fprintf(
           stderr,
-          "kg_bench: no section %s (widget, plist, notify, registration, settings, memory)\n",
+          "kg_bench: no section %s (widget, plist, notify, registration, settings, memory, web)\n",
           name.c_str());
       return 2;
     }

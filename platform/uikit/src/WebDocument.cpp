@@ -1,10 +1,12 @@
 #include "WebDocument.h"
 
 #include <UIKit/UIImage.h>
-#include <litehtml/el_text.h>
 #include <litehtml/litehtml.h>
-#include <litehtml/url.h>
 #include <pango/pangocairo.h>
+
+// The engine's own headers need its main one first.
+#include <litehtml/el_text.h>
+#include <litehtml/url.h>
 
 #include <algorithm>
 #include <cmath>
