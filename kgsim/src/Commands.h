@@ -30,8 +30,10 @@ int packagesCommand(Context& context, const Args& args);
 int removeCommand(Context& context, const Args& args);
 int postCommand(Context& context, const Args& args);
 int appsCommand(Context& context, const Args& args);
-// The device's screen in a desktop window (Window.cpp).
+// The device's screen in a desktop window (Window.cpp, in kgsim-window).
 int windowCommand(Context& context, const Args& args);
+// Hands `window` over to kgsim-window.
+int openWindowCommand(Context& context, const Args& args);
 // `kgsim mail list`; the other `mail` words go to the screen (MailCommands.cpp).
 int mailListCommand(Context& context, const Args& args);
 // The verbs that SpringBoard or what is on screen handle.

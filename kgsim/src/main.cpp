@@ -15,17 +15,22 @@ namespace {
 // Every verb that kgsim does itself; the others go to the device.
 using Handler = int (*)(kgsim::Context&, const kgsim::Args&);
 const std::map<std::string, Handler, std::less<>>& ownVerbs() {
-  static const std::map<std::string, Handler, std::less<>> verbs {
-    {"init", kgsim::initCommand}, {"boot", kgsim::bootCommand},
-        {"shutdown", kgsim::shutdownCommand}, {"state", kgsim::stateCommand},
-        {"log", kgsim::logCommand}, {"plist", kgsim::plistCommand},
-        {"install", kgsim::installAnyCommand}, {"post", kgsim::postCommand},
-        {"apps", kgsim::appsCommand}, {"packages", kgsim::packagesCommand},
-        {"remove", kgsim::removeCommand}, {"radio", kgsim::radioCommand},
-        {"location", kgsim::locationCommand}, {"tilt", kgsim::tiltCommand},
-#if KG_HAVE_WINDOW
-        {"window", kgsim::windowCommand},
-#endif
+  static const std::map<std::string, Handler, std::less<>> verbs{
+      {"init", kgsim::initCommand},
+      {"boot", kgsim::bootCommand},
+      {"shutdown", kgsim::shutdownCommand},
+      {"state", kgsim::stateCommand},
+      {"log", kgsim::logCommand},
+      {"plist", kgsim::plistCommand},
+      {"install", kgsim::installAnyCommand},
+      {"post", kgsim::postCommand},
+      {"apps", kgsim::appsCommand},
+      {"packages", kgsim::packagesCommand},
+      {"remove", kgsim::removeCommand},
+      {"radio", kgsim::radioCommand},
+      {"location", kgsim::locationCommand},
+      {"tilt", kgsim::tiltCommand},
+      {"window", kgsim::openWindowCommand},
   };
   return verbs;
 }
@@ -91,10 +96,7 @@ int run(kgsim::Context& context, kgsim::Args::Words& args) {
   if (verb->handler != kg::control::Handler::Kgsim) {
     return kgsim::deviceCommand(context, *verb, *arguments);
   }
-  auto it = ownVerbs().find(name);
-  if (it == ownVerbs().end())
-    throw kgsim::Failure("This kgsim was built without SDL2, so it opens no window.");
-  return it->second(context, *arguments);
+  return ownVerbs().find(name)->second(context, *arguments);
 }
 
 }  // namespace
