@@ -20,7 +20,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
   { cat "$work/cpack.log"; fail "cpack did not make the package"; }
 deb=$(ls "$work/out"/kestrelgate-sim_*_amd64.deb)
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in libc6 libstdc++6 libcairo2 libpango-1.0-0 libexpat1 fonts-urw-base35 fonts-dejavu-core; do
+for needed in libc6 libstdc++6 libcairo2 libpango-1.0-0 libexpat1 libcurl4 fonts-urw-base35 \
+  fonts-dejavu-core; do
   [[ ", $depends," == *", $needed "* || ", $depends," == *", $needed,"* ]] ||
     fail "Depends lacks $needed: $depends"
 done
@@ -37,6 +38,9 @@ for name in $(echo "$depends" | tr ',' '\n' | sed 's/(.*)//; s/|.*//' | tr -d ' 
 done
 dpkg=(dpkg --root="$root" --force-not-root --log="$work/dpkg.log")
 "${dpkg[@]}" -i "$deb" >"$work/install.log" 2>&1 || { cat "$work/install.log"; fail "dpkg -i"; }
+copyright=$root/usr/share/doc/kestrelgate-sim/copyright
+grep -q "^License: Expat" "$copyright" || fail "no copyright file at $copyright"
+grep -q "^Copyright: .*Thornbeck" "$copyright" || fail "the copyright file names no holder"
 
 kgsim=$root/usr/bin/kgsim
 export KG_DEVICE_ROOT=$device
