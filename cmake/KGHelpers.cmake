@@ -144,13 +144,13 @@ endfunction()
 #                  [DESCRIPTION "..."] [AUTHOR "..."] [THEME "/device/theme/folder"]
 #                  PATHS "/device/path" ... [AFTER target ...])
 # A phone-style ".deb" of payload files under their device paths, built into
-# phone-packages/ with every build once the AFTER targets have made its files.
+# packages/ with every build once the AFTER targets have made its files.
 # Installed beside the simulator for `kgsim install`.
 function(kg_phone_package)
   cmake_parse_arguments(P "" "PACKAGE;NAME;DEPENDS;SECTION;DESCRIPTION;AUTHOR;THEME"
                         "PATHS;AFTER" ${ARGN})
-  set(output "${CMAKE_BINARY_DIR}/phone-packages/${P_PACKAGE}_${PROJECT_VERSION}_iphoneos-arm.deb")
-  set(recipe "${CMAKE_BINARY_DIR}/phone-packages/recipes/${P_PACKAGE}.cmake")
+  set(output "${CMAKE_BINARY_DIR}/packages/${P_PACKAGE}_${PROJECT_VERSION}_iphoneos-arm.deb")
+  set(recipe "${CMAKE_BINARY_DIR}/packages/recipes/${P_PACKAGE}.cmake")
   set(text "")
   foreach(field PAYLOAD STAGING OUTPUT PATHS PACKAGE NAME VERSION DEPENDS DESCRIPTION AUTHOR
                 SECTION THEME)
@@ -158,7 +158,7 @@ function(kg_phone_package)
     if(field STREQUAL "PAYLOAD")
       set(value "${KG_PAYLOAD_DIR}")
     elseif(field STREQUAL "STAGING")
-      set(value "${CMAKE_BINARY_DIR}/phone-packages/staging/${P_PACKAGE}")
+      set(value "${CMAKE_BINARY_DIR}/packages/staging/${P_PACKAGE}")
     elseif(field STREQUAL "OUTPUT")
       set(value "${output}")
     elseif(field STREQUAL "VERSION")

@@ -50,12 +50,17 @@ foreach(path IN LISTS PATHS)
   file(MAKE_DIRECTORY "${parent}")
   file(COPY "${PAYLOAD}${path}" DESTINATION "${parent}")
 endforeach()
+set(depends_line "")
+if(DEPENDS)
+  set(depends_line "Depends: ${DEPENDS}\n")
+endif()
+file(MAKE_DIRECTORY "${STAGING}/DEBIAN")
 file(WRITE "${STAGING}/DEBIAN/control"
   "Package: ${PACKAGE}\n"
   "Name: ${NAME}\n"
   "Version: ${VERSION}\n"
   "Architecture: iphoneos-arm\n"
-  "Depends: ${DEPENDS}\n"
+  "${depends_line}"
   "Description: ${DESCRIPTION}\n"
   "Maintainer: ${AUTHOR}\n"
   "Author: ${AUTHOR}\n"

@@ -8,7 +8,7 @@ KG_PACKAGES=(
   liblitehtml-dev libgumbo-dev
   libexpat1-dev libcairo2-dev libpango1.0-dev fonts-urw-base35 fonts-dejavu-core libcurl4-openssl-dev
   clang libclang-rt-14-dev
-  dpkg-dev zlib1g-dev
+  dpkg-dev zlib1g-dev libarchive-dev
   procps iproute2
   libsdl2-dev xvfb xdotool x11-apps
 )
@@ -17,6 +17,8 @@ KG_PACKAGES=(
 # characters it lacks.
 # procps and iproute2: `free` and `ip`, which the system-query tests check
 # the platform's host figures against.
+# libarchive-dev: kgsim reads packages with it; dpkg-dev's dpkg-deb and
+# dpkg-query build the phone packages and read a device's database in the tests.
 # libsdl2-dev: `kgsim window`; xvfb, xdotool and x11-apps (xwd): its test.
 # libplist 2.2, measured beside our own codec by kg_bench.
 KG_BENCH_PACKAGES=(libplist-dev)

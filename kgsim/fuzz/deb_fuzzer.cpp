@@ -1,4 +1,5 @@
-// libFuzzer target: the ".deb" reader (ar, tar, gzip and control stanzas).
+// libFuzzer target: the ".deb" reader (ar, tar, their compressions and
+// control stanzas), headers first and then the streamed data.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -16,9 +17,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string text = package.control.text();
     auto again = parseStanzas(text);
     if (again.size() != 1 || again.front().fields() != package.control.fields()) __builtin_trap();
-    for (const TarEntry& entry : package.entries) {
-      if (entry.data.size() > bytes.size() * 1100 + 65536) __builtin_trap();
-    }
+    // A file streams no more than its header promised.
+    readDataFiles(package, [&](std::size_t index, const ReadData& read) {
+      char buffer[4096];
+      std::uint64_t total = 0;
+      while (std::size_t n = read(buffer, sizeof buffer)) total += n;
+      if (total > package.entries[index].size) __builtin_trap();
+    });
   } catch (const PackageError&) {
   }
   // The control reader on its own, as the device's status file is read.

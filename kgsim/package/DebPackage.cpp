@@ -1,34 +1,119 @@
 #include "DebPackage.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <fstream>
 
-#include "ArArchive.h"
-#include "Gzip.h"
+#include "Archive.h"
 #include "PackageError.h"
 
 namespace kgsim::package {
 namespace {
 
-// A member "NAME.tar", "NAME.tar.gz", ...: its unpacked tar bytes.
-std::string_view unpackedTar(const ArMember& member, std::string_view base, DebPackage& package) {
-  std::string_view rest = std::string_view(member.name).substr(base.size());
-  if (rest == ".tar") return member.data;
-  if (rest == ".tar.gz") {
-    package.storage.push_back(
-        std::make_unique<std::string>(gunzip(member.data, kMaxUnpackedBytes)));
-    return *package.storage.back();
-  }
-  throw PackageError("its member " + member.name +
-                     " is compressed in a way kgsim does not read (it reads .tar and .tar.gz)");
+constexpr const char* kCompressions[] = {"", ".gz", ".xz", ".lzma", ".zst", ".bz2"};
+
+bool isTarMember(std::string_view name, std::string_view base) {
+  if (!name.starts_with(base) || !name.substr(base.size()).starts_with(".tar")) return false;
+  std::string_view compression = name.substr(base.size() + 4);
+  return std::find(std::begin(kCompressions), std::end(kCompressions), compression) !=
+         std::end(kCompressions);
 }
 
-const ArMember& memberNamed(const std::vector<ArMember>& members, std::string_view base) {
-  auto it = std::find_if(members.begin(), members.end(), [&](const ArMember& m) {
-    return m.name.starts_with(std::string(base) + ".tar");
-  });
-  if (it == members.end()) throw PackageError("it has no " + std::string(base) + " member");
-  return *it;
+// Moves `outer` to its member `base`.tar[.COMPRESSION]; the members before it
+// must be among `allowed`.
+void seekMember(Archive& outer, std::string_view base) {
+  while (archive_entry* entry = outer.next()) {
+    std::string name = archive_entry_pathname(entry) ? archive_entry_pathname(entry) : "";
+    if (isTarMember(name, base)) return;
+    if (name.starts_with(std::string(base) + ".tar")) {
+      throw PackageError("its member " + name +
+                         " is compressed in a way kgsim does not read (it reads tar plain or "
+                         "compressed with gzip, xz, lzma, zstd or bzip2)");
+    }
+  }
+  throw PackageError("it has no " + std::string(base) + " member");
+}
+
+std::string pathOf(archive_entry* entry) {
+  const char* name = archive_entry_pathname(entry);
+  if (!name) throw PackageError("a member's name cannot be read");
+  return name;
+}
+
+TarEntry entryOf(archive_entry* entry) {
+  TarEntry out;
+  out.name = pathOf(entry);
+  out.mode = static_cast<std::uint32_t>(archive_entry_perm(entry));
+  // libarchive reports a hard link as a file with a link target.
+  if (const char* hard = archive_entry_hardlink(entry)) {
+    out.type = TarEntry::Type::HardLink;
+    out.linkTarget = hard;
+    return out;
+  }
+  switch (archive_entry_filetype(entry)) {
+    case AE_IFREG:
+      out.type = TarEntry::Type::File;
+      out.size = static_cast<std::uint64_t>(std::max<la_int64_t>(0, archive_entry_size(entry)));
+      break;
+    case AE_IFDIR:
+      out.type = TarEntry::Type::Folder;
+      break;
+    case AE_IFLNK: {
+      out.type = TarEntry::Type::SymbolicLink;
+      const char* target = archive_entry_symlink(entry);
+      out.linkTarget = target ? target : "";
+      break;
+    }
+    default:
+      out.type = TarEntry::Type::Other;
+  }
+  return out;
+}
+
+std::string megabytes(std::uint64_t bytes) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / (1 << 20));
+  return text;
+}
+
+// One absolute path a line; dpkg's flags after it ("remove-on-upgrade") are
+// not kept.
+void readConffiles(std::string_view text, DebPackage& package) {
+  while (!text.empty()) {
+    std::string_view line = text.substr(0, text.find('\n'));
+    text.remove_prefix(std::min(text.size(), line.size() + 1));
+    line = line.substr(0, line.find_first_of(" \t\r"));
+    if (line.empty()) continue;
+    if (line.front() != '/') {
+      throw PackageError("its conffiles names " + std::string(line) +
+                         ", which is no absolute path");
+    }
+    package.conffiles.emplace_back(line);
+  }
+}
+
+void readControl(Archive& outer, DebPackage& package) {
+  seekMember(outer, "control");
+  Archive tar(outer);
+  std::optional<std::string> controlText;
+  std::uint64_t total = 0;
+  while (archive_entry* entry = tar.next()) {
+    if (archive_entry_filetype(entry) != AE_IFREG) continue;
+    std::string name = pathOf(entry);
+    if (name.starts_with("./")) name.erase(0, 2);
+    std::string data = tar.readAll(kMaxControlBytes - total, "control member");
+    total += data.size();
+    if (name == "control") controlText = std::move(data);
+    if (name == "conffiles") readConffiles(data, package);
+    for (const char* script : {"preinst", "postinst", "prerm", "postrm"}) {
+      if (name == script) package.scripts.emplace_back(name);
+    }
+  }
+  if (!controlText) throw PackageError("it has no control file");
+  std::vector<Stanza> stanzas = parseStanzas(*controlText);
+  if (stanzas.size() != 1) throw PackageError("its control file does not hold exactly one stanza");
+  package.control = std::move(stanzas.front());
 }
 
 bool validVersion(std::string_view version) {
@@ -36,6 +121,38 @@ bool validVersion(std::string_view version) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.' ||
            c == '+' || c == '~' || c == ':' || c == '-';
   });
+}
+
+void checkNameAndVersion(DebPackage& package) {
+  auto name = package.control.get("Package");
+  auto version = package.control.get("Version");
+  if (!name || name->empty()) throw PackageError("its control file has no Package field");
+  if (!version || version->empty()) throw PackageError("its control file has no Version field");
+  if (!validPackageName(*name)) {
+    throw PackageError("its Package field \"" + *name + "\" is not a valid package name");
+  }
+  if (!validVersion(*version)) {
+    throw PackageError("its Version field \"" + *version + "\" is not a valid version");
+  }
+  package.name = *name;
+  package.version = *version;
+}
+
+void readEntries(Archive& outer, DebPackage& package) {
+  seekMember(outer, "data");
+  Archive tar(outer);
+  while (archive_entry* entry = tar.next()) {
+    if (package.entries.size() == kMaxMembers) {
+      throw PackageError("it holds more than the " + std::to_string(kMaxMembers) +
+                         " members kgsim accepts");
+    }
+    package.entries.push_back(entryOf(entry));
+    package.unpackedBytes += package.entries.back().size;
+    if (package.unpackedBytes > kMaxUnpackedBytes) {
+      throw PackageError("it unpacks to more than " + megabytes(package.unpackedBytes) +
+                         ", and kgsim accepts at most " + megabytes(kMaxUnpackedBytes));
+    }
+  }
 }
 
 }  // namespace
@@ -49,45 +166,25 @@ bool validPackageName(std::string_view name) {
 }
 
 DebPackage readDebPackage(std::string bytes) {
-  if (bytes.size() > kMaxPackageBytes) throw PackageError("it is larger than kgsim accepts");
+  if (bytes.size() > kMaxPackageBytes) {
+    throw PackageError("it is " + megabytes(bytes.size()) + ", larger than the " +
+                       megabytes(kMaxPackageBytes) + " kgsim accepts");
+  }
+  if (!bytes.starts_with("!<arch>\n")) throw PackageError("it is not an ar archive");
   DebPackage package;
-  package.storage.push_back(std::make_unique<std::string>(std::move(bytes)));
-  std::vector<ArMember> members = readArArchive(*package.storage.front());
-  if (members.empty() || members.front().name != "debian-binary" ||
-      !members.front().data.starts_with("2.")) {
+  package.bytes = std::make_shared<const std::string>(std::move(bytes));
+  Archive outer(*package.bytes);
+  archive_entry* first = outer.next();
+  // libarchive takes a first header cut short for the archive's end.
+  if (!first && package.bytes->size() > 8) throw PackageError("the archive is truncated");
+  std::string version;
+  if (first && pathOf(first) == "debian-binary") version = outer.readAll(64, "debian-binary");
+  if (!version.starts_with("2.")) {
     throw PackageError("it is not a Debian package (no debian-binary of format 2.x first)");
   }
-
-  std::string_view controlTar = unpackedTar(memberNamed(members, "control"), "control", package);
-  std::optional<std::string> controlText;
-  for (const TarEntry& entry : readTarArchive(controlTar)) {
-    if (entry.type != TarEntry::Type::File) continue;
-    std::string_view name = entry.name;
-    if (name.starts_with("./")) name.remove_prefix(2);
-    if (name == "control") controlText = std::string(entry.data);
-    for (const char* script : {"preinst", "postinst", "prerm", "postrm"}) {
-      if (name == script) package.scripts.emplace_back(name);
-    }
-  }
-  if (!controlText) throw PackageError("it has no control file");
-  std::vector<Stanza> stanzas = parseStanzas(*controlText);
-  if (stanzas.size() != 1) throw PackageError("its control file does not hold exactly one stanza");
-  package.control = std::move(stanzas.front());
-  auto name = package.control.get("Package");
-  auto version = package.control.get("Version");
-  if (!name || name->empty()) throw PackageError("its control file has no Package field");
-  if (!version || version->empty()) throw PackageError("its control file has no Version field");
-  if (!validPackageName(*name)) {
-    throw PackageError("its Package field \"" + *name + "\" is not a valid package name");
-  }
-  if (!validVersion(*version)) {
-    throw PackageError("its Version field \"" + *version + "\" is not a valid version");
-  }
-  package.name = *name;
-  package.version = *version;
-
-  std::string_view dataTar = unpackedTar(memberNamed(members, "data"), "data", package);
-  package.entries = readTarArchive(dataTar);
+  readControl(outer, package);
+  checkNameAndVersion(package);
+  readEntries(outer, package);
   return package;
 }
 
@@ -97,13 +194,27 @@ DebPackage readDebPackageFile(const std::filesystem::path& file) {
   in.seekg(0, std::ios::end);
   auto size = in.tellg();
   if (size < 0) throw PackageError("it cannot be read");
-  if (static_cast<size_t>(size) > kMaxPackageBytes)
-    throw PackageError("it is larger than kgsim accepts");
+  if (static_cast<std::uint64_t>(size) > kMaxPackageBytes) {
+    throw PackageError("it is " + megabytes(static_cast<std::uint64_t>(size)) +
+                       ", larger than the " + megabytes(kMaxPackageBytes) + " kgsim accepts");
+  }
   std::string bytes(static_cast<size_t>(size), '\0');
   in.seekg(0);
   in.read(bytes.data(), size);
   if (!in) throw PackageError("it cannot be read");
   return readDebPackage(std::move(bytes));
+}
+
+void readDataFiles(const DebPackage& package,
+                   const std::function<void(std::size_t, const ReadData&)>& file) {
+  Archive outer(*package.bytes);
+  seekMember(outer, "data");
+  Archive tar(outer);
+  ReadData read = [&](char* buffer, std::size_t size) { return tar.read(buffer, size); };
+  for (std::size_t index = 0; tar.next(); ++index) {
+    if (index >= package.entries.size()) throw PackageError("its data changed while it was read");
+    if (package.entries[index].type == TarEntry::Type::File) file(index, read);
+  }
 }
 
 }  // namespace kgsim::package

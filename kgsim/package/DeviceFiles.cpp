@@ -19,6 +19,15 @@ fs::path resolveUnder(const fs::path& root, std::string_view devicePath) {
   return *path;
 }
 
+std::optional<std::string> realDevicePath(const fs::path& root, std::string_view devicePath,
+                                          bool followLast) {
+  auto resolved = kg::device::resolve(root, devicePath, followLast);
+  if (!resolved) return std::nullopt;
+  std::string path;
+  for (const std::string& name : resolved->names) path += "/" + name;
+  return path.empty() ? "/" : path;
+}
+
 std::optional<std::string> readDeviceFile(const fs::path& root, std::string_view devicePath) {
   kg::device::UniqueFd fd(kg::device::openFile(root, devicePath, O_RDONLY | O_NOFOLLOW));
   if (!fd) {

@@ -14,6 +14,13 @@ namespace kgsim::package {
 // path leads out of the root.
 std::filesystem::path resolveUnder(const std::filesystem::path& root, std::string_view devicePath);
 
+// What a device path names, as a device path without links: its folders'
+// links are followed the way the device follows them ("/var/lib/x" is
+// "/private/var/lib/x"), and with `followLast` its last name's too. Nothing
+// when it leads out of the root.
+std::optional<std::string> realDevicePath(const std::filesystem::path& root,
+                                          std::string_view devicePath, bool followLast = false);
+
 // The whole file, or nothing when there is none. Throws PackageError.
 std::optional<std::string> readDeviceFile(const std::filesystem::path& root,
                                           std::string_view devicePath);

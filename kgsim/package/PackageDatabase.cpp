@@ -1,7 +1,5 @@
 #include "PackageDatabase.h"
 
-#include <KGFoundation/DevicePath.h>
-
 #include <algorithm>
 
 #include "DebPackage.h"
@@ -12,13 +10,25 @@ namespace kgsim::package {
 
 namespace fs = std::filesystem;
 
-namespace {
-
 std::string listPath(const std::string& name) {
   return std::string(kInfoFolder) + name + ".list";
 }
 
-}  // namespace
+std::map<std::string, std::string> InstalledPackage::conffiles() const {
+  std::map<std::string, std::string> files;
+  std::string text = status.get("Conffiles").value_or("");
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = std::min(text.find('\n', start), text.size());
+    std::string line = text.substr(start, end - start);
+    size_t space = line.rfind(' ');
+    if (space != std::string::npos && line.starts_with('/')) {
+      files[line.substr(0, space)] = line.substr(space + 1);
+    }
+    start = end + 1;
+  }
+  return files;
+}
 
 PackageDatabase PackageDatabase::load(const fs::path& root) {
   PackageDatabase database;
@@ -39,7 +49,7 @@ PackageDatabase PackageDatabase::load(const fs::path& root) {
       if (end > start) package.paths.push_back(list.substr(start, end - start));
       start = end + 1;
     }
-    database.packages_[*name] = std::move(package);
+    database.put(*name, std::move(package));
   }
   return database;
 }
@@ -49,39 +59,68 @@ const InstalledPackage* PackageDatabase::find(const std::string& name) const {
   return it == packages_.end() ? nullptr : &it->second;
 }
 
+std::map<std::string, Stanza> PackageDatabase::installedControls() const {
+  std::map<std::string, Stanza> controls;
+  for (const auto& [name, package] : packages_) {
+    if (package.installed()) controls[name] = package.status;
+  }
+  return controls;
+}
+
 std::optional<std::string> PackageDatabase::owner(const std::string& devicePath,
                                                   const std::string& except) const {
-  for (const auto& [name, package] : packages_) {
-    if (name == except) continue;
-    if (std::find(package.paths.begin(), package.paths.end(), devicePath) != package.paths.end())
-      return name;
+  auto it = owners_.find(devicePath);
+  if (it == owners_.end()) return std::nullopt;
+  for (const std::string& name : it->second) {
+    if (name != except) return name;
   }
   return std::nullopt;
 }
 
+void PackageDatabase::index(const std::string& name, const InstalledPackage& package) {
+  for (const std::string& path : package.paths) {
+    auto& names = owners_[path];
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+  }
+}
+
+void PackageDatabase::unindex(const std::string& name) {
+  const InstalledPackage* package = find(name);
+  if (!package) return;
+  for (const std::string& path : package->paths) {
+    auto it = owners_.find(path);
+    if (it == owners_.end()) continue;
+    std::erase(it->second, name);
+    if (it->second.empty()) owners_.erase(it);
+  }
+}
+
 void PackageDatabase::put(const std::string& name, InstalledPackage package) {
+  unindex(name);
+  index(name, package);
   packages_[name] = std::move(package);
 }
 
 void PackageDatabase::erase(const std::string& name) {
+  unindex(name);
   packages_.erase(name);
 }
 
-void PackageDatabase::save(const fs::path& root, const std::string& changed) const {
-  if (const InstalledPackage* package = find(changed)) {
-    std::string list;
-    for (const auto& path : package->paths) list += path + "\n";
-    writeDeviceFile(root, listPath(changed), list);
-  } else {
-    std::error_code ec;
-    fs::remove(resolveUnder(root, listPath(changed)), ec);
-  }
+std::string PackageDatabase::statusText() const {
   std::string status;
   for (const auto& [name, package] : packages_) {
     if (!status.empty()) status += "\n";
     status += package.status.text();
   }
-  writeDeviceFile(root, kStatusFile, status);
+  return status;
+}
+
+std::string PackageDatabase::listText(const std::string& name) const {
+  std::string list;
+  if (const InstalledPackage* package = find(name)) {
+    for (const auto& path : package->paths) list += path + "\n";
+  }
+  return list;
 }
 
 }  // namespace kgsim::package

@@ -1,30 +1,29 @@
 #include "PackageInstaller.h"
 
 #include <KGFoundation/DevicePath.h>
-#include <KGFoundation/SafeFile.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <map>
 #include <set>
-#include <vector>
 
 #include "DeviceFiles.h"
+#include "LinkTargets.h"
+#include "Md5.h"
 #include "PackageDatabase.h"
 #include "PackageError.h"
+#include "Relations.h"
+#include "Transaction.h"
 
 namespace kgsim::package {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr std::string_view kDatabaseFolder = "/private/var/lib/dpkg";
 
 std::vector<std::string> components(std::string_view path) {
   std::vector<std::string> parts;
@@ -45,78 +44,90 @@ std::string joined(const std::vector<std::string>& parts, size_t count) {
   return path.empty() ? "/" : path;
 }
 
+std::string parentOf(const std::string& path) {
+  std::vector<std::string> parts = components(path);
+  return joined(parts, parts.empty() ? 0 : parts.size() - 1);
+}
+
 bool within(std::string_view path, std::string_view folder) {
   return path == folder || (path.starts_with(folder) && path[folder.size()] == '/');
+}
+
+bool hasControlCharacter(std::string_view text) {
+  return std::any_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
+}
+
+// "a", "a and b", "a, b and c"
+std::string listed(const std::vector<std::string>& names) {
+  std::string text;
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (i) text += i + 1 == names.size() ? " and " : ", ";
+    text += names[i];
+  }
+  return text;
 }
 
 // Installs and removals of one device take turns.
 class DeviceLock {
  public:
-  explicit DeviceLock(const fs::path& root)
+  DeviceLock(const fs::path& root, bool wait)
       : fd_(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
     if (fd_ < 0) throw PackageError("cannot open the device root " + root.string());
-    ::flock(fd_, LOCK_EX);
+    held_ = ::flock(fd_, LOCK_EX | (wait ? 0 : LOCK_NB)) == 0;
   }
   ~DeviceLock() { ::close(fd_); }
   DeviceLock(const DeviceLock&) = delete;
   DeviceLock& operator=(const DeviceLock&) = delete;
+  bool held() const { return held_; }
 
  private:
   int fd_;
+  bool held_ = false;
 };
 
-struct Item {
-  std::string devicePath;
-  TarEntry::Type type;
-  std::uint32_t mode;
-  std::string linkTarget;
-  std::string_view data;
+struct FileKind {
+  bool exists = false, folder = false;
 };
 
-// A link's target as a path relative to its folder, so that the device keeps
-// its meaning wherever its root lies; throws when it would leave the root.
-// The target is followed from the folder the link really lands in, which a
-// link of the device on the way may make shallower than its device path.
-std::string deviceLinkTarget(const fs::path& root, const std::string& linkPath,
-                             const std::string& target) {
-  auto refuse = [&] {
-    return PackageError("the symbolic link " + linkPath + " points to " + target +
-                        ", outside the device root");
-  };
-  if (target.empty()) throw refuse();
-  std::vector<std::string> parts = components(linkPath);
-  auto folderHost = kg::device::hostPath(root, joined(parts, parts.size() - 1));
-  if (!folderHost) throw refuse();
-  std::error_code ec;
-  fs::path real =
-      fs::weakly_canonical(*folderHost, ec).lexically_relative(fs::weakly_canonical(root, ec));
-  if (ec || real.empty() || *real.begin() == "..") throw refuse();
-  std::vector<std::string> folder = components(real.string());
-  std::vector<std::string> resolved = target.front() == '/' ? std::vector<std::string>{} : folder;
-  for (const std::string& part : components(target)) {
-    if (part != "..") {
-      resolved.push_back(part);
-    } else if (resolved.empty()) {
-      throw refuse();
-    } else {
-      resolved.pop_back();
-    }
-  }
-  if (!kg::device::hostPath(root, joined(resolved, resolved.size()))) throw refuse();
-  if (target.front() != '/') return target;
-  // An absolute target names a device path: climb from the real folder to the root.
-  std::string relative;
-  for (size_t i = 0; i < folder.size(); ++i) relative += "../";
-  for (const std::string& part : resolved) relative += part + "/";
-  if (!relative.empty()) relative.pop_back();
-  return relative.empty() ? "." : relative;
+FileKind kindAt(const fs::path& root, const std::string& realPath) {
+  struct stat info;
+  if (::lstat((root / realPath.substr(1)).c_str(), &info) != 0) return {};
+  return {true, S_ISDIR(info.st_mode)};
 }
 
-std::vector<Item> plan(const fs::path& root, const DebPackage& package,
-                       const PackageDatabase& database) {
+// A folder member names what its path resolves to; a file or link member
+// replaces whatever is at its last name, a link there too, never following it.
+std::optional<std::string> memberRealPath(const fs::path& root, const std::string& path,
+                                          bool folder) {
+  if (folder) return realDevicePath(root, path, true);
+  auto parent = realDevicePath(root, parentOf(path), true);
+  if (!parent) return std::nullopt;
+  return (*parent == "/" ? "" : *parent) + path.substr(path.rfind('/'));
+}
+
+struct Item {
+  size_t entry;
+  std::string path;  // real device path
+  TarEntry::Type type;
+  mode_t mode;
+  std::string linkTarget;  // as it is written, relative to its folder
+  bool conffile = false;
+  std::optional<size_t> step;  // the Place step, unless a changed conffile is kept
+  std::string md5;
+};
+
+// Every member's real device path, checked against the device's protected
+// places and the package's other members.
+std::vector<Item> planItems(const fs::path& root, const DebPackage& package,
+                            const PackageDatabase& database, const InstallOptions& options) {
   std::vector<Item> items;
-  std::set<std::string> seen;
-  for (const TarEntry& entry : package.entries) {
+  std::map<std::string, std::string> spelled;  // real path → member path
+  const InstalledPackage* earlier = database.find(package.name);
+  std::set<std::string> ownPaths;
+  if (earlier) ownPaths.insert(earlier->paths.begin(), earlier->paths.end());
+  for (size_t i = 0; i < package.entries.size(); ++i) {
+    const TarEntry& entry = package.entries[i];
     std::string path = memberDevicePath(entry.name);
     if (path == "/") continue;
     auto refuse = [&](const std::string& why) {
@@ -126,173 +137,177 @@ std::vector<Item> plan(const fs::path& root, const DebPackage& package,
       throw refuse("is a device, FIFO or other special file, which packages may not hold");
     if (entry.type == TarEntry::Type::HardLink)
       throw refuse("is a hard link, which kgsim does not install");
-    if (!seen.insert(path).second) throw refuse("appears twice");
-    if (within(path, kDatabaseFolder)) throw refuse("would change the device's package database");
-    auto host = kg::device::hostPath(root, path);
-    if (!host) throw refuse("leads through a symbolic link out of the device root");
-    Item item{path, entry.type, entry.mode & 0777, "", entry.data};
-    if (entry.type == TarEntry::Type::SymbolicLink) {
-      item.linkTarget = deviceLinkTarget(root, path, entry.linkTarget);
+    auto real = memberRealPath(root, path, entry.type == TarEntry::Type::Folder);
+    if (!real) throw refuse("leads through a symbolic link out of the device root");
+    if (hasControlCharacter(*real)) throw refuse("leads through a link to a name kgsim refuses");
+    if (auto [it, added] = spelled.emplace(*real, path); !added) {
+      throw refuse(it->second == path ? "appears twice"
+                                      : "is the same device file as member " + it->second);
     }
-    std::error_code ec;
-    auto status = fs::symlink_status(*host, ec);
-    bool exists = fs::exists(status);
+    if (within(*real, kDatabaseFolder)) throw refuse("would change the device's package database");
+    FileKind now = kindAt(root, *real);
     if (entry.type == TarEntry::Type::Folder) {
-      if (exists && !fs::is_directory(*host, ec))
+      if (now.exists && !now.folder)
         throw refuse("is a folder in the package but a file on the device");
     } else {
-      if (fs::is_directory(status))
-        throw refuse("is a file in the package but a folder on the device");
-      if (auto owner = database.owner(path, package.name))
+      if (now.folder) throw refuse("is a file in the package but a folder on the device");
+      if (auto owner = database.owner(*real, package.name))
         throw refuse("belongs to the installed package " + *owner);
+      if (now.exists && !ownPaths.count(*real) && !options.adoptUnowned) {
+        throw refuse("would replace " + *real + ", which no package owns");
+      }
     }
+    Item item;
+    item.entry = i;
+    item.path = *real;
+    item.type = entry.type;
+    item.mode = static_cast<mode_t>(entry.mode & 07777);
+    item.linkTarget = entry.linkTarget;
     items.push_back(std::move(item));
   }
   // Nothing may lie below a file or link of the same package, in either order.
   std::map<std::string, TarEntry::Type> leaves;
   for (const Item& item : items) {
-    if (item.type != TarEntry::Type::Folder) leaves[item.devicePath] = item.type;
+    if (item.type != TarEntry::Type::Folder) leaves[item.path] = item.type;
   }
   for (const Item& item : items) {
-    std::vector<std::string> parts = components(item.devicePath);
+    std::vector<std::string> parts = components(item.path);
     for (size_t i = 1; i < parts.size(); ++i) {
       auto leaf = leaves.find(joined(parts, i));
       if (leaf == leaves.end()) continue;
-      throw PackageError("member " + item.devicePath +
+      throw PackageError("member " + spelled[item.path] +
                          (leaf->second == TarEntry::Type::SymbolicLink
                               ? " leads through the package's own symbolic link "
                               : " lies inside the package's own file ") +
                          leaf->first);
     }
   }
+  // Links are followed in the device as it will be.
+  PlannedItems planned;
+  for (const Item& item : items) {
+    planned[item.path] = item.type == TarEntry::Type::SymbolicLink
+                             ? std::optional<std::string>(item.linkTarget)
+                             : std::nullopt;
+  }
+  for (Item& item : items) {
+    if (item.type != TarEntry::Type::SymbolicLink) continue;
+    std::string folder = parentOf(item.path);
+    if (item.linkTarget.empty() || !staysInside(root, planned, folder, item.linkTarget)) {
+      throw PackageError("the symbolic link " + spelled[item.path] + " points to " +
+                         item.linkTarget + ", outside the device root");
+    }
+    item.linkTarget = relativeTarget(folder, item.linkTarget);
+  }
   return items;
 }
 
-std::string stagedName(const std::string& name) {
-  return "." + name + ".kgsim-new";
+void markConffiles(const fs::path& root, const DebPackage& package, std::vector<Item>& items) {
+  for (const std::string& conffile : package.conffiles) {
+    auto real = realDevicePath(root, conffile);
+    auto item = std::find_if(items.begin(), items.end(), [&](const Item& i) {
+      return real && i.path == *real && i.type == TarEntry::Type::File;
+    });
+    if (item == items.end()) {
+      throw PackageError("its conffiles names " + conffile + ", which is not a file it holds");
+    }
+    item->conffile = true;
+  }
 }
 
-// Everything is written beside its place first, in folders opened without
-// following links; only when all of it is written do the renames put it there.
-class Staging {
- public:
-  explicit Staging(const fs::path& root) : root_(root) {}
-  ~Staging() {
-    if (committed_) return;
-    for (const std::string& path : staged_) {
-      if (auto parent = kg::device::openParent(root_, path)) {
-        ::unlinkat(parent->folder.get(), stagedName(parent->name).c_str(), 0);
-      }
-    }
-    std::error_code ec;
-    for (auto it = madeFolders_.rbegin(); it != madeFolders_.rend(); ++it) {
-      if (auto host = kg::device::hostPath(root_, *it)) fs::remove(*host, ec);
-    }
-  }
-
-  void folder(const std::string& devicePath) {
-    std::vector<std::string> parts = components(devicePath);
-    for (size_t i = 1; i <= parts.size(); ++i) {
-      std::string path = joined(parts, i);
-      std::error_code ec;
-      if (fs::is_directory(resolveUnder(root_, path), ec)) continue;
-      if (!kg::device::makeFolders(root_, path)) {
-        throw PackageError("cannot make the folder " + path + ": " + kg::device::reason(errno));
-      }
-      madeFolders_.push_back(path);
-    }
-  }
-
-  void file(const Item& item) {
-    std::vector<std::string> parts = components(item.devicePath);
-    folder(joined(parts, parts.size() - 1));
-    auto parent = kg::device::openParent(root_, item.devicePath);
-    if (!parent) throw PackageError(item.devicePath + " leads out of the device root");
-    int dir = parent->folder.get();
-    std::string staged = stagedName(parent->name);
-    ::unlinkat(dir, staged.c_str(), 0);
-    bool ok = false;
-    if (item.type == TarEntry::Type::SymbolicLink) {
-      ok = ::symlinkat(item.linkTarget.c_str(), dir, staged.c_str()) == 0;
-    } else {
-      kg::device::UniqueFd fd(::openat(dir, staged.c_str(),
-                                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-      ok = static_cast<bool>(fd);
-      for (size_t at = 0; ok && at < item.data.size();) {
-        ssize_t n = ::write(fd.get(), item.data.data() + at, item.data.size() - at);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) at += static_cast<size_t>(n);
-      }
-      ok = ok && ::fchmod(fd.get(), item.mode ? item.mode : 0644) == 0;
-    }
-    if (!ok) {
-      throw PackageError("cannot write " + item.devicePath + ": " + kg::device::reason(errno));
-    }
-    staged_.push_back(item.devicePath);
-  }
-
-  void commit() {
-    for (const std::string& path : staged_) {
-      auto parent = kg::device::openParent(root_, path);
-      if (!parent || ::renameat(parent->folder.get(), stagedName(parent->name).c_str(),
-                                parent->folder.get(), parent->name.c_str()) != 0) {
-        throw PackageError("cannot put " + path + " in place: " + kg::device::reason(errno));
-      }
-    }
-    committed_ = true;
-  }
-
-  const std::vector<std::string>& madeFolders() const { return madeFolders_; }
-
- private:
-  fs::path root_;
-  std::vector<std::string> staged_;
-  std::vector<std::string> madeFolders_;
-  bool committed_ = false;
-};
-
-// Removes the files and links among `paths`; folders are left for later.
-size_t removeFiles(const fs::path& root, const std::vector<std::string>& paths) {
-  size_t removed = 0;
-  for (const std::string& path : paths) {
-    auto host = kg::device::hostPath(root, path);
-    std::error_code ec;
-    if (!host || fs::is_directory(fs::symlink_status(*host, ec))) continue;
-    if (fs::remove(*host, ec)) ++removed;
-  }
-  return removed;
+std::string md5Of(const fs::path& root, const std::string& path) {
+  auto bytes = readDeviceFile(root, path);
+  Md5 md5;
+  md5.add(bytes.value_or(""));
+  return md5.hex();
 }
 
-// Every device has these folders, packages or not.
-bool standardFolder(const std::string& path) {
-  for (const char* folder : kg::device::kStandardFolders) {
-    if (within(folder, path)) return true;
-  }
-  return false;
+// A conffile of the earlier version that the user changed (or deleted) stays.
+bool keepConffile(const fs::path& root, const Item& item,
+                  const std::map<std::string, std::string>& recorded) {
+  auto it = recorded.find(item.path);
+  if (it == recorded.end()) return false;
+  if (!kindAt(root, item.path).exists) return true;
+  return md5Of(root, item.path) != it->second;
 }
 
-// Removes the folders among `paths` that are empty, that no other package
-// lists and that are not among the device's standard folders.
-void removeEmptyFolders(const fs::path& root, std::vector<std::string> paths,
-                        const PackageDatabase& database, const std::string& name) {
+void checkFreeSpace(const fs::path& root, const DebPackage& package) {
+  struct statvfs disk;
+  if (::statvfs(root.c_str(), &disk) != 0) return;
+  std::uint64_t files = 0;
+  for (const TarEntry& entry : package.entries) files += entry.type == TarEntry::Type::File;
+  std::uint64_t needed = package.unpackedBytes + files * disk.f_frsize;
+  std::uint64_t free = static_cast<std::uint64_t>(disk.f_bavail) * disk.f_frsize;
+  auto mb = [](std::uint64_t bytes) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / (1 << 20));
+    return std::string(text);
+  };
+  if (needed > free) {
+    throw PackageError("it needs " + mb(needed) + " and the device's disk has " + mb(free) +
+                       " free");
+  }
+  if (disk.f_files && package.entries.size() > disk.f_favail) {
+    throw PackageError("it holds " + std::to_string(package.entries.size()) +
+                       " members and the device's disk has room for " +
+                       std::to_string(disk.f_favail) + " more files");
+  }
+}
+
+std::string dependencyProblems(const PackageDatabase& database, const DebPackage& package) {
+  InstallProblems problems = installProblems(database.installedControls(), package.control);
+  std::vector<std::string> sentences;
+  if (!problems.missing.empty()) {
+    sentences.push_back(
+        "it depends on " + listed(problems.missing) +
+        (problems.missing.size() == 1 ? ", which is not installed" : ", which are not installed"));
+  }
+  if (!problems.conflicts.empty()) {
+    sentences.push_back("it conflicts with the installed " + listed(problems.conflicts));
+  }
+  if (!problems.broken.empty()) sentences.push_back("it would break " + listed(problems.broken));
+  return listed(sentences);
+}
+
+// The folders among `paths` that may go once their files are gone: not the
+// device's standard ones, not listed by another package, deepest first.
+std::vector<std::string> droppableFolders(const fs::path& root, std::vector<std::string> paths,
+                                          const PackageDatabase& database,
+                                          const std::string& name) {
+  std::erase_if(paths, [&](const std::string& path) {
+    if (!kindAt(root, path).folder || database.owner(path, name)) return true;
+    return std::any_of(std::begin(kg::device::kStandardFolders),
+                       std::end(kg::device::kStandardFolders),
+                       [&](const char* folder) { return within(folder, path); });
+  });
   std::sort(paths.begin(), paths.end(), [](const std::string& a, const std::string& b) {
     return std::count(a.begin(), a.end(), '/') > std::count(b.begin(), b.end(), '/');
   });
-  for (const std::string& path : paths) {
-    auto host = kg::device::hostPath(root, path);
-    std::error_code ec;
-    if (!host || !fs::is_directory(fs::symlink_status(*host, ec))) continue;
-    if (standardFolder(path) || database.owner(path, name) || !fs::is_empty(*host, ec)) continue;
-    fs::remove(*host, ec);
+  return paths;
+}
+
+Stanza statusFor(const DebPackage& package, const std::vector<Item>& items) {
+  Stanza status;
+  status.set("Package", package.name);
+  status.set("Status", kInstalledStatus);
+  for (const auto& [field, value] : package.control.fields()) {
+    Stanza probe;
+    probe.set(field, "");
+    if (!probe.get("Package") && !probe.get("Status") && !probe.get("Conffiles")) {
+      status.set(field, value);
+    }
   }
+  std::string conffiles;
+  for (const Item& item : items) {
+    if (item.conffile) conffiles += "\n" + item.path + " " + item.md5;
+  }
+  if (!conffiles.empty()) status.set("Conffiles", conffiles);
+  return status;
 }
 
 }  // namespace
 
 std::string memberDevicePath(const std::string& memberName) {
-  if (std::any_of(memberName.begin(), memberName.end(),
-                  [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; })) {
+  if (hasControlCharacter(memberName)) {
     throw PackageError("a member name holds a control character");
   }
   if (memberName.starts_with('/')) {
@@ -305,68 +320,177 @@ std::string memberDevicePath(const std::string& memberName) {
   return joined(parts, parts.size());
 }
 
-InstallResult installPackage(const fs::path& root, const DebPackage& package) {
-  DeviceLock lock(root);
+InstallResult installPackage(const fs::path& root, const DebPackage& package,
+                             const InstallOptions& options) {
+  DeviceLock lock(root, true);
+  recoverTransaction(root);
   PackageDatabase database = PackageDatabase::load(root);
-  std::vector<Item> items = plan(root, package, database);
+  InstallResult result;
+  std::string problems = dependencyProblems(database, package);
+  if (!problems.empty() && !options.forceDepends) {
+    throw PackageError(problems + " (--force-depends installs it anyway)");
+  }
+  result.forced = problems;
+  std::vector<Item> items = planItems(root, package, database, options);
+  markConffiles(root, package, items);
 
   const InstalledPackage* earlier = database.find(package.name);
-  InstallResult result;
-  if (earlier) result.earlierVersion = earlier->status.get("Version").value_or("?");
-  // Like dpkg, the list names the package's folders as well as its files.
-  std::vector<std::string> paths, folders;
-  Staging staging(root);
+  std::map<std::string, std::string> recorded;
+  if (earlier) {
+    if (earlier->installed()) result.earlierVersion = earlier->status.get("Version").value_or("?");
+    recorded = earlier->conffiles();
+  }
+  // Folders first, parents before children; then files and links.
+  std::vector<Step> steps;
+  std::set<std::string> planned;
+  std::map<std::string, mode_t> folderModes;
   for (const Item& item : items) {
-    if (item.type == TarEntry::Type::Folder) {
-      staging.folder(item.devicePath);
-      folders.push_back(item.devicePath);
-    } else {
-      staging.file(item);
-      paths.push_back(item.devicePath);
+    if (item.type == TarEntry::Type::Folder) folderModes[item.path] = item.mode ? item.mode : 0755;
+  }
+  std::vector<std::string> paths, folders;
+  for (const Item& item : items) {
+    std::vector<std::string> parts = components(item.path);
+    size_t depth = item.type == TarEntry::Type::Folder ? parts.size() : parts.size() - 1;
+    for (size_t i = 1; i <= depth; ++i) {
+      std::string folder = joined(parts, i);
+      if (planned.count(folder) || kindAt(root, folder).exists) continue;
+      planned.insert(folder);
+      auto mode = folderModes.find(folder);
+      steps.push_back({Step::Kind::MakeFolder, folder,
+                       mode == folderModes.end() ? mode_t{0755} : mode->second});
+      if (mode == folderModes.end()) folders.push_back(folder);
     }
+    if (item.type == TarEntry::Type::Folder) folders.push_back(item.path);
   }
-  staging.commit();
-  result.placed = paths.size();
-  for (const std::string& made : staging.madeFolders()) {
-    if (std::find(folders.begin(), folders.end(), made) == folders.end()) folders.push_back(made);
+  for (Item& item : items) {
+    if (item.type == TarEntry::Type::Folder) continue;
+    paths.push_back(item.path);
+    if (item.conffile && keepConffile(root, item, recorded)) {
+      result.keptConffiles.push_back(item.path);
+      continue;
+    }
+    item.step = steps.size();
+    steps.push_back({Step::Kind::Place, item.path});
   }
-
+  std::vector<std::string> newPaths = paths;
+  newPaths.insert(newPaths.end(), folders.begin(), folders.end());
   if (earlier) {
     // What the earlier version had and this one lacks goes.
-    std::vector<std::string> dropped;
+    std::set<std::string> kept(newPaths.begin(), newPaths.end());
+    std::vector<std::string> droppedFolders;
     for (const std::string& path : earlier->paths) {
-      if (std::find(paths.begin(), paths.end(), path) == paths.end() &&
-          std::find(folders.begin(), folders.end(), path) == folders.end()) {
-        dropped.push_back(path);
+      if (kept.count(path)) continue;
+      if (kindAt(root, path).folder) {
+        droppedFolders.push_back(path);
+      } else {
+        steps.push_back({Step::Kind::Take, path});
+        ++result.removedOld;
       }
     }
-    result.removedOld = removeFiles(root, dropped);
-    removeEmptyFolders(root, dropped, database, package.name);
+    for (const std::string& folder :
+         droppableFolders(root, droppedFolders, database, package.name)) {
+      steps.push_back({Step::Kind::DropFolder, folder});
+    }
   }
-  paths.insert(paths.end(), folders.begin(), folders.end());
+  checkFreeSpace(root, package);
 
-  Stanza status;
-  status.set("Package", package.name);
-  status.set("Status", "install ok installed");
-  for (const auto& [field, value] : package.control.fields()) {
-    if (field != "Package" && field != "Status") status.set(field, value);
+  Transaction transaction(root, "install of " + package.name + " " + package.version, steps);
+  std::map<size_t, Item*> byEntry;
+  for (Item& item : items) {
+    byEntry[item.entry] = &item;
+    if (item.type == TarEntry::Type::SymbolicLink)
+      transaction.stageLink(*item.step, item.linkTarget);
   }
-  database.put(package.name, {status, paths});
-  database.save(root, package.name);
+  readDataFiles(package, [&](size_t entry, const ReadData& read) {
+    auto it = byEntry.find(entry);
+    if (it == byEntry.end()) return;
+    Item& item = *it->second;
+    Md5 md5;
+    ReadData counted = [&](char* buffer, size_t size) {
+      size_t n = read(buffer, size);
+      if (item.conffile) md5.add(std::string_view(buffer, n));
+      return n;
+    };
+    if (item.step) {
+      transaction.stageFile(*item.step, item.mode ? item.mode : 0644, counted);
+    } else {
+      char buffer[65536];
+      while (counted(buffer, sizeof buffer)) {
+      }
+    }
+    if (item.conffile) item.md5 = md5.hex();
+  });
+  database.put(package.name, {statusFor(package, items), newPaths});
+  transaction.stageDatabase(database.statusText(), database.listText(package.name));
+  transaction.commit();
+  result.placed = paths.size() - result.keptConffiles.size();
   return result;
 }
 
-size_t removePackage(const fs::path& root, const std::string& name) {
-  DeviceLock lock(root);
+RemoveResult removePackage(const fs::path& root, const std::string& name,
+                           const RemoveOptions& options) {
+  DeviceLock lock(root, true);
+  recoverTransaction(root);
   PackageDatabase database = PackageDatabase::load(root);
   const InstalledPackage* package = database.find(name);
   if (!package) throw PackageError("the package " + name + " is not installed");
-  std::vector<std::string> paths = package->paths;
-  size_t removed = removeFiles(root, paths);
-  database.erase(name);
-  removeEmptyFolders(root, paths, database, name);
-  database.save(root, name);
-  return removed;
+  if (!package->installed() && !options.purge) {
+    throw PackageError("only its conffiles are left (--purge removes them)");
+  }
+  RemoveResult result;
+  std::vector<std::string> others = dependents(database.installedControls(), name);
+  if (!others.empty()) {
+    std::string problem = listed(others) + (others.size() == 1 ? " depends" : " depend") + " on it";
+    if (!options.forceDepends) throw PackageError(problem + " (--force-depends removes it anyway)");
+    result.forced = problem;
+  }
+  std::map<std::string, std::string> conffiles;
+  if (!options.purge) conffiles = package->conffiles();
+  std::vector<Step> steps;
+  std::vector<std::string> folders, keptPaths;
+  for (const std::string& path : package->paths) {
+    if (conffiles.count(path)) {
+      keptPaths.push_back(path);
+      result.keptConffiles.push_back(path);
+    } else if (kindAt(root, path).folder) {
+      folders.push_back(path);
+    } else {
+      steps.push_back({Step::Kind::Take, path});
+      result.removed += kindAt(root, path).exists;
+    }
+  }
+  // Folders that hold a conffile left behind stay, and stay listed.
+  std::erase_if(folders, [&](const std::string& folder) {
+    bool holds = std::any_of(keptPaths.begin(), keptPaths.end(),
+                             [&](const std::string& path) { return within(path, folder); });
+    if (holds) keptPaths.push_back(folder);
+    return holds;
+  });
+  for (const std::string& folder : droppableFolders(root, folders, database, name)) {
+    steps.push_back({Step::Kind::DropFolder, folder});
+  }
+  InstalledPackage after = *package;
+  std::optional<std::string> list;
+  if (result.keptConffiles.empty()) {
+    database.erase(name);
+  } else {
+    after.status.set("Status", kConfigFilesStatus);
+    after.paths = keptPaths;
+    database.put(name, after);
+    list = database.listText(name);
+  }
+  Transaction transaction(root, "removal of " + name, steps);
+  transaction.stageDatabase(database.statusText(), list);
+  transaction.commit();
+  return result;
+}
+
+std::optional<std::string> recoverInterrupted(const fs::path& root) {
+  std::error_code ec;
+  if (!fs::is_directory(root, ec)) return std::nullopt;
+  DeviceLock lock(root, false);
+  if (!lock.held()) return std::nullopt;
+  return recoverTransaction(root);
 }
 
 }  // namespace kgsim::package

@@ -28,6 +28,8 @@ int installCommand(Context& context, const Args& args);
 int installAnyCommand(Context& context, const Args& args);
 int packagesCommand(Context& context, const Args& args);
 int removeCommand(Context& context, const Args& args);
+// Finishes or undoes the install or removal a killed kgsim left on the device.
+void finishInterruptedPackageWork(const Context& context);
 int postCommand(Context& context, const Args& args);
 int appsCommand(Context& context, const Args& args);
 // The device's screen in a desktop window (Window.cpp, in kgsim-window).

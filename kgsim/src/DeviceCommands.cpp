@@ -19,6 +19,7 @@
 #include <sstream>
 
 #include "Commands.h"
+#include "SystemPackages.h"
 
 namespace kgsim {
 namespace {
@@ -45,9 +46,8 @@ void copyPayload(const fs::path& root) {
     std::cerr << "kgsim: no payload folder at " << payload << "; the device has no deliverables\n";
     return;
   }
-  std::string error;
-  if (!kg::device::copyTree(payload, root, "/", &error))
-    throw Failure("Cannot copy " + payload.string() + " into the device: " + error + ".");
+  // The system's packages lie beside the payload, in the build tree and installed.
+  installPayload(root, payload, payload.parent_path() / "packages");
 }
 
 bool looksEmpty(const fs::path& dir) {

@@ -4,6 +4,7 @@
 #include <KGFoundation/PlistFile.h>
 #include <KGFoundation/SafeFile.h>
 #include <Shared/Paths.h>
+#include <signal.h>
 #include <stdio.h>
 #include <unistd.h>
 
@@ -85,17 +86,34 @@ void changeDictionary(const Context& context, const std::string& file,
   if (!written) throw Failure("Cannot write " + file + ".");
 }
 
-// Copies `source` beside `devicePath` first and swaps it in whole, so that a
-// copy that fails (a full disk) leaves the old folder as it was.
+// Where bundles are copied before they are swapped in: outside every folder
+// the system scans, so a copy that a killed kgsim leaves is never taken for a
+// plugin.
+constexpr const char* kBundleStaging = "/private/var/tmp/kgsim-bundles";
+
+// Removes what installs whose process is gone left in the staging folder.
+void removeAbandonedCopies(const Context& context) {
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(hostPath(context, kBundleStaging), ec)) {
+    std::string name = entry.path().filename().string();
+    pid_t pid = static_cast<pid_t>(std::atol(name.substr(name.rfind('.') + 1).c_str()));
+    if (pid > 0 && (::kill(pid, 0) == 0 || errno != ESRCH)) continue;
+    fs::remove_all(entry.path(), ec);
+  }
+}
+
+// Copies `source` into the staging folder first and swaps it in whole, so
+// that a copy that fails (a full disk) leaves the old folder as it was.
 void installFolder(const Context& context, const fs::path& source, const std::string& devicePath) {
   std::string folder = devicePath.substr(0, devicePath.rfind('/'));
   std::string name = devicePath.substr(devicePath.rfind('/') + 1);
-  std::string staging = folder + "/." + name + ".installing-" + std::to_string(::getpid());
+  removeAbandonedCopies(context);
+  std::string staging = std::string(kBundleStaging) + "/" + name + "." + std::to_string(::getpid());
   std::error_code ec;
   auto removeStaging = [&] { fs::remove_all(hostPath(context, staging), ec); };
   removeStaging();
   std::string error;
-  if (!kg::device::makeFolders(folder) ||
+  if (!kg::device::makeFolders(folder) || !kg::device::makeFolders(kBundleStaging) ||
       !kg::device::copyTree(source, context.root, staging, &error)) {
     removeStaging();
     throw Failure("Cannot copy " + source.string() +
@@ -103,12 +121,14 @@ void installFolder(const Context& context, const fs::path& source, const std::st
                   "; the installed bundle is unchanged.");
   }
   auto parent = kg::device::openParent(devicePath);
-  std::string stagingName = staging.substr(staging.rfind('/') + 1);
+  auto stagingParent = kg::device::openParent(staging);
   int at = parent ? parent->folder.get() : -1;
-  bool swapped =
-      at >= 0 && ::renameat2(at, stagingName.c_str(), at, name.c_str(), RENAME_EXCHANGE) == 0;
-  if (!swapped && at >= 0 && errno == ENOENT) {
-    swapped = ::renameat(at, stagingName.c_str(), at, name.c_str()) == 0;
+  int from = stagingParent ? stagingParent->folder.get() : -1;
+  const char* stagingName = stagingParent ? stagingParent->name.c_str() : "";
+  bool swapped = at >= 0 && from >= 0 &&
+                 ::renameat2(from, stagingName, at, name.c_str(), RENAME_EXCHANGE) == 0;
+  if (!swapped && at >= 0 && from >= 0 && errno == ENOENT) {
+    swapped = ::renameat(from, stagingName, at, name.c_str()) == 0;
   }
   if (!swapped) {
     int failure = errno;

@@ -1,5 +1,6 @@
 // kgsim install PACKAGE.deb, packages, remove NAME: the device's packages.
 #include <algorithm>
+#include <cstdio>
 #include <iostream>
 
 #include "../package/DebPackage.h"
@@ -14,7 +15,24 @@ namespace {
 namespace fs = std::filesystem;
 namespace pkg = kgsim::package;
 
-int installPackageCommand(Context& context, const std::string& file) {
+// Control fields come from package authors: nothing in them reaches the
+// terminal as a control sequence.
+std::string escaped(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7f) {
+      char code[8];
+      std::snprintf(code, sizeof code, "\\x%02x", byte);
+      out += code;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+int installPackageCommand(Context& context, const std::string& file, bool forceDepends) {
   pkg::DebPackage package;
   try {
     package = pkg::readDebPackageFile(file);
@@ -22,7 +40,8 @@ int installPackageCommand(Context& context, const std::string& file) {
     throw Failure(file + " cannot be installed: " + error.what() + ".");
   }
   try {
-    auto result = pkg::installPackage(context.root, package);
+    auto result = pkg::installPackage(context.root, package, {.forceDepends = forceDepends});
+    if (!result.forced.empty()) std::cout << "Forced: " << result.forced << "\n";
     std::string done = result.earlierVersion.empty()              ? "Installed "
                        : result.earlierVersion == package.version ? "Reinstalled "
                                                                   : "Upgraded ";
@@ -30,6 +49,9 @@ int installPackageCommand(Context& context, const std::string& file) {
     if (!result.earlierVersion.empty() && result.earlierVersion != package.version)
       std::cout << " (was " << result.earlierVersion << ")";
     std::cout << ": " << result.placed << " files\n";
+    for (const auto& kept : result.keptConffiles) {
+      std::cout << "Kept " << kept << ", changed on the device, rather than the package's\n";
+    }
     // Code from a package is not run on the host; say so rather than skip it quietly.
     for (const auto& script : package.scripts) {
       std::cout << "Not run: its " << script << " script (kgsim runs no maintainer scripts)\n";
@@ -46,13 +68,15 @@ int installPackageCommand(Context& context, const std::string& file) {
 int installAnyCommand(Context& context, const Args& args) {
   std::error_code ec;
   const std::string& file = args.text(kInstallPath);
+  bool forceDepends = args.has("--force-depends");
   if (fs::is_regular_file(file, ec)) {
     requireMade(context);
-    return installPackageCommand(context, file);
+    return installPackageCommand(context, file, forceDepends);
   }
   if (file.ends_with(".deb") && !fs::exists(file, ec)) {
     throw Failure("There is no package file " + file + ".");
   }
+  if (forceDepends) throw Failure("--force-depends is for packages, not bundles.");
   return installCommand(context, args);
 }
 
@@ -72,8 +96,9 @@ int packagesCommand(Context& context, const Args&) {
   for (const auto& [name, package] : database.packages()) width = std::max(width, name.size());
   for (const auto& [name, package] : database.packages()) {
     std::cout << name << std::string(width + 2 - name.size(), ' ')
-              << package.status.get("Version").value_or("") << "  "
-              << package.status.get("Name").value_or("") << "\n";
+              << escaped(package.status.get("Version").value_or("")) << "  "
+              << escaped(package.status.get("Name").value_or(""))
+              << (package.installed() ? "" : "  (only its conffiles are left)") << "\n";
   }
   return 0;
 }
@@ -82,12 +107,27 @@ int removeCommand(Context& context, const Args& args) {
   const std::string& name = args.text("PACKAGE");
   requireMade(context);
   try {
-    size_t removed = pkg::removePackage(context.root, name);
-    std::cout << "Removed " << name << ": " << removed << " files\n";
+    auto result = pkg::removePackage(
+        context.root, name,
+        {.forceDepends = args.has("--force-depends"), .purge = args.has("--purge")});
+    if (!result.forced.empty()) std::cout << "Forced: " << result.forced << "\n";
+    std::cout << "Removed " << name << ": " << result.removed << " files\n";
+    for (const auto& kept : result.keptConffiles) {
+      std::cout << "Kept its conffile " << kept << " (--purge removes it)\n";
+    }
   } catch (const pkg::PackageError& error) {
     throw Failure(name + " cannot be removed: " + error.what() + ".");
   }
   return 0;
+}
+
+void finishInterruptedPackageWork(const Context& context) {
+  try {
+    if (auto done = pkg::recoverInterrupted(context.root)) std::cerr << "kgsim: " << *done << "\n";
+  } catch (const pkg::PackageError& error) {
+    std::cerr << "kgsim: an interrupted install or removal cannot be finished: " << error.what()
+              << ".\n";
+  }
 }
 
 }  // namespace kgsim

@@ -93,6 +93,7 @@ int run(kgsim::Context& context, kgsim::Args::Words& args) {
   }
   if (!context.rootGiven) context.root = kg::device::root();
   kg::device::setRoot(context.root);
+  kgsim::finishInterruptedPackageWork(context);
   if (verb->handler != kg::control::Handler::Kgsim) {
     return kgsim::deviceCommand(context, *verb, *arguments);
   }

@@ -1,7 +1,8 @@
 #pragma once
 // Writes small ".deb" files for the package tests, including ones no package
 // builder would make (absolute or ".." names, links out of the root).
-#include <zlib.h>
+#include <archive.h>
+#include <archive_entry.h>
 
 #include <cstdio>
 #include <stdexcept>
@@ -74,21 +75,34 @@ inline std::string tarArchive(const std::vector<TarItem>& items) {
   return out + std::string(1024, '\0');
 }
 
-inline std::string gzip(std::string_view data) {
-  z_stream stream{};
-  if (deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY) !=
-      Z_OK) {
-    throw std::runtime_error("zlib");
-  }
-  std::string out(deflateBound(&stream, data.size()), '\0');
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-  stream.avail_in = static_cast<uInt>(data.size());
-  stream.next_out = reinterpret_cast<Bytef*>(out.data());
-  stream.avail_out = static_cast<uInt>(out.size());
-  deflate(&stream, Z_FINISH);
-  out.resize(stream.total_out);
-  deflateEnd(&stream);
+// `data` compressed with libarchive's filter `filter` (ARCHIVE_FILTER_GZIP,
+// _XZ, _ZSTD, _BZIP2, ...).
+inline std::string compressed(std::string_view data, int filter) {
+  std::string out;
+  archive* a = archive_write_new();
+  auto append = [](archive*, void* client, const void* bytes, size_t size) -> la_ssize_t {
+    static_cast<std::string*>(client)->append(static_cast<const char*>(bytes), size);
+    return static_cast<la_ssize_t>(size);
+  };
+  archive_entry* entry = archive_entry_new();
+  archive_entry_set_pathname(entry, "data");
+  archive_entry_set_filetype(entry, AE_IFREG);
+  archive_entry_set_size(entry, static_cast<la_int64_t>(data.size()));
+  bool ok = archive_write_add_filter(a, filter) == ARCHIVE_OK &&
+            archive_write_set_format_raw(a) == ARCHIVE_OK &&
+            archive_write_set_bytes_in_last_block(a, 1) == ARCHIVE_OK &&
+            archive_write_open(a, &out, nullptr, append, nullptr) == ARCHIVE_OK &&
+            archive_write_header(a, entry) == ARCHIVE_OK &&
+            archive_write_data(a, data.data(), data.size()) == static_cast<la_ssize_t>(data.size());
+  ok = archive_write_close(a) == ARCHIVE_OK && ok;
+  archive_entry_free(entry);
+  archive_write_free(a);
+  if (!ok) throw std::runtime_error("libarchive cannot compress the test data");
   return out;
+}
+
+inline std::string gzip(std::string_view data) {
+  return compressed(data, ARCHIVE_FILTER_GZIP);
 }
 
 inline std::string arArchive(const std::vector<std::pair<std::string, std::string>>& members) {
@@ -104,9 +118,12 @@ inline std::string arArchive(const std::vector<std::pair<std::string, std::strin
   return out;
 }
 
-inline std::string debPackage(const std::string& control, const std::vector<TarItem>& data) {
+inline std::string debPackage(const std::string& control, const std::vector<TarItem>& data,
+                              const std::vector<TarItem>& moreControl = {}) {
+  std::vector<TarItem> controlItems{{"./control", '0', control}};
+  controlItems.insert(controlItems.end(), moreControl.begin(), moreControl.end());
   return arArchive({{"debian-binary", "2.0\n"},
-                    {"control.tar.gz", gzip(tarArchive({{"./control", '0', control}}))},
+                    {"control.tar.gz", gzip(tarArchive(controlItems))},
                     {"data.tar.gz", gzip(tarArchive(data))}});
 }
 

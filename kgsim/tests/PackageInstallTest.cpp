@@ -106,7 +106,7 @@ TEST_F(PackageInstall, PlacesExactlyItsFilesAndRemovesThemAgain) {
   EXPECT_EQ(read("/Library/Application Support/Kestrelgate Pro/Themes/Glass/Power/lock.png"),
             "lock 2.0");
 
-  EXPECT_EQ(removePackage(device_.root(), "com.example.glass"), 2u);
+  EXPECT_EQ(removePackage(device_.root(), "com.example.glass").removed, 2u);
   auto after = contents(device_.root());
   // What is left of the database is its empty status file and folder.
   for (const char* database : {"private/var/lib", "private/var/lib/dpkg",
@@ -133,10 +133,15 @@ TEST_F(PackageInstall, AbsoluteLinkTargetsStayOnTheDevice) {
 }
 
 TEST_F(PackageInstall, RefusesBadPackagesAndChangesNothing) {
-  // The device: one installed package, and a link that leads out of the root.
+  // The device: one installed package with a settings file, a platform
+  // library no package owns, and a link that leads out of the root.
   install(debPackage(
       controlFor("com.example.owner"),
-      {{"./Library/", '5'}, {"./Library/Owned/", '5'}, {"./Library/Owned/file", '0', "mine"}}));
+      {{"./Library/", '5'},
+       {"./Library/Owned/", '5'},
+       {"./Library/Owned/file", '0', "mine"},
+       {"./private/var/mobile/Library/Preferences/com.example.settings.plist", '0', "settings"}}));
+  device_.writeFile("/System/Library/Frameworks/libKGFoundation.so", "the platform");
   fs::path outside =
       device_.root().parent_path() / (device_.root().filename().string() + "-outside");
   fs::create_directories(outside);
@@ -173,6 +178,34 @@ TEST_F(PackageInstall, RefusesBadPackagesAndChangesNothing) {
       {"link out of the root",
        debPackage(controlFor("a.bad"), {{"./Library/Escape", '2', "", "../../.."}}),
        "outside the device root"},
+      // Protected places are found by what a path resolves to, not by its
+      // spelling: "/var" is the device's link to "/private/var".
+      {"the database through the device's link",
+       debPackage(controlFor("a.bad"),
+                  {{"./var/lib/dpkg/info/com.example.owner.list", '0', "/private/var/mobile\n"}}),
+       "package database"},
+      {"another package's file through the device's link",
+       debPackage(controlFor("a.bad"),
+                  {{"./var/mobile/Library/Preferences/com.example.settings.plist", '0', "evil"}}),
+       "belongs to the installed package com.example.owner"},
+      {"one file under two spellings",
+       debPackage(controlFor("a.bad"),
+                  {{"./private/var/mobile/Library/Preferences/com.example.new.plist", '0', "1"},
+                   {"./var/mobile/Library/Preferences/com.example.new.plist", '0', "2"}}),
+       "is the same device file as member /private/var/mobile/Library/Preferences/"
+       "com.example.new.plist"},
+      {"a link out through another link of the package",
+       debPackage(controlFor("a.bad"), {{"./Library/deep/", '5'},
+                                        {"./Library/deep/deeper/", '5'},
+                                        {"./Library/deep/deeper/B", '2', "", "../../.."},
+                                        {"./Library/deep/deeper/L", '2', "", "B/../../etc"}}),
+       "the symbolic link /Library/deep/deeper/L points to B/../../etc, outside the device root"},
+      {"a platform file no package owns",
+       debPackage(controlFor("a.bad"),
+                  {{"./System/Library/Frameworks/libKGFoundation.so", '0', "evil"}}),
+       "would replace /System/Library/Frameworks/libKGFoundation.so, which no package owns"},
+      {"the device's own link", debPackage(controlFor("a.bad"), {{"./var", '2', "", "/Library"}}),
+       "would replace /var, which no package owns"},
       {"another package's file",
        debPackage(controlFor("a.bad"),
                   {{"./Library/Good", '0', "x"}, {"./Library/Owned/file", '0', "x"}}),
@@ -204,6 +237,54 @@ TEST_F(PackageInstall, RefusesBadPackagesAndChangesNothing) {
   }
   EXPECT_TRUE(fs::is_empty(outside));
   fs::remove_all(outside);
+}
+
+}  // namespace
+
+namespace {
+
+const std::string kConf = "/private/var/mobile/Library/Preferences/com.example.conf.plist";
+const std::string kOther = "/private/var/mobile/Library/Preferences/com.example.other.plist";
+
+std::string confPackage(const std::string& version) {
+  using kgsim::testing::TarItem;
+  return debPackage(
+      controlFor("com.example.conf", version),
+      {{"./var/mobile/Library/Preferences/com.example.conf.plist", '0', "conf " + version},
+       {"." + kOther, '0', "other " + version},
+       {"./Library/ConfProgram", '0', "program " + version}},
+      {{"./conffiles", '0',
+        "/var/mobile/Library/Preferences/com.example.conf.plist\n" + kOther + "\n"}});
+}
+
+TEST_F(PackageInstall, ConffilesTheUserChangedSurviveUpgradeAndRemoveUntilPurged) {
+  install(confPackage("1.0"));
+  std::ofstream(host(kConf)) << "the user's own";
+  InstallResult upgraded = install(confPackage("2.0"));
+  EXPECT_EQ(upgraded.keptConffiles, std::vector<std::string>{kConf});
+  EXPECT_EQ(read(kConf), "the user's own");
+  EXPECT_EQ(read(kOther), "other 2.0");  // unchanged by the user: replaced
+  EXPECT_EQ(read("/Library/ConfProgram"), "program 2.0");
+  // The database records each conffile as the package shipped it.
+  std::string status = read("/private/var/lib/dpkg/status");
+  EXPECT_NE(status.find("Conffiles:\n " + kConf + " "), std::string::npos) << status;
+
+  RemoveResult removed = removePackage(device_.root(), "com.example.conf");
+  EXPECT_EQ(removed.keptConffiles, (std::vector<std::string>{kConf, kOther}));
+  EXPECT_FALSE(fs::exists(host("/Library/ConfProgram")));
+  EXPECT_EQ(read(kConf), "the user's own");
+  PackageDatabase database = PackageDatabase::load(device_.root());
+  ASSERT_NE(database.find("com.example.conf"), nullptr);
+  EXPECT_EQ(database.find("com.example.conf")->status.get("Status"), kConfigFilesStatus);
+  EXPECT_THROW(removePackage(device_.root(), "com.example.conf"), PackageError);
+
+  // Installed again, the kept file is still the user's.
+  install(confPackage("2.0"));
+  EXPECT_EQ(read(kConf), "the user's own");
+  removePackage(device_.root(), "com.example.conf", {.purge = true});
+  EXPECT_FALSE(fs::exists(host(kConf)));
+  EXPECT_FALSE(fs::exists(host(kOther)));
+  EXPECT_EQ(PackageDatabase::load(device_.root()).find("com.example.conf"), nullptr);
 }
 
 }  // namespace

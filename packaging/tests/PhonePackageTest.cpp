@@ -20,7 +20,7 @@ const std::string kEnabledList =
     kPreferences + "com.thornbeck.kestrelgatepro.plugins.enabled.plist";
 
 fs::path phonePackage(const std::string& name) {
-  return fs::path(std::getenv("KG_BIN_DIR")) / ".." / "phone-packages" /
+  return fs::path(std::getenv("KG_BIN_DIR")) / ".." / "packages" /
          (name + "_" KG_VERSION "_iphoneos-arm.deb");
 }
 
@@ -45,18 +45,21 @@ TEST(PhonePackage, ThemePackageIsInstalledDrawnAndRemoved) {
   const fs::path deb = phonePackage(frost);
   ASSERT_TRUE(fs::exists(deb)) << deb;
 
-  // The device's own copy of the theme is unowned; the package takes it over
-  // and its removal takes the whole theme away.
+  // `init` installed the theme from its package; its removal takes the whole
+  // theme away, and nothing of the Default theme.
+  const std::string listed = frost + "    " KG_VERSION "  Frost Theme\n";
+  EXPECT_NE(device.kgsim({"packages"}).out.find(listed), std::string::npos);
   CommandResult installed = device.kgsim({"install", deb.string()});
   ASSERT_EQ(installed.status, 0) << installed.err;
-  EXPECT_EQ(installed.out, "Installed " + frost + " " KG_VERSION ": 40 files\n");
+  EXPECT_EQ(installed.out, "Reinstalled " + frost + " " KG_VERSION ": 40 files\n");
   ASSERT_EQ(device.kgsim({"remove", frost}).status, 0);
   EXPECT_FALSE(fs::exists(device.host(kThemes + "Frost")));
-  EXPECT_EQ(device.kgsim({"packages"}).out, "No packages are installed.\n");
+  EXPECT_TRUE(fs::exists(device.host(kThemes + "Default/theme.plist")));
+  EXPECT_EQ(device.kgsim({"packages"}).out.find(frost), std::string::npos);
 
   ASSERT_EQ(device.kgsim({"install", deb.string()}).status, 0);
   EXPECT_TRUE(fs::exists(device.host(kThemes + "Frost/theme.plist")));
-  EXPECT_EQ(device.kgsim({"packages"}).out, frost + "  " KG_VERSION "  Frost Theme\n");
+  EXPECT_NE(device.kgsim({"packages"}).out.find(listed), std::string::npos);
 
   // Chosen once the assistant has written its settings and plugin lists.
   ASSERT_EQ(device.boot().status, 0) << device.log();

@@ -74,10 +74,14 @@ constexpr std::array kVerbs = {
          "print a device property list or one key of it, or change a key (TYPE plist: a "
          "property-list text such as <array>...</array>)",
          Handler::Kgsim},
-    Verb{"install", "BUNDLE|PACKAGE.deb:file",
-         "copy a plugin bundle into the Plugins folder, or install a package", Handler::Kgsim},
+    Verb{"install", "BUNDLE|PACKAGE.deb:file [--force-depends]",
+         "copy a plugin bundle into the Plugins folder, or install a package (--force-depends: "
+         "even when its dependencies are missing)",
+         Handler::Kgsim},
     Verb{"packages", "", "list the installed packages", Handler::Kgsim},
-    Verb{"remove", "PACKAGE:word", "remove an installed package and exactly its files",
+    Verb{"remove", "PACKAGE:word [--force-depends] [--purge]",
+         "remove an installed package and exactly its files (--force-depends: even when others "
+         "depend on it; --purge: its conffiles too)",
          Handler::Kgsim},
     Verb{"radio", "RADIO=wifi|data|bluetooth|location|airplane STATE=on|off",
          "flip a radio as the Settings switch does; it completes after the model's delay",

@@ -1,0 +1,167 @@
+// `kgsim install` and `kgsim remove` of packages as one change of the device:
+// killed at chosen moments, or on a full disk, the device is afterwards
+// exactly as before or exactly as after, and `kgsim packages` says which.
+#include <KGTesting/TemporaryDevice.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+
+#include "DebWriter.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using kg::testing::CommandResult;
+using kg::testing::TemporaryDevice;
+using kgsim::testing::controlFor;
+using kgsim::testing::debPackage;
+using kgsim::testing::TarItem;
+
+// Everything under a root: each path with its kind, mode and a digest of its
+// bytes or its target.
+std::map<std::string, std::string> snapshot(const fs::path& root) {
+  std::map<std::string, std::string> all;
+  for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator();
+       ++it) {
+    struct stat st {};
+    ::lstat(it->path().c_str(), &st);
+    std::string kind = std::to_string(st.st_mode) + " ";
+    if (it->is_symlink()) {
+      kind += "-> " + fs::read_symlink(it->path()).string();
+    } else if (it->is_regular_file()) {
+      std::ifstream in(it->path(), std::ios::binary);
+      kind += std::to_string(
+          std::hash<std::string>()(std::string(std::istreambuf_iterator<char>(in), {})));
+    }
+    all[fs::relative(it->path(), root).string()] = kind;
+  }
+  return all;
+}
+
+// The differences, for a readable failure.
+std::string differences(const std::map<std::string, std::string>& a,
+                        const std::map<std::string, std::string>& b) {
+  std::string text;
+  for (const auto& [path, kind] : a) {
+    auto it = b.find(path);
+    if (it == b.end())
+      text += "  only before: " + path + "\n";
+    else if (it->second != kind)
+      text += "  changed: " + path + "\n";
+  }
+  for (const auto& [path, kind] : b) {
+    if (!a.count(path)) text += "  only after: " + path + "\n";
+  }
+  return text.substr(0, 2000);
+}
+
+// The version `kgsim packages` lists for `name`, or nothing.
+std::string listedVersion(const std::string& out, const std::string& name) {
+  size_t at = out.find(name + " ");
+  if (at == std::string::npos || (at > 0 && out[at - 1] != '\n')) return "";
+  size_t start = out.find_first_not_of(' ', at + name.size());
+  return out.substr(start, out.find(' ', start) - start);
+}
+
+class PackageTransaction : public ::testing::Test {
+ protected:
+  PackageTransaction()
+      : device_(TemporaryDevice::installed()),
+        work_(device_.root().parent_path() / (device_.root().filename().string() + "-debs")) {
+    fs::create_directories(work_);
+  }
+  ~PackageTransaction() override { fs::remove_all(work_); }
+
+  std::string write(const std::string& name, const std::string& bytes) {
+    fs::path file = work_ / name;
+    std::ofstream(file, std::ios::binary) << bytes;
+    return file.string();
+  }
+  CommandResult kgsimStoppedAt(const std::vector<std::string>& args, const std::string& moment) {
+    setenv("KG_PACKAGE_STOP_AT", moment.c_str(), 1);
+    CommandResult result = device_.kgsim(args);
+    unsetenv("KG_PACKAGE_STOP_AT");
+    return result;
+  }
+
+  TemporaryDevice device_;
+  fs::path work_;
+};
+
+// Version 1 has `count` files and "gone"; version 2 changes every file, drops
+// "gone" and adds "fresh".
+std::string manyFiles(const std::string& version, size_t count) {
+  std::vector<TarItem> items{{"./Library/", '5'}, {"./Library/Many/", '5'}};
+  for (size_t i = 0; i < count; ++i) {
+    items.push_back({"./Library/Many/f" + std::to_string(i), '0', version});
+  }
+  items.push_back(
+      {version == "1.0" ? "./Library/Many/gone" : "./Library/Many/Fresh/fresh", '0', version});
+  return debPackage(controlFor("com.example.many", version), items);
+}
+
+TEST_F(PackageTransaction, AKilledInstallOrRemovalLeavesTheDeviceBeforeOrAfter) {
+  const char* many = std::getenv("KG_PACKAGE_KILL_FILES");  // 20000 by hand
+  const size_t count = many ? std::strtoul(many, nullptr, 10) : 1000;
+  std::string v1 = write("v1.deb", manyFiles("1.0", count));
+  std::string v2 = write("v2.deb", manyFiles("2.0", count));
+  const auto without = snapshot(device_.root());
+  ASSERT_EQ(device_.kgsim({"install", v2}).status, 0);
+  const auto after = snapshot(device_.root());
+  ASSERT_EQ(device_.kgsim({"install", v1}).status, 0);
+  const auto before = snapshot(device_.root());
+  const size_t files = count + 1, steps = 1 + files + 1;  // a folder, the files, "gone"
+  const struct {
+    std::string moment;
+    bool done;
+  } moments[] = {
+      {"journal", false},
+      {"staging:1", false},
+      {"staging:" + std::to_string(files / 2), false},
+      {"staging:" + std::to_string(files), false},
+      {"placing:1", false},
+      {"placing:" + std::to_string(steps / 2), false},
+      {"placing:" + std::to_string(steps - 1), false},
+      {"placing:" + std::to_string(steps), false},
+      {"placed", true},
+      {"database", true},
+  };
+  for (const auto& m : moments) {
+    SCOPED_TRACE(m.moment);
+    CommandResult killed = kgsimStoppedAt({"install", v2}, m.moment);
+    EXPECT_EQ(killed.status, 128 + SIGKILL) << killed.out << killed.err;
+    CommandResult listed = device_.kgsim({"packages"});
+    EXPECT_NE(listed.err.find(m.done ? "The interrupted install of com.example.many 2.0 was "
+                                       "completed: the device is as after it."
+                                     : "The interrupted install of com.example.many 2.0 was "
+                                       "undone: the device is as before it."),
+              std::string::npos)
+        << listed.err;
+    EXPECT_EQ(listedVersion(listed.out, "com.example.many"), m.done ? "2.0" : "1.0");
+    auto now = snapshot(device_.root());
+    EXPECT_TRUE(now == (m.done ? after : before)) << differences(m.done ? after : before, now);
+    if (m.done) {
+      ASSERT_EQ(device_.kgsim({"install", v1}).status, 0);
+    }
+  }
+
+  // A removal killed halfway is undone; once marked made, it is finished.
+  kgsimStoppedAt({"remove", "com.example.many"}, "placing:" + std::to_string(files / 2));
+  EXPECT_NE(device_.kgsim({"packages"}).err.find("removal of com.example.many was undone"),
+            std::string::npos);
+  EXPECT_TRUE(snapshot(device_.root()) == before);
+  kgsimStoppedAt({"remove", "com.example.many"}, "placed");
+  CommandResult listed = device_.kgsim({"packages"});
+  EXPECT_NE(listed.err.find("removal of com.example.many was completed"), std::string::npos);
+  EXPECT_EQ(listedVersion(listed.out, "com.example.many"), "");
+  auto now = snapshot(device_.root());
+  EXPECT_TRUE(now == without) << differences(without, now);
+}
+
+}  // namespace
