@@ -5,14 +5,15 @@
 set -euo pipefail
 KG_PACKAGES=(
   cmake g++ make pkg-config libgtest-dev libbenchmark-dev
-  liblitehtml-dev libgumbo-dev
+  liblitehtml-dev libgumbo-dev libjpeg62-turbo-dev
   libexpat1-dev libcairo2-dev libpango1.0-dev fonts-urw-base35 fonts-dejavu-core libcurl4-openssl-dev
   clang libclang-rt-14-dev
   dpkg-dev zlib1g-dev libarchive-dev
   procps iproute2
   libsdl2-dev xvfb xdotool x11-apps
 )
-# liblitehtml-dev (with libgumbo-dev, its parser): the web view's layout.
+# liblitehtml-dev (with libgumbo-dev, its parser): the web view's layout;
+# libjpeg62-turbo-dev: the JPEG pictures of its pages.
 # fonts-urw-base35: Nimbus Sans, the system font; fonts-dejavu-core: the
 # characters it lacks.
 # procps and iproute2: `free` and `ip`, which the system-query tests check

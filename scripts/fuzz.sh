@@ -6,14 +6,16 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 seconds=${1:-120}
 # fuzzer, its corpus, its own options ("-" for none). Bundles stay known once
-# read, so the bundle fuzzer's memory grows by design and is not leak-checked.
+# read, so the bundle fuzzer's memory grows by design and is not leak-checked;
+# nor is the web page fuzzer's while it runs: fontconfig keeps the fonts that
+# pages ask for (they are handed back at exit).
 fuzzers=(
   plist_fuzzer platform/foundation/fuzz/corpus -
   deb_fuzzer kgsim/fuzz/deb_corpus -
   strings_fuzzer platform/runtime/fuzz/strings_corpus -
   control_fuzzer platform/control/fuzz/corpus -
   bundle_fuzzer platform/springboard/fuzz/corpus -detect_leaks=0
-  web_page_fuzzer platform/uikit/fuzz/corpus -
+  web_page_fuzzer platform/uikit/fuzz/corpus -detect_leaks=0
   mail_fuzzer platform/messageui/fuzz/corpus -
 )
 each=$((seconds / (${#fuzzers[@]} / 3)))

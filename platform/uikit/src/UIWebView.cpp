@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "WebDocument.h"
+#include "WebImage.h"
 
 // One load: its worker stops when asked, and it is reported ended once.
 // `ended` is only touched on the main thread.
@@ -408,7 +409,7 @@ void UIWebView::fetchImages() {
       }
       if (stop.stop_requested()) return;
       std::shared_ptr<UIImage> image;
-      if (body) image = UIImage::imageWithData(*body);
+      if (body) image = kg::ui::webImageFromData(*body);
       NSRunLoop::mainRunLoop().performBlock([weak, pageLoads, address, image] {
         auto view = weak.lock();
         if (view && view->pageLoads_ == pageLoads) view->imageArrived(address, image);

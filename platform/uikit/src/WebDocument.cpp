@@ -25,6 +25,9 @@ constexpr const char* kSans = "Nimbus Sans";
 constexpr const char* kMono = "Nimbus Mono PS";
 // Enough for the words of a large page; a page that uses more starts over.
 constexpr std::size_t kMaxCachedWidths = 200000;
+// Fonts are kept by the thread's font map for good: sizes are bounded so
+// that what hostile pages can make it keep is too.
+constexpr int kMaxFontSize = 256;
 
 std::string lowered(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -167,6 +170,7 @@ class WebContainer : public litehtml::document_container {
   litehtml::uint_ptr create_font(const char* faceName, int size, int weight,
                                  litehtml::font_style italic, unsigned int decoration,
                                  litehtml::font_metrics* fm) override {
+    size = std::clamp(size, 1, kMaxFontSize);
     auto font = std::make_unique<Font>();
     font->description = pango_font_description_new();
     pango_font_description_set_family(font->description, familyOf(faceName ? faceName : ""));
@@ -448,7 +452,9 @@ class WebContainer : public litehtml::document_container {
     return found == images_.end() ? nullptr : found->second;
   }
 
+  // Also starts a fresh path: the path is no part of the saved state.
   void applyClip(cairo_t* cr) const {
+    cairo_new_path(cr);
     for (const auto& clip : clips_) {
       roundedRect(cr, clip.box, clip.radius);
       cairo_clip(cr);

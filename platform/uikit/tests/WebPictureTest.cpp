@@ -9,8 +9,11 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+// jpeglib needs FILE and size_t declared first.
+#include <jpeglib.h>
 
 namespace {
 
@@ -32,6 +35,33 @@ std::string pngOfColour(int width, int height, double r, double g, double b) {
       &png);
   cairo_surface_destroy(surface);
   return png;
+}
+
+std::string jpegOfColour(int width, int height, int r, int g, int b) {
+  jpeg_compress_struct info;
+  jpeg_error_mgr error;
+  info.err = jpeg_std_error(&error);
+  jpeg_create_compress(&info);
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&info, &out, &size);
+  info.image_width = width;
+  info.image_height = height;
+  info.input_components = 3;
+  info.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&info);
+  jpeg_start_compress(&info, TRUE);
+  std::vector<JSAMPLE> row;
+  for (int x = 0; x < width; ++x) row.insert(row.end(), {JSAMPLE(r), JSAMPLE(g), JSAMPLE(b)});
+  while (info.next_scanline < info.image_height) {
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_write_scanlines(&info, rows, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  std::string jpeg(reinterpret_cast<char*>(out), size);
+  std::free(out);
+  return jpeg;
 }
 
 // A picture decoded back into pixels.
@@ -123,6 +153,7 @@ TEST_F(WebPictureTest, AStyledPageWithAFloatATableAListAndAnImage) {
                "li { color: #333; }\n",
                "text/css");
   server.serve("/red.png", pngOfColour(60, 40, 0.85, 0.1, 0.1), "image/png");
+  server.serve("/blue.jpg", jpegOfColour(50, 30, 30, 60, 200), "image/jpeg");
   server.serve("/page",
                "<!DOCTYPE html><html><head><title>Styled</title>"
                "<link rel=\"stylesheet\" href=\"style.css\"></head><body>"
@@ -134,15 +165,20 @@ TEST_F(WebPictureTest, AStyledPageWithAFloatATableAListAndAnImage) {
                "<table><tr><th>Plugin</th><th>Page</th></tr>"
                "<tr><td>Power</td><td>1</td></tr><tr><td>Vitals</td><td>2</td></tr></table>"
                "<p><img src=\"red.png\" alt=\"red\"> An image from the server.</p>"
+               "<div style=\"background: url(blue.jpg) repeat-x; height: 30px\"></div>"
                "</body></html>");
   load("/page");
   EXPECT_EQ(web->pageTitle(), "Styled");
-  settle([&] { return Picture(kg::render::renderPNG(*window, 1)).count(217, 25, 25) > 2000; });
+  settle([&] {
+    Picture now(kg::render::renderPNG(*window, 1));
+    return now.count(217, 25, 25) > 2000 && now.count(30, 60, 200) > 300 * 28;
+  });
   auto png = picture("web-styled-page");
   Picture shot(png);
   EXPECT_GT(shot.count(0xff, 0xe6, 0x80), 3000);  // the float's background
   EXPECT_GT(shot.count(0xdd, 0xe4, 0xf0), 500);   // the table's header cells
   EXPECT_GT(shot.count(217, 25, 25), 2000);       // the image, 60 x 40
+  EXPECT_GT(shot.count(30, 60, 200), 300 * 28);   // the JPEG background, repeated across
   EXPECT_GT(shot.count(0, 0, 0xee), 10);          // the link's colour
   EXPECT_GT(shot.count(0x1f, 0x6b, 0x2e), 100);   // the heading and its rule
 }

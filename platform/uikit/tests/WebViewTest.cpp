@@ -121,6 +121,17 @@ TEST_F(WebViewTest, AFailedLoadShowsItsErrorAndNoneOfThePageBefore) {
       << shown;
 }
 
+// A body past the fetch's size cap fails the load, as it always did, and the
+// cap stops the transfer early: nothing of it is laid out.
+TEST_F(WebViewTest, AHugeBodyFailsWithinTheFetchBound) {
+  server.sendBytes("/huge", std::size_t{200} << 20);
+  web->loadRequest(request(server.url("/huge"), 30));
+  ASSERT_TRUE(runUntilEnded());
+  EXPECT_TRUE(recorder->events.back().starts_with("fail ")) << recorder->events.back();
+  ASSERT_TRUE(web->lastError());
+  EXPECT_EQ(web->pageText(), web->lastError()->localizedDescription);
+}
+
 // The load waits on its worker: timers on the (virtual) clock keep firing on
 // the main run loop until the request's own time-out ends it.
 TEST_F(WebViewTest, ANeverAnsweredLoadFailsAtItsTimeOutWhileTimersRun) {
