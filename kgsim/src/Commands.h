@@ -20,6 +20,11 @@ inline constexpr const char* kInstallPath = "BUNDLE|PACKAGE.deb";
 int initCommand(Context& context, const Args& args);
 int bootCommand(Context& context, const Args& args);
 int shutdownCommand(Context& context, const Args& args);
+// A fresh device of the same model, off; a copy of the device at another root (DeviceCommands.cpp).
+int eraseCommand(Context& context, const Args& args);
+int cloneCommand(Context& context, const Args& args);
+// The devices in the devices folder and the one named (DevicesCommand.cpp).
+int devicesCommand(Context& context, const Args& args);
 int stateCommand(Context& context, const Args& args);
 int logCommand(Context& context, const Args& args);
 int plistCommand(Context& context, const Args& args);

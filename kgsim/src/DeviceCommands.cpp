@@ -16,6 +16,7 @@
 #include <ctime>
 #include <fstream>
 #include <iostream>
+#include <regex>
 #include <sstream>
 
 #include "Commands.h"
@@ -53,6 +54,56 @@ void copyPayload(const fs::path& root) {
 bool looksEmpty(const fs::path& dir) {
   std::error_code ec;
   return !fs::exists(dir, ec) || (fs::is_directory(dir, ec) && fs::is_empty(dir, ec));
+}
+
+// "Jan 04 01:43:35 name[pid]: message" as an object; a line of another
+// shape keeps only its message.
+std::string logLineJson(const std::string& line) {
+  static const std::regex shape(R"(^(\w{3} +\d+ \d{2}:\d{2}:\d{2}) (.+?)\[(\d+)\]: (.*)$)");
+  std::smatch m;
+  if (!std::regex_match(line, m, shape)) {
+    return kg::json::write(kg::json::Value::Object{{"message", line}});
+  }
+  return kg::json::write(kg::json::Value::Object{{"time", m[1].str()},
+                                                 {"process", m[2].str()},
+                                                 {"pid", std::stoll(m[3].str())},
+                                                 {"message", m[4].str()}});
+}
+
+// Wipes the root and makes a new device of `model` there, off.
+void makeAfresh(const fs::path& root, const std::string& model) {
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(root, ec)) fs::remove_all(entry.path(), ec);
+  std::string error;
+  if (!kg::device::makeDevice(root, &error))
+    throw Failure("Cannot make the device: " + error + ".");
+  auto profile = *kg::device::presetProfile(model);
+  if (!kg::device::writeProfile(profile) ||
+      !kg::device::writeState(kg::device::initialState(profile))) {
+    throw Failure("Cannot write the device's profile in " + root.string() + ".");
+  }
+}
+
+// The device's files as they are, links as links; the sockets of an earlier
+// boot are left behind. Empty, or what went wrong.
+std::string copyDeviceTree(const fs::path& from, const fs::path& to) {
+  std::error_code ec;
+  fs::create_directories(to, ec);
+  if (ec) return "cannot make " + to.string() + " (" + ec.message() + ")";
+  for (fs::recursive_directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec)) {
+    const fs::path target = to / it->path().lexically_relative(from);
+    auto status = it->symlink_status(ec);
+    if (ec) break;
+    if (fs::is_symlink(status)) {
+      fs::copy_symlink(it->path(), target, ec);
+    } else if (fs::is_directory(status)) {
+      fs::create_directory(target, it->path(), ec);
+    } else if (fs::is_regular_file(status)) {
+      fs::copy_file(it->path(), target, ec);
+    }
+    if (ec) return "cannot copy " + it->path().string() + " (" + ec.message() + ")";
+  }
+  return ec ? "cannot read " + from.string() + " (" + ec.message() + ")" : "";
 }
 
 constexpr const char* kStderrLogPath = "/private/var/log/stderr.log";
@@ -126,26 +177,59 @@ int initCommand(Context& context, const Args& args) {
                   kg::device::currentProfile().modelIdentifier +
                   "; add --force to make it afresh as " + model + ".");
   }
-  std::error_code ec;
-  if (made && force) {
-    for (const auto& entry : fs::directory_iterator(root, ec)) fs::remove_all(entry.path(), ec);
-    made = false;
-  }
   std::string error;
-  if (!kg::device::makeDevice(root, &error))
+  if (!made || force) {
+    makeAfresh(root, model.empty() ? "iPhone3,1" : model);
+    made = false;
+  } else if (!kg::device::makeDevice(root, &error)) {
     throw Failure("Cannot make the device: " + error + ".");
-  if (!made) {
-    auto profile = *kg::device::presetProfile(model.empty() ? "iPhone3,1" : model);
-    if (!kg::device::writeProfile(profile) ||
-        !kg::device::writeState(kg::device::initialState(profile))) {
-      throw Failure("Cannot write the device's profile in " + root.string() + ".");
-    }
   }
   copyPayload(root);
   auto profile = kg::device::currentProfile();
   std::cout << (made ? "Updated" : "Made") << " the device at " << root.string() << " ("
             << profile.modelIdentifier << ", " << profile.modelName << ", iOS "
             << profile.systemVersion << ")\n";
+  return 0;
+}
+
+int eraseCommand(Context& context, const Args&) {
+  requireMade(context);
+  if (runningLaunchd(context)) {
+    throw Failure("The device at " + context.root.string() + " is running; shut it down first.");
+  }
+  const std::string model = kg::device::currentProfile().modelIdentifier;
+  makeAfresh(context.root, model);
+  copyPayload(context.root);
+  std::cout << "Erased the device at " << context.root.string() << ": a new " << model << ", off\n";
+  return 0;
+}
+
+int cloneCommand(Context& context, const Args& args) {
+  requireMade(context);
+  if (runningLaunchd(context)) {
+    throw Failure("The device at " + context.root.string() +
+                  " is running; shut it down before cloning it.");
+  }
+  const fs::path target = fs::absolute(args.text("NEW-ROOT")).lexically_normal();
+  const fs::path root = context.root.lexically_normal();
+  auto within = [](const fs::path& inner, const fs::path& outer) {
+    auto rel = inner.lexically_relative(outer);
+    return !rel.empty() && *rel.begin() != "..";
+  };
+  if (within(target, root) || within(root, target)) {
+    throw Failure("The clone must lie beside the device, not inside it or around it.");
+  }
+  if (!looksEmpty(target)) {
+    throw Failure(target.string() + " is not empty; choose a new or empty folder.");
+  }
+  std::string error = copyDeviceTree(root, target);
+  if (!error.empty()) {
+    std::error_code ec;
+    fs::remove_all(target, ec);
+    throw Failure("Cannot clone the device to " + target.string() + ": " + error + ".");
+  }
+  std::cout << "Cloned the device at " << root.string() << " to " << target.string() << " ("
+            << kg::device::currentProfile().modelIdentifier << ", off)\n";
   return 0;
 }
 
@@ -340,13 +424,23 @@ int stateCommand(Context& context, const Args& args) {
 
 int logCommand(Context& context, const Args& args) {
   bool follow = args.has("--follow");
+  bool json = args.has("--json");
   requireMade(context);
   kg::device::UniqueFd in(kg::device::openRegularFile(kg::sim::kSystemLogPath));
   char buf[65536];
+  std::string partial;
   for (;;) {
     ssize_t n = in ? ::read(in.get(), buf, sizeof buf) : 0;
-    if (n > 0) {
+    if (n > 0 && !json) {
       std::cout.write(buf, n);
+      continue;
+    }
+    if (n > 0) {
+      partial.append(buf, static_cast<size_t>(n));
+      for (size_t end; (end = partial.find('\n')) != std::string::npos;) {
+        std::cout << logLineJson(partial.substr(0, end)) << "\n";
+        partial.erase(0, end + 1);
+      }
       continue;
     }
     std::cout.flush();

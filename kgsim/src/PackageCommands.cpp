@@ -80,13 +80,24 @@ int installAnyCommand(Context& context, const Args& args) {
   return installCommand(context, args);
 }
 
-int packagesCommand(Context& context, const Args&) {
+int packagesCommand(Context& context, const Args& args) {
   requireMade(context);
   pkg::PackageDatabase database;
   try {
     database = pkg::PackageDatabase::load(context.root);
   } catch (const pkg::PackageError& error) {
     throw Failure(std::string("The installed packages cannot be listed: ") + error.what() + ".");
+  }
+  if (args.has("--json")) {
+    kg::json::Value::Array list;
+    for (const auto& [name, package] : database.packages()) {
+      list.push_back(
+          kg::json::Value::Object{{"package", name},
+                                  {"version", package.status.get("Version").value_or("")},
+                                  {"name", package.status.get("Name").value_or("")}});
+    }
+    std::cout << kg::json::write(list, 1) << "\n";
+    return 0;
   }
   if (database.packages().empty()) {
     std::cout << "No packages are installed.\n";

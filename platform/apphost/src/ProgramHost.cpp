@@ -194,8 +194,15 @@ void registerToolkitVerbs(kg::control::ControlServer& server) {
       return why;
     });
   });
-  server.registerVerb("pasteboard", [](const Arguments&) {
-    auto text = UIPasteboard::generalPasteboard()->string();
+  server.registerVerb("pasteboard", [](const Arguments& a) {
+    auto pasteboard = UIPasteboard::generalPasteboard();
+    if (a.has("set")) {
+      if (!pasteboard->setString(a.text("TEXT"))) {
+        return failure("The pasteboard's file cannot be written.");
+      }
+      return ok();
+    }
+    auto text = pasteboard->string();
     if (!text) return failure("The pasteboard holds no text.");
     return ok(*text + "\n");
   });

@@ -217,8 +217,14 @@ TEST_F(ProgramsTest, OnScreenVerbsGoToWhatIsOnScreen) {
   EXPECT_NE(ok({"dump", "--text", "--target", "springboard"}).out.find("\"Test App\""),
             std::string::npos);
   EXPECT_NE(ok({"dump", "--text", "--target", kTestApp}).out.find("hi"), std::string::npos);
-  EXPECT_NE(device_.kgsim({"dump", "--target", "com.example.none"}).err.find("not running"),
+  EXPECT_NE(device_.kgsim({"dump", "--target", "com.example.none"})
+                .err.find("No program com.example.none is installed."),
             std::string::npos);
+
+  EXPECT_EQ(device_.kgsim({"quit", "com.example.none"}).err,
+            "kgsim: No program com.example.none is installed.\n");
+  ok({"pasteboard", "set", "copied by kgsim"});
+  EXPECT_EQ(ok({"pasteboard", "--target", kTestApp}).out, "copied by kgsim\n");
 
   // Notification Center opens over the program and takes the verbs.
   ok({"nc", "open"});

@@ -23,6 +23,14 @@
 namespace kg::springboard {
 namespace {
 
+// Whether the program is there at all tells a typo from a program not started.
+std::string notRunning(const std::string& identifier) {
+  if (!kg::device::installedApplication(identifier)) {
+    return "No program " + identifier + " is installed.";
+  }
+  return "The program " + identifier + " is not running.";
+}
+
 using kg::sim::Reply;
 
 // Real seconds a program has to come up, and to answer or end.
@@ -159,7 +167,7 @@ void Programs::setState(const std::string& identifier, const std::string& state)
 }
 
 Reply Programs::send(const std::string& identifier, const std::vector<std::string>& words) {
-  if (!find(identifier)) return {false, "The program " + identifier + " is not running.", ""};
+  if (!find(identifier)) return {false, notRunning(identifier), ""};
   auto path = kg::device::hostPath(kg::sim::controlSocketPath(identifier));
   int fd = path ? kg::sim::connectTo(*path) : -1;
   if (fd < 0) return {false, "The program " + identifier + " does not listen for kgsim.", ""};
@@ -244,7 +252,7 @@ bool Programs::home() {
 
 std::optional<std::string> Programs::quit(const std::string& identifier) {
   auto* r = find(identifier);
-  if (!r) return "The program " + identifier + " is not running.";
+  if (!r) return notRunning(identifier);
   int pid = r->pid;
   int pidFd = r->pidFd;
   // It writes its answer and ends; a program that does neither is killed.
