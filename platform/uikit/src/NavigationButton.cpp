@@ -71,7 +71,6 @@ void UINavigationButton::drawRect(kg::ui::DrawingContext& context, const CGRect&
   RGBA base = tint_;
   if (item_ && item_->style() == UIBarButtonItemStyleDone) base = {0.16, 0.36, 0.85, 1};
   if (isHighlighted()) base = kg::ui::shaded(base, 0.7);
-  const bool plainGlyph = item_ && item_->style() == UIBarButtonItemStylePlain;
   UIBezierPath shape;
   if (isBackButton()) {
     // Pointed on the left.
@@ -85,12 +84,11 @@ void UINavigationButton::drawRect(kg::ui::DrawingContext& context, const CGRect&
   } else {
     shape = UIBezierPath::bezierPathWithRoundedRect(CGRectInset(rect, 0.5, 0.5), 5);
   }
-  if (!plainGlyph) {
-    kg::ui::fillVerticalGradient(context, shape, rect, kg::ui::shaded(base, 1.15),
-                                 kg::ui::shaded(base, 0.8));
-    context.setStrokeColor(RGBA{0.1, 0.14, 0.22, 0.8});
-    context.strokePath(shape);
-  }
+  // A navigation bar draws even a plain item bordered.
+  kg::ui::fillVerticalGradient(context, shape, rect, kg::ui::shaded(base, 1.15),
+                               kg::ui::shaded(base, 0.8));
+  context.setStrokeColor(RGBA{0.1, 0.14, 0.22, 0.8});
+  context.strokePath(shape);
   const RGBA white{1, 1, 1, isEnabled() ? 1.0 : 0.5};
   if (item_ && item_->systemItem() == UIBarButtonSystemItemRefresh) {
     // A round arrow: three quarters of a ring ending in a head.

@@ -101,9 +101,21 @@ void UINavigationBar::drawRect(kg::ui::DrawingContext& context, const CGRect& re
   context.fillRect(CGRectMake(0, h - 1, w, 1));
   auto top = topItem();
   if (!top || top->titleView() || top->title().empty()) return;
-  // Centred on the bar when the title fits there between the buttons, else
-  // centred in the room between them; one too wide even there is set smaller,
-  // down to a floor, before its end gives way to an ellipsis.
+  // Centred on the bar, and moved only as far as it must to clear the
+  // buttons; one too wide for the room between them is set smaller, down to
+  // a floor, before its end gives way to an ellipsis.
+  const auto [left, right] = titleRoom();
+  auto style = kg::ui::panelTextStyle(titlePointSize(context, right - left), true, {1, 1, 1, 1},
+                                      {0, 0, 0, 0.5});
+  style.numberOfLines = 1;
+  style.lineBreakMode = UILineBreakModeTailTruncation;
+  // Two points over the measure, so that the text is not cut for rounding.
+  const double width = context.textWidth(top->title(), style) + 2;
+  context.drawText(top->title(), style, titleFrame(w, h, left, right, width));
+}
+
+std::pair<double, double> UINavigationBar::titleRoom() const {
+  const double w = bounds().size.width;
   double left = 10, right = w - 10;
   for (const auto& view : shown_) {
     const CGRect f = view->frame();
@@ -113,19 +125,25 @@ void UINavigationBar::drawRect(kg::ui::DrawingContext& context, const CGRect& re
       right = std::min(right, f.origin.x - 10);
     }
   }
+  return {left, std::max(left, right)};
+}
+
+double UINavigationBar::titlePointSize(kg::ui::DrawingContext& context, double room) const {
   constexpr double kSmallestTitle = 14;
-  auto style = kg::ui::panelTextStyle(20, true, {1, 1, 1, 1}, {0, 0, 0, 0.5});
+  auto style = kg::ui::panelTextStyle(20, true, {1, 1, 1, 1}, {});
   style.numberOfLines = 1;
-  style.lineBreakMode = UILineBreakModeTailTruncation;
-  const double room = std::max(0.0, right - left);
-  while (style.pointSize > kSmallestTitle && context.textWidth(top->title(), style) > room) {
+  const std::string title = topItem() ? topItem()->title() : "";
+  while (style.pointSize > kSmallestTitle && context.textWidth(title, style) > room) {
     style.pointSize -= 0.5;
   }
-  const double half = std::min(w / 2 - left, right - w / 2);
-  const bool centred = half * 2 >= context.textWidth(top->title(), style);
-  context.drawText(
-      top->title(), style,
-      centred ? CGRectMake(w / 2 - half, 0, half * 2, h) : CGRectMake(left, 0, room, h));
+  return style.pointSize;
+}
+
+CGRect UINavigationBar::titleFrame(double barWidth, double barHeight, double left, double right,
+                                   double textWidth) {
+  const double width = std::min(std::max(0.0, right - left), textWidth);
+  const double x = std::clamp(barWidth / 2 - width / 2, left, std::max(left, right - width));
+  return CGRectMake(x, 0, width, barHeight);
 }
 
 void UINavigationBar::dumpFields(kg::ui::DumpFields& fields) const {

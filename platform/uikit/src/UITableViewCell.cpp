@@ -53,6 +53,24 @@ UIBezierPath groupShape(const CGRect& r, double radius, bool roundTop, bool roun
   path.closePath();
   return path;
 }
+// The red button of a delete confirmation: above the row's content, which
+// it covers where that does not give way. Touches go through to the cell.
+class DeleteConfirmationButton : public UIView {
+ public:
+  const char* className() const override { return "UITableViewCellDeleteConfirmationControl"; }
+  std::string title;
+  bool drawsBackgroundColor() const override { return false; }
+  void drawRect(kg::ui::DrawingContext& context, const CGRect& rect) override {
+    const auto shape = UIBezierPath::bezierPathWithRoundedRect(CGRectInset(rect, 0.5, 0.5), 6);
+    kg::ui::fillVerticalGradient(context, shape, rect, {0.93, 0.35, 0.33, 1},
+                                 {0.74, 0.05, 0.05, 1});
+    context.setStrokeColor(kg::ui::RGBA{0.45, 0.05, 0.05, 1});
+    context.strokePath(shape);
+    auto style = kg::ui::panelTextStyle(14, true, {1, 1, 1, 1}, {0, 0, 0, 0.4});
+    style.numberOfLines = 1;
+    context.drawText(title, style, rect);
+  }
+};
 }  // namespace
 
 bool UITableViewCell::initWithFrame(const CGRect& frame) {
@@ -219,6 +237,7 @@ void UITableViewCell::layoutSubviews() {
   }
   if (backgroundView_) backgroundView_->setFrame(b);
   contentView_->setFrame(CGRectMake(left, 0, right - left, b.size.height));
+  placeDeleteButton();
 
   const double w = right - left, h = b.size.height;
   double x = 10;
@@ -260,6 +279,23 @@ void UITableViewCell::layoutSubviews() {
     default:
       textLabel_->setFrame(CGRectMake(x, 0, textWidth, h));
   }
+}
+
+void UITableViewCell::placeDeleteButton() {
+  const CGRect rect = deleteButtonRect();
+  if (rect.size.width <= 0) {
+    if (deleteButton_) deleteButton_->removeFromSuperview();
+    deleteButton_.reset();
+    return;
+  }
+  if (!deleteButton_) {
+    auto button = kg::initWithFrame<DeleteConfirmationButton>(rect);
+    button->setUserInteractionEnabled(false);
+    deleteButton_ = button;
+  }
+  static_cast<DeleteConfirmationButton&>(*deleteButton_).title = editingLook_.deleteTitle;
+  deleteButton_->setFrame(rect);
+  addSubview(deleteButton_);
 }
 
 void UITableViewCell::drawBackground(kg::ui::DrawingContext& context, const CGRect& rect) const {
@@ -391,15 +427,6 @@ void UITableViewCell::drawEditingControls(kg::ui::DrawingContext& context) const
     context.setFillColor(RGBA{0.6, 0.6, 0.6, 1});
     const double cx = g.origin.x + g.size.width / 2, cy = g.size.height / 2;
     for (int i = -1; i <= 1; ++i) context.fillRect(CGRectMake(cx - 9, cy + i * 5 - 1, 18, 2));
-  }
-  if (CGRect d = deleteButtonRect(); d.size.width > 0) {
-    const auto shape = UIBezierPath::bezierPathWithRoundedRect(d, 6);
-    kg::ui::fillVerticalGradient(context, shape, d, {0.93, 0.35, 0.33, 1}, {0.74, 0.05, 0.05, 1});
-    context.setStrokeColor(RGBA{0.45, 0.05, 0.05, 1});
-    context.strokePath(shape);
-    auto style = kg::ui::panelTextStyle(14, true, {1, 1, 1, 1}, {0, 0, 0, 0.4});
-    style.numberOfLines = 1;
-    context.drawText(editingLook_.deleteTitle, style, d);
   }
 }
 

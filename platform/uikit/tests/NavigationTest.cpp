@@ -141,4 +141,24 @@ TEST(NavigationBar, BackButtonTitleAndButtonsWork) {
   EXPECT_EQ(s.a->view()->frame().origin.y, 0);
 }
 
+TEST(NavigationBar, TheTitleIsCentredOnTheBarAndMovedOnlyToClearTheButtons) {
+  struct Case {
+    double left, right, textWidth;
+    CGRect frame;
+  };
+  for (const Case& c : std::vector<Case>{
+           // Room on both sides: centred on the bar, not in the room.
+           {70, 250, 100, CGRectMake(110, 0, 100, 44)},
+           {10, 250, 100, CGRectMake(110, 0, 100, 44)},
+           // A wide back button pushes it right only as far as it must.
+           {130, 300, 100, CGRectMake(130, 0, 100, 44)},
+           {10, 180, 100, CGRectMake(80, 0, 100, 44)},
+           // Wider than the room: the room.
+           {70, 250, 300, CGRectMake(70, 0, 180, 44)},
+       }) {
+    EXPECT_EQ(UINavigationBar::titleFrame(320, 44, c.left, c.right, c.textWidth), c.frame)
+        << c.left << " " << c.right << " " << c.textWidth;
+  }
+}
+
 }  // namespace

@@ -152,4 +152,46 @@ TEST(ScreenPicture, AlertWithTwoTextFieldsAndTheKeyboard) {
   writePicture(*window, "alert-fields-keyboard");
 }
 
+// A row asking to confirm its delete, under a bar with a plain "Edit" button
+// and a wide back button.
+struct Themes : UITableViewController {
+  Themes() { initWithStyle(UITableViewStyleGrouped); }
+  int numberOfRowsInSection(TableRef, int) override { return 2; }
+  std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(TableRef, const NSIndexPath& p) override {
+    auto cell = kg::initWith<UITableViewCell>(&UITableViewCell::initWithStyle,
+                                              UITableViewCellStyleSubtitle, std::string("Cell"));
+    cell->textLabel()->setText(p.row() == 0 ? "Frost with a long name that runs on" : "Default");
+    cell->detailTextLabel()->setText("by Ilse Example of Frost Themes");
+    return cell;
+  }
+  UITableViewCellEditingStyle editingStyleForRowAtIndexPath(TableRef, const NSIndexPath&) override {
+    return UITableViewCellEditingStyleDelete;
+  }
+};
+
+TEST(ScreenPicture, SwipedRowUnderAPlainEditButton) {
+  auto window = kg::test::makeWindow();
+  auto root = std::make_shared<Titled>("Kestrelgate Pro Settings");
+  auto navigation = kg::initWith<UINavigationController>(
+      &UINavigationController::initWithRootViewController, root);
+  window->setRootViewController(navigation);
+  auto themes = std::make_shared<Themes>();
+  themes->setTitle("Themes");
+  themes->navigationItem()->setRightBarButtonItem(
+      UIBarButtonItem::initWithTitle("Edit", UIBarButtonItemStylePlain));
+  navigation->pushViewController(themes, false);
+  window->layoutIfNeeded();
+  const CGPoint row = themes->tableView()->convertPointToView(
+      {60, CGRectGetMidY(
+               themes->tableView()->rectForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)))},
+      nullptr);
+  kg::ui::drag(*window, row, {row.x + 200, row.y}, 5);
+  window->layoutIfNeeded();
+  writePicture(*window, "swiped-row");
+  window->setFrame(CGRectMake(0, 0, 480, 320));
+  window->placeRootView();
+  window->layoutIfNeeded();
+  writePicture(*window, "swiped-row-landscape");
+}
+
 }  // namespace

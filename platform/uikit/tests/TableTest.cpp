@@ -210,6 +210,11 @@ TEST(TableEditing, SwipeToDeleteOnlyWhereTheDelegateGivesDelete) {
   kg::ui::drag(*screen.window, screen.at(0, 0, 60), screen.at(0, 0, 260), 5);
   ASSERT_TRUE(screen.cell(0, 0)->showingDeleteConfirmation());
   const CGRect button = screen.cell(0, 0)->deleteButtonRect();
+  // The red button lies above the content, which gives way to it.
+  screen.window->layoutIfNeeded();
+  const auto& top = screen.cell(0, 0)->subviews().back();
+  EXPECT_EQ(top->frame(), button);
+  EXPECT_LE(CGRectGetMaxX(screen.cell(0, 0)->contentView()->frame()), button.origin.x);
   screen.tap(
       screen.cell(0, 0)->convertPointToView({button.origin.x + 10, button.origin.y + 10}, nullptr));
   EXPECT_EQ(screen.rows->log, (Log{"delete 0.0"}));

@@ -7,6 +7,7 @@
 #include <UIKit/UIView.h>
 
 #include <functional>
+#include <utility>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,7 +77,16 @@ class UINavigationBar : public UIView {
   void dumpFields(kg::ui::DumpFields& fields) const override;
   std::optional<kg::ui::TextLine> dumpText() const override;
 
+  // Our own: where a title `textWidth` wide goes on a bar `barWidth` wide
+  // whose buttons leave the room from `left` to `right`: centred on the bar,
+  // moved only as far as it must to stay in the room, and no wider than it.
+  static CGRect titleFrame(double barWidth, double barHeight, double left, double right,
+                           double textWidth);
+
  private:
+  // The room the buttons leave, from left to right.
+  std::pair<double, double> titleRoom() const;
+  double titlePointSize(kg::ui::DrawingContext& context, double room) const;
   std::vector<std::shared_ptr<UINavigationItem>> items_;
   UIBarStyle barStyle_ = UIBarStyleDefault;
   std::shared_ptr<UIColor> tintColor_;

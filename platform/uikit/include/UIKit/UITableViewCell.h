@@ -3,7 +3,8 @@
 // accessory (a glyph or a view) on the right. While the table edits, the
 // round insert or delete control stands on the left (pushing the content to
 // the right when the row indents), the reorder grip on the right, and a
-// delete confirmation shows the red button in place of the accessory.
+// delete confirmation shows the red button in place of the accessory, on
+// top of the content, which it shortens.
 //
 // Styles: default (bold text on the left), value 1 (text on the left, blue
 // detail on the right), value 2 (small blue text on the left of a detail),
@@ -115,6 +116,7 @@ class UITableViewCell : public UIView {
  private:
   UITableViewCellAccessoryType shownAccessoryType() const;
   bool showsAccessoryView() const;
+  void placeDeleteButton();
   void drawBackground(kg::ui::DrawingContext& context, const CGRect& rect) const;
   void drawAccessory(kg::ui::DrawingContext& context) const;
   void drawEditingControls(kg::ui::DrawingContext& context) const;
@@ -129,6 +131,7 @@ class UITableViewCell : public UIView {
   UITableViewCellAccessoryType editingAccessoryType_ = UITableViewCellAccessoryNone;
   std::shared_ptr<UIView> accessoryView_;
   std::shared_ptr<UIView> backgroundView_;
+  std::shared_ptr<UIView> deleteButton_;
   UITableViewCellSelectionStyle selectionStyle_ = UITableViewCellSelectionStyleBlue;
   bool showsReorderControl_ = false;
   bool selected_ = false;
