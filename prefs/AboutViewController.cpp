@@ -20,8 +20,27 @@
 namespace {
 
 constexpr int kContactAlertTag = 0;
-constexpr double kButtonsHeight = 64;
+// Where the rows of a phone's list begin.
+constexpr double kButtonSide = 10;
 constexpr double kResultSheetSeconds = 1.5;
+
+// Lines its buttons up with the list's rows, evenly spaced, at any width.
+class AboutButtonsView : public UIView {
+ public:
+  void layoutSubviews() override {
+    double side = kButtonSide;
+    if (auto table = std::dynamic_pointer_cast<UITableView>(superview())) {
+      const CGRect row = table->rectForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0));
+      if (row.size.width > 0) side = row.origin.x;
+    }
+    const auto frames = kg::prefs::aboutButtonFrames(bounds().size.width, side,
+                                                     static_cast<int>(subviews().size()));
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+      const auto& f = frames[i];
+      subviews()[i]->setFrame(CGRectMake(f.x, f.y, f.width, f.height));
+    }
+  }
+};
 
 }  // namespace
 
@@ -33,7 +52,8 @@ void AboutViewController::loadView() {
   tblMore->setDelegate(std::static_pointer_cast<UITableViewDelegate>(self));
 
   // The buttons under the list.
-  auto buttons = kg::initWithFrame<UIView>(CGRectMake(0, 0, 320, kButtonsHeight));
+  auto buttons =
+      kg::initWithFrame<AboutButtonsView>(CGRectMake(0, 0, 320, kg::prefs::aboutButtonsHeight()));
   struct Button {
     const char* title;
     void (AboutViewController::*action)();
@@ -41,14 +61,11 @@ void AboutViewController::loadView() {
   const Button shown[] = {{"Donate", &AboutViewController::touchDonate},
                           {"Contact", &AboutViewController::showPicker},
                           {"Support", &AboutViewController::emailSupport}};
-  double x = 10;
   for (const Button& b : shown) {
     auto button = UIButton::buttonWithType(UIButtonTypeRoundedRect);
-    button->setFrame(CGRectMake(x, 10, 93, 40));
     button->setTitle(NSLocalizedString(b.title), UIControlStateNormal);
     button->addTarget(self, b.action, UIControlEventTouchUpInside);
     buttons->addSubview(button);
-    x += 100;
   }
   tblMore->setTableFooterView(buttons);
   setView(tblMore);

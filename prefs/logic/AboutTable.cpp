@@ -1,5 +1,7 @@
 #include "logic/AboutTable.h"
 
+#include <algorithm>
+
 namespace kg::prefs {
 
 std::vector<AboutRow> aboutRows(const ProgramLinks& links) {
@@ -15,6 +17,25 @@ std::vector<AboutRow> aboutRows(const ProgramLinks& links) {
 
 std::string aboutFooter(const std::string& version, const ProgramLinks& links) {
   return "Kestrelgate Pro v" + version + " \n" + links.rightsNotice + "\n" + links.makerWebAddress;
+}
+
+namespace {
+constexpr double kButtonHeight = 40;
+constexpr double kMargin = 10;
+}  // namespace
+
+std::vector<AboutButtonFrame> aboutButtonFrames(double width, double side, int count) {
+  std::vector<AboutButtonFrame> frames;
+  if (count <= 0) return frames;
+  const double each = std::max(0.0, (width - 2 * side - kMargin * (count - 1)) / count);
+  for (int i = 0; i < count; ++i) {
+    frames.push_back({side + i * (each + kMargin), kMargin, each, kButtonHeight});
+  }
+  return frames;
+}
+
+double aboutButtonsHeight() {
+  return kButtonHeight + 2 * kMargin;
 }
 
 }  // namespace kg::prefs

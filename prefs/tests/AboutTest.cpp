@@ -6,6 +6,7 @@
 
 namespace {
 
+using kg::prefs::testing::Json;
 using kg::prefs::testing::kPrefsApp;
 using kg::prefs::testing::PrefsOnDevice;
 
@@ -49,6 +50,44 @@ TEST_F(AboutTest, ContactSaysWhereToWrite) {
   tapText("Okay");
   EXPECT_FALSE(visibleAlert(dump()));
   EXPECT_NE(screenText().find("cell \"Announcements\""), std::string::npos);
+}
+
+TEST_F(AboutTest, TheButtonsFitEachScreenWithEvenMarginsInBothOrientations) {
+  for (const char* model : {"iPhone3,1", "iPad2,1"}) {
+    boot(model);
+    openAbout();
+    for (const char* orientation : {"1", "3", "1"}) {
+      run({"rotate", orientation});
+      Json tree = dump();
+      auto table = viewsOfClass(tree, "UITableView");
+      ASSERT_EQ(table.size(), 1u);
+      std::vector<kg::testing::DumpedView> buttons;
+      for (const char* title : {"Donate", "Contact", "Support"}) {
+        auto found = views(tree, [&](const Json& v) { return v.text("title") == title; });
+        ASSERT_EQ(found.size(), 1u) << title;
+        buttons.push_back(found[0]);
+      }
+      const std::string where = std::string(model) + " turned " + orientation;
+      // In line with the rows, the gaps alike.
+      auto cells = viewsOfClass(tree, "UITableViewCell");
+      ASSERT_FALSE(cells.empty());
+      const double left = buttons[0].x - table[0].x;
+      const double right = table[0].x + table[0].width() - (buttons[2].x + buttons[2].width());
+      EXPECT_EQ(left, cells[0].x - table[0].x) << where;
+      EXPECT_EQ(left, right) << where;
+      const double gap = buttons[1].x - (buttons[0].x + buttons[0].width());
+      EXPECT_GT(gap, 0) << where;
+      EXPECT_NEAR(buttons[2].x - (buttons[1].x + buttons[1].width()), gap, 0.01) << where;
+      // Within the list's content, so that scrolling reaches them.
+      const auto content = table[0].json->numbers("contentSize");
+      const double bottom = buttons[0].y + buttons[0].height() - table[0].y +
+                            table[0].json->numbers("boundsOrigin").at(1);
+      EXPECT_LE(bottom + gap, content.at(1) + 0.5) << where;
+      if (std::string(orientation) == "1") {
+        EXPECT_LE(buttons[0].y + buttons[0].height(), table[0].y + table[0].height()) << where;
+      }
+    }
+  }
 }
 
 }  // namespace

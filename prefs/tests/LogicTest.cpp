@@ -300,4 +300,17 @@ TEST(SupportMailTest, BodyAddressAndResults) {
                                                "message not sent", "message not sent"}));
 }
 
+TEST(AboutTableTest, ButtonsShareTheBandWithEvenMargins) {
+  using kg::prefs::AboutButtonFrame;
+  EXPECT_EQ(kg::prefs::aboutButtonFrames(320, 10, 3),
+            (std::vector<AboutButtonFrame>{{10, 10, 280 / 3.0, 40},
+                                           {20 + 280 / 3.0, 10, 280 / 3.0, 40},
+                                           {30 + 560 / 3.0, 10, 280 / 3.0, 40}}));
+  EXPECT_EQ(kg::prefs::aboutButtonsHeight(), 60);
+  // A tablet's rows stand 45 points in; the gaps stay 10.
+  EXPECT_EQ(kg::prefs::aboutButtonFrames(768, 45, 3)[2],
+            (AboutButtonFrame{45 + 2 * (658 / 3.0 + 10), 10, 658 / 3.0, 40}));
+  EXPECT_TRUE(kg::prefs::aboutButtonFrames(320, 10, 0).empty());
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include <KGUIKit/DrawingContext.h>
 #include <KGUIKit/Dump.h>
+#include <UIKit/UIDevice.h>
 #include <UIKit/UITableView.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include "NavigationButton.h"
 
 namespace {
+// The space above a grouped table's first section and below each.
 constexpr double kGroupInset = 10;
 constexpr double kSwipeDistance = 20;
 const kg::ui::RGBA kGroupTitle{0.3, 0.34, 0.42, 1};
@@ -95,6 +97,13 @@ double UITableView::contentWidth() const {
   return bounds().size.width;
 }
 
+// A tablet's wide grouped tables stand farther in from the sides.
+double UITableView::groupMargin() const {
+  if (style_ != UITableViewStyleGrouped) return 0;
+  const bool pad = UIDevice::currentDevice()->userInterfaceIdiom() == UIUserInterfaceIdiomPad;
+  return pad && contentWidth() >= 400 ? 45 : 10;
+}
+
 double UITableView::defaultHeaderHeight(const std::string& title, bool first) const {
   if (style_ == UITableViewStylePlain) return title.empty() ? 0 : 22;
   return (first ? kGroupInset : 0) + (title.empty() ? 0 : 36);
@@ -103,14 +112,14 @@ double UITableView::defaultHeaderHeight(const std::string& title, bool first) co
 double UITableView::defaultFooterHeight(const std::string& title) const {
   if (style_ == UITableViewStylePlain) return title.empty() ? 0 : 22;
   if (title.empty()) return kGroupInset;
-  const double room = std::max(40.0, contentWidth() - 40);
+  const double room = std::max(40.0, contentWidth() - 2 * groupMargin() - 20);
   // Each line the title breaks itself wraps on its own.
   double lines = 0;
   size_t start = 0;
   while (start <= title.size()) {
     size_t end = std::min(title.find('\n', start), title.size());
     std::string line = title.substr(start, end - start);
-    lines += std::max(1.0, std::ceil(kg::ui::estimatedTextWidth(line, 15) * 0.85 / room));
+    lines += std::max(1.0, std::ceil(kg::ui::estimatedTextWidth(line, 15) * 0.8 / room));
     start = end + 1;
   }
   return lines * 19 + 18;
@@ -194,7 +203,7 @@ int UITableView::numberOfRowsInSection(int section) const {
 CGRect UITableView::rectForRowAtIndexPath(const NSIndexPath& path) const {
   if (!valid(path)) return CGRectZero;
   const auto& section = sections_[path.section()];
-  const double inset = style_ == UITableViewStyleGrouped ? kGroupInset : 0;
+  const double inset = groupMargin();
   return CGRectMake(inset, section.rowTops[path.row()], contentWidth() - 2 * inset,
                     section.rowHeights[path.row()]);
 }
@@ -622,8 +631,9 @@ void UITableView::drawRect(kg::ui::DrawingContext& context, const CGRect& rect) 
     const double headerTop = section.top + section.headerHeight;
     if (!section.header.empty() && !section.headerView) {
       if (style_ == UITableViewStyleGrouped) {
-        context.drawText(section.header, titleStyle(17, true, UITextAlignmentLeft, 1),
-                         CGRectMake(19, headerTop - 32, w - 38, 26));
+        context.drawText(
+            section.header, titleStyle(17, true, UITextAlignmentLeft, 1),
+            CGRectMake(groupMargin() + 9, headerTop - 32, w - 2 * groupMargin() - 18, 26));
       } else {
         const auto bar = CGRectMake(0, section.top, w, section.headerHeight);
         kg::ui::fillVerticalGradient(context, UIBezierPath::bezierPathWithRect(bar), bar,
@@ -638,7 +648,8 @@ void UITableView::drawRect(kg::ui::DrawingContext& context, const CGRect& rect) 
       const double footerTop = section.rowsBottom();
       if (style_ == UITableViewStyleGrouped) {
         context.drawText(section.footer, titleStyle(15, false, UITextAlignmentCenter, 0),
-                         CGRectMake(20, footerTop + 6, w - 40, section.footerHeight - 14));
+                         CGRectMake(groupMargin() + 10, footerTop + 6, w - 2 * groupMargin() - 20,
+                                    section.footerHeight - 14));
       } else {
         auto style = kg::ui::panelTextStyle(15, false, {0.3, 0.3, 0.3, 1}, {});
         context.drawText(section.footer, style, CGRectMake(12, footerTop, w - 24, 22));

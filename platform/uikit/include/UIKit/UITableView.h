@@ -221,6 +221,7 @@ class UITableView : public UIScrollView {
   double defaultHeaderHeight(const std::string& title, bool first) const;
   double defaultFooterHeight(const std::string& title) const;
   double contentWidth() const;
+  double groupMargin() const;
 
   // Touches that reach a cell.
   void cellTouchBegan(UITableViewCell& cell, const CGPoint& point);
