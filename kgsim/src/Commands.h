@@ -50,6 +50,7 @@ int deviceCommand(Context& context, const kg::control::Verb& verb, const Args& a
 int radioCommand(Context& context, const Args& args);
 int locationCommand(Context& context, const Args& args);
 int tiltCommand(Context& context, const Args& args);
+int statusBarCommand(Context& context, const Args& args);
 // What `state` shows of the device's identity, live measurements, pending
 // radio changes, location and tilt: members of its JSON object, or lines of text.
 void addDeviceFields(kg::json::Value& json, const kg::device::Profile& profile,

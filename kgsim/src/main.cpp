@@ -33,6 +33,7 @@ const std::map<std::string, Handler, std::less<>>& ownVerbs() {
       {"radio", kgsim::radioCommand},
       {"location", kgsim::locationCommand},
       {"tilt", kgsim::tiltCommand},
+      {"status-bar", kgsim::statusBarCommand},
       {"window", kgsim::openWindowCommand},
   };
   return verbs;

@@ -126,7 +126,11 @@ TEST(WidgetEndToEnd, DisabledWidgetTakesNoRow) {
   d.enable({"TestPageA"});
   d.boot();
   d.run({"nc", "open"});
-  EXPECT_TRUE(d.dump().array("subviews").empty()) << "no view and height 0";
+  // No view and height 0: the window holds only the grabber and the status bar.
+  const Json window = d.dump();
+  const auto& shown = window.array("subviews");
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].text("class"), "UIImageView");
 }
 
 TEST(WidgetEndToEnd, PagesArePlacedByTheirNumbersAndRebuiltAtEachOpening) {

@@ -2,9 +2,11 @@
 #include <KGAppHost/StatusBar.h>
 #include <KGDevice/Profile.h>
 #include <KGDevice/State.h>
+#include <KGDevice/StatusBarOverrides.h>
 #include <KGRuntime/Clock.h>
 #include <KGTesting/LoopbackServer.h>
 #include <KGTesting/TemporaryDevice.h>
+#include <KGUIKit/Dump.h>
 #include <UIKit/UIActivityIndicatorView.h>
 #include <UIKit/UIApplication.h>
 #include <UIKit/UILabel.h>
@@ -20,14 +22,6 @@
 
 namespace {
 
-std::vector<std::string> texts(const UIView& bar) {
-  std::vector<std::string> out;
-  for (const auto& view : bar.subviews()) {
-    if (auto label = std::dynamic_pointer_cast<UILabel>(view)) out.push_back(label->text());
-  }
-  return out;
-}
-
 bool spinnerShown(UIWindow& window) {
   auto bar = kg::app::showStatusBar(window);
   bool shown = false;
@@ -40,27 +34,72 @@ bool spinnerShown(UIWindow& window) {
   return shown;
 }
 
-TEST(StatusBar, CarrierOrNoServiceAndTheBattery) {
+// What a fresh bar shows, one thing a line.
+std::string shown() {
+  auto window = kg::initWithFrame<UIWindow>(CGRectMake(0, 0, 320, 480));
+  auto bar = kg::app::makeStatusBar(320, false);
+  EXPECT_EQ(bar->frame().size.height, kg::app::kStatusBarHeight);
+  window->addSubview(bar);
+  return kg::ui::dumpText(*window);
+}
+
+TEST(StatusBar, FollowsTheModelTheRadiosAndTheLock) {
   kg::testing::TemporaryDevice device;
   struct Case {
     const char* model;
-    bool airplane;
-    const char* carrier;
+    bool airplane, wifi, bluetooth, locked;
+    std::vector<const char*> shows, hides;
   };
-  for (const Case& c : std::vector<Case>{{"iPhone3,1", false, "Kestrel Mobile"},
-                                         {"iPhone3,1", true, "No Service"},
-                                         {"iPod4,1", false, "No Service"}}) {
+  const std::vector<Case> cases = {
+      {"iPhone3,1",
+       false,
+       true,
+       false,
+       false,
+       {"glyph signal", "label \"Kestrel Mobile\"", "glyph wifi", "label \"9:41 AM\"",
+        "label \"80%\"", "glyph battery 80%"},
+       {"glyph airplane", "glyph bluetooth", "glyph lock"}},
+      {"iPhone3,1",
+       true,
+       false,
+       true,
+       false,
+       {"glyph airplane", "glyph bluetooth"},
+       {"glyph signal", "Kestrel Mobile", "glyph wifi"}},
+      {"iPhone3,1", false, false, false, true, {"glyph lock"}, {"9:41 AM"}},
+      {"iPod4,1", false, true, false, false, {"label \"iPod\"", "glyph wifi"}, {"glyph signal"}},
+  };
+  for (const Case& c : cases) {
     ASSERT_TRUE(kg::device::writeProfile(*kg::device::presetProfile(c.model)));
     kg::device::updateState([&](kg::device::State& s) {
       s.airplaneMode = c.airplane;
+      s.wifiEnabled = c.wifi;
+      s.bluetoothPowered = c.bluetooth;
+      s.locked = c.locked;
       s.batteryLevel = 0.804;
     });
-    EXPECT_EQ(kg::app::statusBarCarrier(), c.carrier) << c.model;
+    ASSERT_TRUE(kg::device::writeStatusBarOverrides({"9:41 AM", std::nullopt, std::nullopt}));
+    const std::string text = shown();
+    for (const char* s : c.shows)
+      EXPECT_NE(text.find(s), std::string::npos) << s << " in\n" << text;
+    for (const char* s : c.hides)
+      EXPECT_EQ(text.find(s), std::string::npos) << s << " in\n" << text;
   }
-  EXPECT_EQ(kg::app::statusBarBattery(), "80 %");
-  auto bar = kg::app::makeStatusBar(320, false);
-  EXPECT_EQ(bar->frame().size.height, kg::app::kStatusBarHeight);
-  EXPECT_EQ(texts(*bar).front(), "No Service");
+}
+
+TEST(StatusBar, OverridesReplaceTheTimeBatteryAndCarrierUntilCleared) {
+  kg::testing::TemporaryDevice device;
+  ASSERT_TRUE(kg::device::writeProfile(*kg::device::presetProfile("iPhone3,1")));
+  kg::device::updateState([](kg::device::State& s) { s.batteryLevel = 0.5; });
+  ASSERT_TRUE(kg::device::writeStatusBarOverrides({"12:00 PM", 100, "Carrier"}));
+  EXPECT_EQ(kg::app::statusBarTime(), "12:00 PM");
+  EXPECT_EQ(kg::app::statusBarBattery(), "100%");
+  EXPECT_EQ(kg::app::statusBarCarrier(), "Carrier");
+  kg::device::updateState([](kg::device::State& s) { s.airplaneMode = true; });
+  EXPECT_EQ(kg::app::statusBarCarrier(), "");
+  ASSERT_TRUE(kg::device::clearStatusBarOverrides());
+  ASSERT_TRUE(kg::device::clearStatusBarOverrides());  // nothing left to clear is no failure
+  EXPECT_EQ(kg::app::statusBarBattery(), "50%");
 }
 
 std::string hourAndMinute(std::time_t t) {

@@ -6,5 +6,6 @@
 int main(int argc, char** argv) {
   return kg::art::runGenerator(argc, argv, [](const kg::art::GeneratorRun& run) {
     kg::art::writeWidgetBackgrounds(run.payloadRoot);
+    kg::art::writeSpringBoardArt(run.payloadRoot);
   });
 }

@@ -2,27 +2,56 @@
 
 #include <KGAppHost/StatusBar.h>
 #include <KGDevice/Applications.h>
+#include <KGUIKit/DrawingContext.h>
 #include <UIKit/UIButton.h>
 #include <UIKit/UIColor.h>
+#include <UIKit/UIDevice.h>
 #include <UIKit/UIFont.h>
 #include <UIKit/UIImage.h>
 #include <UIKit/UILabel.h>
 #include <UIKit/UIScreen.h>
 
+#include <algorithm>
+#include <cmath>
+
+#include "HomeLayout.h"
+#include "Wallpaper.h"
+
 namespace kg::springboard {
 namespace {
 
-constexpr int kColumns = 4;
-constexpr double kIconSize = 57;
-constexpr double kCellWidth = 76;
-constexpr double kCellHeight = 88;
-constexpr double kGridTop = kg::app::kStatusBarHeight + 14;
+// The glass shelf the dock's icons stand on.
+class DockShelf : public UIView {
+ public:
+  const char* className() const override { return "DockShelf"; }
+  void drawRect(kg::ui::DrawingContext& c, const CGRect& rect) override {
+    const double w = rect.size.width, h = rect.size.height;
+    // Its top face, seen from above, narrowing to the back.
+    UIBezierPath top;
+    top.moveToPoint({w * 0.04, h * 0.3});
+    top.addLineToPoint({w * 0.96, h * 0.3});
+    top.addLineToPoint({w, h * 0.78});
+    top.addLineToPoint({0, h * 0.78});
+    top.closePath();
+    c.fillPathWithLinearGradient(top, {0, h * 0.3}, {0, h * 0.78}, {0.85, 0.88, 0.92, 0.35},
+                                 {0.95, 0.97, 1, 0.6});
+    c.setFillColor(kg::ui::RGBA{1, 1, 1, 0.8});
+    c.fillRect(CGRectMake(0, h * 0.78, w, 1));
+    c.fillPathWithLinearGradient(
+        UIBezierPath::bezierPathWithRect(CGRectMake(0, h * 0.78 + 1, w, h * 0.22 - 1)),
+        {0, h * 0.78}, {0, h}, {0.5, 0.52, 0.56, 0.7}, {0.2, 0.21, 0.24, 0.8});
+  }
+};
+
+bool isPad() {
+  return UIDevice::currentDevice()->userInterfaceIdiom() == UIUserInterfaceIdiomPad;
+}
 
 }  // namespace
 
 bool HomeScreen::init() {
   window_ = kg::initWithFrame<UIWindow>(UIScreen::mainScreen()->bounds());
-  window_->setBackgroundColor(UIColor::colorWithRed(0.09, 0.14, 0.22, 1));
+  window_->setBackgroundColor(UIColor::blackColor());
   return true;
 }
 
@@ -30,33 +59,84 @@ void HomeScreen::refresh() {
   auto old = window_->subviews();  // a copy: removing changes the window's list
   for (const auto& view : old) view->removeFromSuperview();
   identifiers_.clear();
-  double width = window_->frame().size.width;
-  double margin = (width - kColumns * kCellWidth) / 2;
+  const CGSize size = window_->frame().size;
+  const HomeGrid grid = homeGrid(isPad(), size);
+  window_->addSubview(makeWallpaperView(size));
+
   auto apps = kg::device::installedApplications();
-  for (size_t i = 0; i < apps.size(); ++i) {
-    double x = margin + static_cast<double>(i % kColumns) * kCellWidth;
-    double y = kGridTop + static_cast<double>(i / kColumns) * kCellHeight;
+  std::vector<std::string> installed;
+  for (const auto& app : apps) installed.push_back(app.identifier);
+  const auto dock = dockIdentifiers(installed);
+  std::vector<kg::device::Application> onPages, inDock;
+  for (const auto& app : apps) {
+    bool docked = std::find(dock.begin(), dock.end(), app.identifier) != dock.end();
+    (docked ? inDock : onPages).push_back(app);
+  }
+  std::sort(inDock.begin(), inDock.end(), [&](const auto& a, const auto& b) {
+    return std::find(dock.begin(), dock.end(), a.identifier) <
+           std::find(dock.begin(), dock.end(), b.identifier);
+  });
+
+  const int pages = pageCount(grid, static_cast<int>(onPages.size()));
+  const int shownPage = pages_ ? std::min(dots_->currentPage(), pages - 1) : 0;
+  pages_ = kg::initWithFrame<UIScrollView>(
+      CGRectMake(0, 0, size.width, size.height - grid.dockHeight - 20));
+  pages_->setPagingEnabled(true);
+  pages_->setShowsHorizontalScrollIndicator(false);
+  pages_->setContentSize({size.width * pages, pages_->frame().size.height});
+  pages_->setDelegate(sharedAs<HomeScreen>());
+  window_->addSubview(pages_);
+
+  auto place = [&](UIView& parent, const kg::device::Application& app, CGRect frame) {
     auto icon = UIButton::buttonWithType(UIButtonTypeCustom);
-    icon->setFrame(CGRectMake(x + (kCellWidth - kIconSize) / 2, y, kIconSize, kIconSize));
-    if (auto image = UIImage::imageWithContentsOfFile(apps[i].iconPath)) {
+    icon->setFrame(frame);
+    if (auto image = UIImage::imageWithContentsOfFile(app.iconPath)) {
       icon->setImage(image, UIControlStateNormal);
     } else {
       icon->setBackgroundColor(UIColor::colorWithWhite(0.75, 1));
     }
-    icon->layer()->setCornerRadius(10);
+    icon->layer()->setCornerRadius(grid.iconSize * 0.18);
     icon->setClipsToBounds(true);
-    icon->setTag(static_cast<int>(i));
+    icon->setTag(static_cast<int>(identifiers_.size()));
     icon->addTarget(sharedAs<HomeScreen>(), &HomeScreen::iconTapped, UIControlEventTouchUpInside);
-    window_->addSubview(icon);
-    auto name = kg::initWithFrame<UILabel>(CGRectMake(x, y + kIconSize + 3, kCellWidth, 14));
-    name->setText(apps[i].displayName);
-    name->setFont(UIFont::boldSystemFontOfSize(11));
+    parent.addSubview(icon);
+    const double labelWidth = std::max(grid.cell.width, grid.iconSize + 16);
+    auto name = kg::initWithFrame<UILabel>(
+        CGRectMake(std::round(frame.origin.x + (frame.size.width - labelWidth) / 2),
+                   CGRectGetMaxY(frame) + 2, labelWidth, grid.labelSize + 4));
+    name->setText(app.displayName);
+    name->setFont(UIFont::boldSystemFontOfSize(grid.labelSize));
     name->setTextColor(UIColor::whiteColor());
+    name->setShadowColor(UIColor::colorWithWhite(0, 0.9));
+    name->setShadowOffset({0, 1});
     name->setBackgroundColor(UIColor::clearColor());
     name->setTextAlignment(UITextAlignmentCenter);
     name->setUserInteractionEnabled(false);
-    window_->addSubview(name);
-    identifiers_.push_back(apps[i].identifier);
+    parent.addSubview(name);
+    identifiers_.push_back(app.identifier);
+  };
+  for (size_t i = 0; i < onPages.size(); ++i) {
+    CGRect frame = iconFrame(grid, static_cast<int>(i));
+    frame.origin.x += size.width * static_cast<double>(static_cast<int>(i) / grid.perPage());
+    place(*pages_, onPages[i], frame);
+  }
+  pages_->setContentOffset({size.width * shownPage, 0});
+
+  dots_ = kg::initWithFrame<UIPageControl>(CGRectMake(0, grid.dotsY - 10, size.width, 20));
+  dots_->setNumberOfPages(pages);
+  dots_->setCurrentPage(shownPage);
+  dots_->setHidesForSinglePage(true);
+  dots_->setUserInteractionEnabled(false);
+  window_->addSubview(dots_);
+
+  auto shelf = kg::initWithFrame<DockShelf>(
+      CGRectMake(0, size.height - grid.dockHeight, size.width, grid.dockHeight));
+  shelf->setBackgroundColor(UIColor::clearColor());
+  shelf->setUserInteractionEnabled(false);
+  window_->addSubview(shelf);
+  const int docked = static_cast<int>(inDock.size());
+  for (int i = 0; i < docked; ++i) {
+    place(*window_, inDock[static_cast<size_t>(i)], dockIconFrame(grid, size, i, docked));
   }
   refreshStatusBar();
   window_->layoutIfNeeded();
@@ -64,7 +144,7 @@ void HomeScreen::refresh() {
 
 void HomeScreen::refreshStatusBar() {
   if (statusBar_) statusBar_->removeFromSuperview();
-  statusBar_ = kg::app::makeStatusBar(window_->frame().size.width, false);
+  statusBar_ = kg::app::makeStatusBar(window_->frame().size.width, false, true);
   window_->addSubview(statusBar_);
 }
 
@@ -72,6 +152,13 @@ void HomeScreen::iconTapped(const id& sender) {
   auto icon = std::dynamic_pointer_cast<UIView>(sender);
   if (!icon || icon->tag() < 0 || static_cast<size_t>(icon->tag()) >= identifiers_.size()) return;
   if (launch_) launch_(identifiers_[static_cast<size_t>(icon->tag())]);
+}
+
+void HomeScreen::scrollViewDidScroll(const std::shared_ptr<UIScrollView>& scrollView) {
+  const double width = scrollView->frame().size.width;
+  if (width > 0 && dots_) {
+    dots_->setCurrentPage(static_cast<int>(std::lround(scrollView->contentOffset().x / width)));
+  }
 }
 
 }  // namespace kg::springboard

@@ -1,8 +1,11 @@
 #pragma once
-// SpringBoard's own window: the status bar over a grid of the installed
-// programs' icons with their display names, four to a row. A tap on an icon
-// launches its program.
+// SpringBoard's own window: the wallpaper under the status bar, pages of the
+// installed programs' icons with their display names in the model's grid,
+// the page dots when there is more than one page, and the dock with the
+// phone's own programs. A tap on an icon launches its program.
 #include <Foundation/NSObject.h>
+#include <UIKit/UIPageControl.h>
+#include <UIKit/UIScrollView.h>
 #include <UIKit/UIWindow.h>
 
 #include <functional>
@@ -12,7 +15,7 @@
 
 namespace kg::springboard {
 
-class HomeScreen : public NSObject {
+class HomeScreen : public NSObject, public UIScrollViewDelegate {
  public:
   bool init() override;
   // What a tap on an icon calls with the program's bundle identifier.
@@ -25,9 +28,12 @@ class HomeScreen : public NSObject {
   const std::shared_ptr<UIWindow>& window() const { return window_; }
 
   void iconTapped(const id& sender);
+  void scrollViewDidScroll(const std::shared_ptr<UIScrollView>& scrollView) override;
 
  private:
   std::shared_ptr<UIWindow> window_;
+  std::shared_ptr<UIScrollView> pages_;
+  std::shared_ptr<UIPageControl> dots_;
   std::shared_ptr<UIView> statusBar_;
   std::vector<std::string> identifiers_;  // by icon tag
   std::function<void(const std::string&)> launch_;

@@ -33,8 +33,7 @@ class UIController : public SBUIController {
  public:
   void lockFromSource(int source) override {
     NSLog("Locking the device (source %d)", source);
-    if (hooks.closeNotificationCenter) hooks.closeNotificationCenter();
-    kg::device::updateState([](kg::device::State& s) { s.locked = true; });
+    if (hooks.lock) hooks.lock();
   }
   void activateApplicationFromSwitcher(const std::shared_ptr<SBApplication>& application) override {
     if (!application) return;

@@ -9,8 +9,10 @@
 namespace kg::springboard {
 
 struct SpringBoardHooks {
-  // Locking and bringing an application to the front close Notification Center.
+  // Bringing an application to the front closes Notification Center.
   std::function<void()> closeNotificationCenter;
+  // Locks the device and shows the lock screen (lockFromSource:).
+  std::function<void()> lock;
   // Brings a program to the front (activateApplicationFromSwitcher:).
   std::function<void(const std::string& identifier)> activateApplication;
 };

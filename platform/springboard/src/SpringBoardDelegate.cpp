@@ -6,6 +6,7 @@
 #include <KGAppHost/ProgramHost.h>
 #include <KGDevice/State.h>
 #include <KGRuntime/Clock.h>
+#include <UIKit/UIDevice.h>
 
 #include "Lifecycle.h"
 #include "SpringBoardClasses.h"
@@ -22,6 +23,8 @@ bool SpringBoardDelegate::application(UIApplication&, const plist::Dictionary&) 
   home_->setLaunch([this](const std::string& identifier) { launch(identifier); });
   home_->refresh();
   home_->window()->makeKeyAndVisible();
+  lockScreen_ = kg::plainInit<LockScreen>();
+  lockScreen_->setUnlock([this] { unlock(); });
   programs_->setFrontmostChanged([this] {
     if (programs_->frontmost().empty()) home_->refresh();
   });
@@ -30,7 +33,7 @@ bool SpringBoardDelegate::application(UIApplication&, const plist::Dictionary&) 
   kg::ui::setURLOpener([this](const std::string&, std::shared_ptr<NSURL> url) {
     kg::performAfterDelay(0, [this, address = url->absoluteString()] { openURL(address); });
   });
-  registerSpringBoardClasses({[this] { closeNotificationCenter(); },
+  registerSpringBoardClasses({[this] { closeNotificationCenter(); }, [this] { lock(); },
                               [this](const std::string& identifier) { launch(identifier); }});
 
   // On the virtual clock the radios follow the clock kgsim advances here.
@@ -38,6 +41,9 @@ bool SpringBoardDelegate::application(UIApplication&, const plist::Dictionary&) 
 
   auto substrate = runSubstrateLoader();
   std::int64_t startCount = 0;
+  // A SpringBoard started again while the device was locked shows the lock
+  // screen, as the device still is.
+  if (kg::device::currentState().locked) lock();
   kg::device::updateState([&](kg::device::State& s) {
     s.springBoardStartCount += 1;
     startCount = s.springBoardStartCount;
@@ -91,7 +97,14 @@ bool SpringBoardDelegate::application(UIApplication&, const plist::Dictionary&) 
 }
 
 std::shared_ptr<UIWindow> SpringBoardDelegate::screen() const {
-  if (widgets_->isOpen()) return widgets_->window();
+  if (widgets_->isOpen()) {
+    widgets_->refreshStatusBar();
+    return widgets_->window();
+  }
+  if (locked_) {
+    lockScreen_->refresh();
+    return lockScreen_->window();
+  }
   home_->refreshStatusBar();
   return home_->window();
 }
@@ -101,7 +114,26 @@ void SpringBoardDelegate::openNotificationCenter() {
 }
 
 void SpringBoardDelegate::closeNotificationCenter() {
-  if (widgets_->close()) home_->window()->makeKeyWindow();
+  if (widgets_->close()) (locked_ ? lockScreen_->window() : home_->window())->makeKeyWindow();
+}
+
+bool SpringBoardDelegate::lock() {
+  closeNotificationCenter();
+  kg::device::updateState([](kg::device::State& s) { s.locked = true; });
+  if (locked_) return false;
+  locked_ = true;
+  lockScreen_->refresh();
+  lockScreen_->window()->makeKeyAndVisible();
+  return true;
+}
+
+bool SpringBoardDelegate::unlock() {
+  if (!locked_) return false;
+  locked_ = false;
+  kg::device::updateState([](kg::device::State& s) { s.locked = false; });
+  NSLog("SpringBoard: unlocked");
+  (widgets_->isOpen() ? widgets_->window() : home_->window())->makeKeyWindow();
+  return true;
 }
 
 std::optional<std::string> SpringBoardDelegate::launch(const std::string& identifier) {
@@ -129,8 +161,12 @@ std::optional<std::string> SpringBoardDelegate::openURL(const std::string& addre
 
 void SpringBoardDelegate::rotate(int orientation) {
   widgets_->rotate(orientation);
-  kg::app::turnWindow(*home_->window(), orientation);
-  home_->refresh();
+  if (UIDevice::currentDevice()->userInterfaceIdiom() == UIUserInterfaceIdiomPad) {
+    kg::app::turnWindow(*home_->window(), orientation);
+    kg::app::turnWindow(*lockScreen_->window(), orientation);
+    home_->refresh();
+    if (locked_) lockScreen_->refresh();
+  }
   NSNotificationCenter::defaultCenter().postNotificationName(
       "UIDeviceOrientationDidChangeNotification");
   for (const auto& identifier : programs_->runningIdentifiers()) {

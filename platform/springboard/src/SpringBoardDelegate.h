@@ -10,6 +10,7 @@
 #include <string>
 
 #include "HomeScreen.h"
+#include "LockScreen.h"
 #include "Programs.h"
 #include "WidgetHost.h"
 
@@ -20,18 +21,24 @@ class SpringBoardDelegate : public NSObject, public UIApplicationDelegate {
   bool application(UIApplication& application,
                    const plist::Dictionary& didFinishLaunchingWithOptions) override;
 
-  // Notification Center when open, else the home screen.
+  // Notification Center when open, else the lock screen while locked, else
+  // the home screen.
   std::shared_ptr<UIWindow> screen() const;
   void openNotificationCenter();
   void closeNotificationCenter();
+  // Locking closes Notification Center and puts the lock screen over
+  // everything; unlocking takes it away. False when there was nothing to do.
+  bool lock();
+  bool unlock();
+  bool isLocked() const { return locked_; }
   // Brings a program to the front (from the home screen, the switcher or
   // kgsim); an error sentence when it cannot.
   std::optional<std::string> launch(const std::string& identifier);
   // Brings the program that opens the address to the front and hands it the
   // address; an error sentence when no program opens it or it cannot start.
   std::optional<std::string> openURL(const std::string& address);
-  // Turns the device: its state, Notification Center's widgets, the home
-  // screen and every program.
+  // Turns the device: its state, Notification Center's widgets, every
+  // program, and on a pad the home and lock screens (a phone's stay upright).
   void rotate(int orientation);
 
   WidgetHost& widgets() { return *widgets_; }
@@ -40,6 +47,8 @@ class SpringBoardDelegate : public NSObject, public UIApplicationDelegate {
  private:
   std::unique_ptr<WidgetHost> widgets_;
   std::shared_ptr<HomeScreen> home_;
+  std::shared_ptr<LockScreen> lockScreen_;
+  bool locked_ = false;
   std::unique_ptr<Programs> programs_;
   std::unique_ptr<kg::device::RadioOwner> radios_;
 };

@@ -82,8 +82,9 @@ void advanceDeviceClock(Programs& programs, double target) {
   }
 }
 
-// Notification Center when open, else the frontmost program, else the home
-// screen; `--target springboard|ID` aims explicitly.
+// Notification Center when open, else the lock screen while locked, else the
+// frontmost program, else the home screen; `--target springboard|ID` aims
+// explicitly.
 void routeOnScreenVerbs(kg::control::ControlServer& server, SpringBoardDelegate& board) {
   using kg::control::Words;
   for (const auto& verb : kg::control::verbs()) {
@@ -93,7 +94,8 @@ void routeOnScreenVerbs(kg::control::ControlServer& server, SpringBoardDelegate&
     server.registerVerb(name, [&board, local, name](const kg::control::Arguments& given) {
       std::string target = given.text(kg::control::kTargetOption);
       if (target.empty()) {
-        bool own = board.widgets().isOpen() || board.programs().frontmost().empty();
+        bool own =
+            board.widgets().isOpen() || board.isLocked() || board.programs().frontmost().empty();
         target = own ? std::string(kg::control::kSpringBoardTarget) : board.programs().frontmost();
       }
       if (target == kg::control::kSpringBoardTarget) {
@@ -130,6 +132,9 @@ void registerSpringBoardVerbs(kg::control::ControlServer& server, SpringBoardDel
     return ok();
   });
   server.registerVerb("home", [&board](const Arguments&) {
+    if (board.isLocked() && !board.widgets().isOpen()) {
+      return error("The device is locked: slide to unlock, or `kgsim unlock`, first.");
+    }
     board.closeNotificationCenter();
     return ok(board.programs().home() ? "" : "The home screen is already in front\n");
   });
@@ -139,6 +144,10 @@ void registerSpringBoardVerbs(kg::control::ControlServer& server, SpringBoardDel
     auto controller = cls ? cls->sharedInstance() : nullptr;
     if (!controller) return error("SpringBoard has no user-interface controller.");
     controller->lockFromSource(0);
+    return ok();
+  });
+  server.registerVerb("unlock", [&board](const Arguments&) {
+    if (!board.unlock()) return error("The device is not locked.");
     return ok();
   });
   server.registerVerb("quit", [&board](const Arguments& a) {

@@ -3,15 +3,20 @@
 #include <Foundation/NSBundle.h>
 #include <Foundation/NSFileManager.h>
 #include <Foundation/NSLog.h>
+#include <KGAppHost/StatusBar.h>
 #include <KGDevice/State.h>
 #include <KGFoundation/BundleQuarantine.h>
+#include <KGSpringBoard/Pictures.h>
 #include <UIKit/UIActionSheet.h>
 #include <UIKit/UIAlertView.h>
 #include <UIKit/UIButton.h>
 #include <UIKit/UIDevice.h>
+#include <UIKit/UIImage.h>
+#include <UIKit/UIImageView.h>
 #include <UIKit/UIScreen.h>
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 
 namespace kg::springboard {
@@ -19,6 +24,18 @@ namespace {
 
 bool isLandscape(int orientation) {
   return orientation == 3 || orientation == 4;
+}
+
+// Rows span the phone's screen; on a pad they keep the phone's landscape
+// width, centred.
+constexpr double kPadRowWidth = 480;
+
+CGRect rowFrame(double screenWidth, double y, double height) {
+  if (UIDevice::currentDevice()->userInterfaceIdiom() != UIUserInterfaceIdiomPad) {
+    return CGRectMake(0, y, screenWidth, height);
+  }
+  const double width = std::min(screenWidth, kPadRowWidth);
+  return CGRectMake(std::round((screenWidth - width) / 2), y, width, height);
 }
 
 // A widget's view spans its row with the same margin on both sides, as the
@@ -65,8 +82,9 @@ void dismissPresentedViews(UIWindow& window) {
 
 WidgetHost::WidgetHost() {
   window_ = kg::initWithFrame<UIWindow>(UIScreen::mainScreen()->bounds());
-  // Notification Center's dark linen, plainly.
-  window_->setBackgroundColor(UIColor::colorWithWhite(0.15, 1));
+  auto linen = UIImage::imageWithContentsOfFile(kLinen);
+  window_->setBackgroundColor(linen ? UIColor::colorWithPatternImage(linen)
+                                    : UIColor::colorWithWhite(0.15, 1));
   window_->makeKeyAndVisible();
   layoutWindow();
 }
@@ -112,11 +130,21 @@ void WidgetHost::layoutWindow() {
   double y = kFirstRowY;
   for (auto& w : widgets_) {
     if (!w.row) continue;
-    CGRect frame = w.row->frame();
-    w.row->setFrame(CGRectMake(0, y, width, frame.size.height));
-    for (const auto& view : w.row->subviews()) fitToRow(*view, width);
-    y += frame.size.height;
+    w.row->setFrame(rowFrame(width, y, w.row->frame().size.height));
+    for (const auto& view : w.row->subviews()) fitToRow(*view, w.row->frame().size.width);
+    y += w.row->frame().size.height;
   }
+  if (grabber_) {
+    grabber_->setFrame(CGRectMake(std::round((width - kGrabberWidth) / 2), height - kGrabberHeight,
+                                  kGrabberWidth, kGrabberHeight));
+  }
+  if (open_) refreshStatusBar();
+}
+
+void WidgetHost::refreshStatusBar() {
+  if (statusBar_) statusBar_->removeFromSuperview();
+  statusBar_ = kg::app::makeStatusBar(window_->frame().size.width, false);
+  window_->addSubview(statusBar_);
 }
 
 bool WidgetHost::open() {
@@ -136,12 +164,17 @@ bool WidgetHost::open() {
       height = w.controller->viewHeight();
     });
     if (!ok || !view || height <= 0) continue;
-    w.row = kg::initWithFrame<UIView>(CGRectMake(0, y, width, height));
+    w.row = kg::initWithFrame<UIView>(rowFrame(width, y, height));
     w.row->addSubview(view);
-    fitToRow(*view, width);
+    fitToRow(*view, w.row->frame().size.width);
     window_->addSubview(w.row);
     y += height;
   }
+  auto grabber = kg::initWithFrame<UIImageView>(CGRectZero);
+  grabber->setImage(UIImage::imageWithContentsOfFile(kGrabber));
+  grabber_ = grabber;
+  window_->addSubview(grabber_);
+  layoutWindow();
   rotateWidgets(UIDevice::currentDevice()->orientation());
   for (auto& w : widgets_) {
     contained(w.bundlePath, "viewDidAppear", [&] { w.controller->viewDidAppear(); });
@@ -160,6 +193,10 @@ bool WidgetHost::close() {
   for (auto& w : widgets_) {
     if (w.row) w.row->removeFromSuperview();
     w.row.reset();
+  }
+  for (auto* view : {&grabber_, &statusBar_}) {
+    if (*view) (*view)->removeFromSuperview();
+    view->reset();
   }
   kg::device::setNotificationCenterOpen(false);
   return true;

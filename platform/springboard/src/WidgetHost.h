@@ -2,9 +2,9 @@
 // Notification Center's widget host: every bundle in
 // "/System/Library/WeeAppPlugins/" whose principal class is a
 // BBWeeAppController gets one controller, made by plain initialisation and
-// driven as Notification Center drives it. The widgets' rows stack in the
-// Notification Center window below the 20-point status bar, in bundle name
-// order.
+// driven as Notification Center drives it. The widgets' rows stack on the
+// linen of the Notification Center window below the 20-point status bar, in
+// bundle name order, with the grabber at the window's bottom edge.
 #include <BulletinBoard/BBWeeAppController.h>
 #include <UIKit/UIWindow.h>
 
@@ -37,6 +37,9 @@ class WidgetHost {
   void rotate(int orientation);
 
   const std::shared_ptr<UIWindow>& window() const { return window_; }
+  // A fresh status bar over the open Notification Center, showing the time
+  // now.
+  void refreshStatusBar();
 
  private:
   struct Widget {
@@ -49,6 +52,8 @@ class WidgetHost {
   void rotateWidgets(int orientation);
 
   std::shared_ptr<UIWindow> window_;
+  std::shared_ptr<UIView> grabber_;
+  std::shared_ptr<UIView> statusBar_;
   std::vector<Widget> widgets_;
   bool open_ = false;
 };

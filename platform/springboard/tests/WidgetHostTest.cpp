@@ -1,3 +1,4 @@
+#include <KGDevice/Profile.h>
 #include <KGFoundation/DevicePath.h>
 #include <KGFoundation/PlistFile.h>
 #include <KGTesting/TemporaryDevice.h>
@@ -109,10 +110,13 @@ TEST_F(WidgetHostTest, DrivesWidgetsAsNotificationCenterDoes) {
                        "A viewWillAppear", "B viewWillAppear", "A view", "A viewHeight", "B view",
                        "B viewHeight", "A shouldAutorotate 1", "A willAnimateRotation 1",
                        "B shouldAutorotate 1", "A viewDidAppear", "B viewDidAppear"}));
-  // Only the widget with a height has a row, below the status bar.
-  ASSERT_EQ(host.window()->subviews().size(), 1u);
+  // Only the widget with a height has a row, below the status bar; the
+  // grabber at the bottom edge and the status bar come after it.
+  ASSERT_EQ(host.window()->subviews().size(), 3u);
   EXPECT_EQ(host.window()->subviews()[0]->frame(), CGRectMake(0, 20, 320, 100));
   EXPECT_EQ(host.window()->subviews()[0]->subviews()[0]->frame(), CGRectMake(1, 0, 318, 100));
+  EXPECT_EQ(host.window()->subviews()[1]->frame(), CGRectMake(140, 466, 40, 14));
+  EXPECT_EQ(host.window()->subviews()[2]->frame(), CGRectMake(0, 0, 320, 20));
 
   calls.clear();
   host.rotate(4);
@@ -120,6 +124,7 @@ TEST_F(WidgetHostTest, DrivesWidgetsAsNotificationCenterDoes) {
                                              "B shouldAutorotate 4"}));
   EXPECT_EQ(host.window()->frame(), CGRectMake(0, 0, 480, 320));
   EXPECT_EQ(host.window()->subviews()[0]->frame(), CGRectMake(0, 20, 480, 100));
+  EXPECT_EQ(host.window()->subviews()[1]->frame(), CGRectMake(220, 306, 40, 14));
   // The widget's view widens with its row, so its wide layout can be touched.
   EXPECT_EQ(host.window()->subviews()[0]->subviews()[0]->frame(), CGRectMake(1, 0, 478, 100));
   EXPECT_EQ(UIDevice::currentDevice()->orientation(), 4);
@@ -137,6 +142,20 @@ TEST_F(WidgetHostTest, DrivesWidgetsAsNotificationCenterDoes) {
   EXPECT_EQ(host.window()->frame(), CGRectMake(0, 0, 320, 480));
 }
 
+// A pad's rows keep the phone's landscape width, centred in either
+// orientation.
+TEST_F(WidgetHostTest, OnAPadTheRowsAreCentred) {
+  ASSERT_TRUE(kg::device::writeProfile(*kg::device::presetProfile("iPad2,1")));
+  kg::springboard::WidgetHost host;
+  host.loadWidgets();
+  ASSERT_TRUE(host.open());
+  EXPECT_EQ(host.window()->subviews()[0]->frame(), CGRectMake(144, 20, 480, 100));
+  EXPECT_EQ(host.window()->subviews()[0]->subviews()[0]->frame(), CGRectMake(1, 0, 478, 100));
+  host.rotate(3);
+  EXPECT_EQ(host.window()->subviews()[0]->frame(), CGRectMake(272, 20, 480, 100));
+  host.rotate(1);
+}
+
 TEST_F(WidgetHostTest, AThrowingWidgetIsContainedAndClosingDismissesASheetAsItsCancelButton) {
   fs::path code = device_.root() / "System/Library/WeeAppPlugins/A.bundle/Code";
   fs::create_directories(device_.root() / "System/Library/WeeAppPlugins/D.bundle");
@@ -147,7 +166,7 @@ TEST_F(WidgetHostTest, AThrowingWidgetIsContainedAndClosingDismissesASheetAsItsC
   kg::springboard::WidgetHost host;
   host.loadWidgets();
   ASSERT_TRUE(host.open());
-  ASSERT_EQ(host.window()->subviews().size(), 1u) << "the other widget keeps its row";
+  ASSERT_EQ(host.window()->subviews().size(), 3u) << "the other widget keeps its row";
   const std::string d = "BulletinBoard: /System/Library/WeeAppPlugins/D.bundle threw in ";
   auto log = logTexts();
   EXPECT_NE(std::find(log.begin(), log.end(), d + "viewWillAppear: broken"), log.end());

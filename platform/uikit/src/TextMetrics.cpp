@@ -1,4 +1,4 @@
-#include "TextMetrics.h"
+#include <KGUIKit/TextMetrics.h>
 
 #include <array>
 

@@ -1,5 +1,6 @@
 #include <KGUIKit/DrawingContext.h>
 #include <KGUIKit/Dump.h>
+#include <KGUIKit/TextMetrics.h>
 #include <UIKit/UITableView.h>
 #include <UIKit/UITableViewCell.h>
 
@@ -8,7 +9,6 @@
 
 #include "ButtonPanel.h"
 #include "NavigationButton.h"
-#include "TextMetrics.h"
 
 namespace {
 constexpr double kControlWidth = 38;

@@ -37,6 +37,7 @@ class LumisnapPageTest : public ::testing::Test, protected kg::plugin::testing::
     kg::useVirtualClock();
     kg::springboard::registerSpringBoardClasses(
         {.closeNotificationCenter = {},
+         .lock = {},
          .activateApplication = [](const std::string& id) { activated.push_back(id); }});
   }
 
