@@ -1,0 +1,128 @@
+// SpringBoard's own screens on a booted device, driven through kgsim: the
+// lock screen, the status bar as the radios change, and the home screen.
+#include <KGTesting/KeptSnapshot.h>
+#include <KGTesting/TemporaryDevice.h>
+#include <KGTesting/WaitFor.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using kg::testing::TemporaryDevice;
+
+// The Camera's icon, first on the home screen's first page.
+constexpr const char* kCameraX = "46";
+constexpr const char* kCameraY = "55";
+
+class SystemScreensTest : public ::testing::Test {
+ protected:
+  SystemScreensTest() : device(TemporaryDevice::installed()) {
+    EXPECT_EQ(device.boot({"--virtual-clock"}).status, 0);
+  }
+  ~SystemScreensTest() override { device.kgsim({"shutdown"}); }
+
+  std::string shown() const { return device.kgsim({"dump", "--text"}).out; }
+  bool showing(const std::string& text) const { return shown().find(text) != std::string::npos; }
+  void ok(const std::vector<std::string>& words) const {
+    auto result = device.kgsim(words);
+    EXPECT_EQ(result.status, 0) << words[0] << ": " << result.err;
+  }
+  bool locked() const {
+    return device.waitFor(kg::testing::stateField("Locked", true), std::chrono::milliseconds(1));
+  }
+  void snapshot(const std::string& name) const {
+    auto file = device.outside() / (name + ".png");
+    ok({"snapshot", file.string(), "--scale", "2"});
+    kg::testing::keepSnapshot(file);
+  }
+
+  TemporaryDevice device;
+};
+
+TEST_F(SystemScreensTest, TheLockScreenTakesTouchesLetsNotificationCenterOverAndUnlocks) {
+  ok({"lock"});
+  EXPECT_TRUE(locked());
+  EXPECT_TRUE(showing("slider \"slide to unlock\"")) << shown();
+  EXPECT_TRUE(showing("glyph lock"));
+  snapshot("lock-screen");
+
+  // A tap where the Camera's icon is reaches the lock screen, not the icon.
+  ok({"tap", kCameraX, kCameraY});
+  EXPECT_EQ(device.log().find("Camera: opened"), std::string::npos);
+  EXPECT_NE(device.kgsim({"home"}).status, 0) << "the home button does not unlock";
+
+  ok({"nc", "open"});
+  EXPECT_TRUE(showing("glyph lock")) << shown();
+  EXPECT_FALSE(showing("slide to unlock"));
+  EXPECT_TRUE(locked());
+  ok({"nc", "close"});
+  EXPECT_TRUE(showing("slide to unlock"));
+
+  // Half way along the track the knob springs back; to the end it unlocks.
+  ok({"drag", "63", "432", "160", "432"});
+  EXPECT_TRUE(locked());
+  ok({"drag", "63", "432", "300", "432"});
+  EXPECT_FALSE(locked());
+  EXPECT_FALSE(showing("slide to unlock"));
+  auto again = device.kgsim({"unlock"});
+  EXPECT_NE(again.status, 0);
+  EXPECT_NE(again.err.find("not locked"), std::string::npos) << again.err;
+
+  ok({"lock"});
+  ok({"unlock"});
+  EXPECT_FALSE(locked());
+  ok({"tap", kCameraX, kCameraY});
+  EXPECT_TRUE(device.waitFor(kg::testing::logContaining("Camera: opened")));
+}
+
+TEST_F(SystemScreensTest, TheStatusBarFollowsTheRadiosAndItsOverrides) {
+  EXPECT_TRUE(showing("glyph signal"));
+  EXPECT_TRUE(showing("glyph wifi"));
+  EXPECT_FALSE(showing("glyph bluetooth"));
+  struct Step {
+    std::vector<std::string> radio;
+    const char* shows;
+    const char* hides;
+  };
+  for (const Step& step :
+       std::vector<Step>{{{"bluetooth", "on"}, "glyph bluetooth", "glyph airplane"},
+                         {{"wifi", "off"}, "glyph signal", "glyph wifi"},
+                         {{"airplane", "on"}, "glyph airplane", "glyph signal"},
+                         {{"airplane", "off"}, "glyph signal", "glyph airplane"},
+                         {{"bluetooth", "off"}, "glyph battery", "glyph bluetooth"}}) {
+    std::vector<std::string> words{"radio"};
+    words.insert(words.end(), step.radio.begin(), step.radio.end());
+    ok(words);
+    ok({"advance", "3"});
+    const std::string text = shown();
+    EXPECT_NE(text.find(step.shows), std::string::npos) << step.radio[0] << "\n" << text;
+    EXPECT_EQ(text.find(step.hides), std::string::npos) << step.radio[0] << "\n" << text;
+  }
+
+  ok({"status-bar", "--time", "12:00 PM", "--battery", "42", "--carrier", "Carrier"});
+  ok({"status-bar", "--battery", "43"});
+  for (const char* text : {"label \"12:00 PM\"", "label \"43%\"", "label \"Carrier\""}) {
+    EXPECT_TRUE(showing(text)) << text << " in\n" << shown();
+  }
+  for (const auto& wrong :
+       std::vector<std::vector<std::string>>{{"status-bar"},
+                                             {"status-bar", "--battery", "101"},
+                                             {"status-bar", "--time"},
+                                             {"status-bar", "--colour", "red"}}) {
+    EXPECT_NE(device.kgsim(wrong).status, 0) << wrong.back();
+  }
+  ok({"status-bar", "--clear"});
+  EXPECT_TRUE(showing("label \"Kestrel Mobile\""));
+}
+
+TEST_F(SystemScreensTest, APhonesHomeScreenStaysUpright) {
+  EXPECT_TRUE(showing("image /System/Library/CoreServices/SpringBoard.app/Wallpaper@2x.png"));
+  snapshot("home-screen");
+  ok({"rotate", "3"});
+  EXPECT_NE(device.kgsim({"dump"}).out.find("[0, 0, 320, 480]"), std::string::npos);
+  ok({"tap", kCameraX, kCameraY});
+  EXPECT_TRUE(device.waitFor(kg::testing::logContaining("Camera: opened")));
+}
+
+}  // namespace
