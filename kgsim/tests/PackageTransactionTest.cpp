@@ -165,3 +165,79 @@ TEST_F(PackageTransaction, AKilledInstallOrRemovalLeavesTheDeviceBeforeOrAfter) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PackageTransaction, AFullDiskRefusesThePackageAndLeavesNothingOfIt) {
+  std::string v1 =
+      write("small.deb", debPackage(controlFor("com.example.big", "1.0"),
+                                    {{"./Library/", '5'}, {"./Library/Big", '0', "1"}}));
+  std::string v2 =
+      write("big.deb", debPackage(controlFor("com.example.big", "2.0"),
+                                  {{"./Library/", '5'},
+                                   {"./Library/Big", '0', "2"},
+                                   {"./Library/Huge", '0', std::string(4 << 20, 'x')}}));
+  ASSERT_EQ(device_.kgsim({"install", v1}).status, 0);
+  const auto before = snapshot(device_.root());
+  // Files limited to 64 KiB, as on a disk that fills up.
+  std::string command = "trap '' XFSZ; ulimit -f 64; exec '" +
+                        std::string(std::getenv("KG_BIN_DIR")) + "/kgsim' install '" + v2 +
+                        "' 2>&1";
+  setenv("KG_DEVICE_ROOT", device_.root().c_str(), 1);
+  FILE* run = ::popen(command.c_str(), "r");
+  std::string out;
+  char buffer[256];
+  while (size_t n = std::fread(buffer, 1, sizeof buffer, run)) out.append(buffer, n);
+  int status = ::pclose(run);
+  EXPECT_NE(status, 0);
+  EXPECT_NE(out.find("com.example.big 2.0 is refused and the device is unchanged: cannot write "
+                     "/Library/Huge"),
+            std::string::npos)
+      << out;
+  auto now = snapshot(device_.root());
+  EXPECT_TRUE(now == before) << differences(before, now);
+}
+
+// A package as a package author builds it: plain `dpkg-deb --build`.
+TEST_F(PackageTransaction, PackagesThatDpkgDebBuildsInstall) {
+  if (std::system("dpkg-deb --version >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "dpkg-deb is not installed (Debian's dpkg package)";
+  }
+  for (const char* compression : {"", "-Zxz", "-Zzstd", "-Zgzip", "-Znone"}) {
+    SCOPED_TRACE(compression);
+    fs::path tree = work_ / "tree";
+    fs::remove_all(tree);
+    fs::create_directories(tree / "DEBIAN");
+    fs::create_directories(tree / "Library/Authored");
+    std::ofstream(tree / "DEBIAN/control") << controlFor("com.example.authored", "1.0")
+                                           << "Maintainer: An Author <author@example.invalid>\n";
+    std::ofstream(tree / "Library/Authored/file") << compression;
+    fs::create_symlink("file", tree / "Library/Authored/link");
+    std::string deb = (work_ / "authored.deb").string();
+    std::string build = std::string("dpkg-deb --root-owner-group ") + compression + " --build '" +
+                        tree.string() + "' '" + deb + "' >/dev/null";
+    ASSERT_EQ(std::system(build.c_str()), 0);
+    CommandResult installed = device_.kgsim({"install", deb});
+    EXPECT_EQ(installed.status, 0) << installed.err;
+    std::ifstream in(device_.host("/Library/Authored/link"));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), compression);
+    EXPECT_EQ(device_.kgsim({"remove", "com.example.authored"}).status, 0);
+    EXPECT_FALSE(fs::exists(device_.host("/Library/Authored")));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PackageTransaction, PackagesShowsControlCharactersEscaped) {
+  std::string deb = write(
+      "loud.deb", debPackage("Package: com.example.loud\nName: Loud\x1b[2J\x07\nVersion: 1.0\n",
+                             {{"./Library/Loud", '0', "x"}}));
+  ASSERT_EQ(device_.kgsim({"install", deb}).status, 0);
+  std::string out = device_.kgsim({"packages"}).out;
+  EXPECT_NE(out.find("Loud\\x1b[2J\\x07\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find('\x1b'), std::string::npos);
+}
+
+}  // namespace

@@ -1,11 +1,17 @@
 // The phone-style packages the build makes, installed and removed with kgsim
-// on a real device: a theme package appears in the Themes folder, the Power
-// page draws with it once it is chosen, and removing it takes it away.
+// on a real device: `kgsim init` records them, Debian's own dpkg-query reads
+// the database alike, a theme package appears in the Themes folder, the Power
+// page draws with it once it is chosen, and removing it takes exactly it away.
 #include <KGTesting/TemporaryDevice.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
 
 namespace {
 
@@ -80,6 +86,116 @@ TEST(PhonePackage, ThemePackageIsInstalledDrawnAndRemoved) {
   reopen(device);
   EXPECT_NE(lockPicture(device).find(kThemes + "Default/Power/lock"), std::string::npos)
       << lockPicture(device);
+}
+
+std::string output(const std::string& command) {
+  std::string out;
+  if (FILE* run = ::popen(command.c_str(), "r")) {
+    char buffer[4096];
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, run)) out.append(buffer, n);
+    ::pclose(run);
+  }
+  return out;
+}
+
+// Each file, folder and link of the device with its bytes or target.
+std::map<std::string, std::string> snapshot(const fs::path& root) {
+  std::map<std::string, std::string> all;
+  for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator();
+       ++it) {
+    std::string kind = it->is_symlink() ? "-> " + fs::read_symlink(it->path()).string() : "";
+    if (!it->is_symlink() && it->is_regular_file()) {
+      std::ifstream in(it->path(), std::ios::binary);
+      kind = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    all["/" + fs::relative(it->path(), root).string()] = kind;
+  }
+  return all;
+}
+
+TEST(PhonePackage, InitRecordsTheSystemPackagesAndDpkgQueryReadsThemAlike) {
+  if (std::system("dpkg-query --version >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "dpkg-query is not installed (Debian's dpkg package)";
+  }
+  auto device = TemporaryDevice::installed();
+  const std::string main = "com.thornbeck.kestrelgatepro";
+  for (const char* plugin : {"comm", "lumisnap", "power", "vitals"}) {
+    ASSERT_EQ(device.kgsim({"remove", main + "." + plugin}).status, 0) << plugin;
+  }
+  // Four are left: the assistant with its programs, the two themes and the
+  // substrate loader's.
+  std::string listed;
+  std::istringstream kgsim(device.kgsim({"packages"}).out);
+  for (std::string name, version, line; std::getline(kgsim, line);) {
+    std::istringstream(line) >> name >> version;
+    listed += name + " " + version + "\n";
+  }
+  EXPECT_EQ(listed, main + " " KG_VERSION "\n" + main + ".theme.default " KG_VERSION "\n" + main +
+                        ".theme.frost " KG_VERSION "\nmobilesubstrate " KG_VERSION "\n");
+  const std::string query =
+      "dpkg-query --admindir='" + device.host("/private/var/lib/dpkg").string() + "' ";
+  EXPECT_EQ(output(query + "-W -f='${Package} ${Version}\\n' 2>&1"), listed);
+
+  std::string status = output(query + "-s " + main + ".theme.frost 2>&1");
+  EXPECT_NE(status.find("Status: install ok installed\n"), std::string::npos) << status;
+  EXPECT_NE(status.find("Depends: " + main + "\n"), std::string::npos) << status;
+  // Every path dpkg-query lists is on the device, the theme's files among them.
+  std::istringstream files(output(query + "-L " + main + ".theme.frost 2>&1"));
+  size_t count = 0;
+  for (std::string path; std::getline(files, path); ++count) {
+    EXPECT_TRUE(fs::exists(fs::symlink_status(device.host(path)))) << path;
+  }
+  EXPECT_GT(count, 40u);
+  EXPECT_NE(output(query + "-L " + main + ".power 2>&1").find("is not installed"),
+            std::string::npos);
+}
+
+TEST(PhonePackage, RemovingASystemPackageTakesExactlyItsFilesAndKeepsDependencies) {
+  auto device = TemporaryDevice::installed();
+  const std::string main = "com.thornbeck.kestrelgatepro";
+  const std::string frost = main + ".theme.frost";
+  std::ifstream in(device.host("/private/var/lib/dpkg/info/" + frost + ".list"));
+  std::set<std::string> owned;
+  for (std::string path; std::getline(in, path);) owned.insert(path);
+  auto before = snapshot(device.root());
+
+  ASSERT_EQ(device.kgsim({"remove", frost}).status, 0);
+  auto after = snapshot(device.root());
+  std::set<std::string> gone, changed;
+  for (const auto& [path, kind] : before) {
+    auto it = after.find(path);
+    if (it == after.end())
+      gone.insert(path);
+    else if (it->second != kind)
+      changed.insert(path);
+  }
+  // Its theme folder whole, and of the database its list and its stanza; the
+  // folders it shares with other packages stay.
+  std::set<std::string> expected;
+  for (const std::string& path : owned) {
+    if (path.starts_with(kThemes + "Frost")) {
+      expected.insert(path);
+    } else {
+      EXPECT_TRUE(fs::is_directory(device.host(path))) << path;
+    }
+  }
+  expected.insert("/private/var/lib/dpkg/info/" + frost + ".list");
+  EXPECT_EQ(gone, expected);
+  EXPECT_EQ(changed, std::set<std::string>{"/private/var/lib/dpkg/status"});
+  EXPECT_EQ(after.size() + gone.size(), before.size());
+
+  // The Default theme is what the main package needs: its removal is refused
+  // with the name of what depends on it, unless forced.
+  CommandResult refused = device.kgsim({"remove", main + ".theme.default"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find(main + " depends on it (--force-depends removes it anyway)"),
+            std::string::npos)
+      << refused.err;
+  EXPECT_TRUE(fs::exists(device.host(kThemes + "Default/theme.plist")));
+  CommandResult forced = device.kgsim({"remove", main + ".theme.default", "--force-depends"});
+  EXPECT_EQ(forced.status, 0) << forced.err;
+  EXPECT_NE(forced.out.find("Forced: " + main + " depends on it"), std::string::npos);
+  EXPECT_FALSE(fs::exists(device.host(kThemes + "Default")));
 }
 
 TEST(PhonePackage, RefusedPackageNamesItsReasonAndExitsNonZero) {
