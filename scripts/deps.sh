@@ -11,9 +11,10 @@ KG_PACKAGES=(
   dpkg-dev zlib1g-dev libarchive-dev
   procps iproute2
   libsdl2-dev xvfb xdotool x11-apps
+  ffmpeg
 )
 # liblitehtml-dev (with libgumbo-dev, its parser): the web view's layout;
-# libjpeg62-turbo-dev: the JPEG pictures of its pages.
+# libjpeg62-turbo-dev: the JPEG pictures of its pages, and JPEG snapshots.
 # fonts-urw-base35: Nimbus Sans, the system font; fonts-dejavu-core: the
 # characters it lacks.
 # procps and iproute2: `free` and `ip`, which the system-query tests check
@@ -21,6 +22,7 @@ KG_PACKAGES=(
 # libarchive-dev: kgsim reads packages with it; dpkg-dev's dpkg-deb and
 # dpkg-query build the phone packages and read a device's database in the tests.
 # libsdl2-dev: `kgsim window`; xvfb, xdotool and x11-apps (xwd): its test.
+# ffmpeg: `kgsim record` encodes the screen's frames with it.
 # libplist 2.2, measured beside our own codec by kg_bench.
 KG_BENCH_PACKAGES=(libplist-dev)
 if [[ "${1:-}" == "bench" ]]; then

@@ -23,6 +23,8 @@ int shutdownCommand(Context& context, const Args& args);
 // A fresh device of the same model, off; a copy of the device at another root (DeviceCommands.cpp).
 int eraseCommand(Context& context, const Args& args);
 int cloneCommand(Context& context, const Args& args);
+// The screen into a video through ffmpeg (RecordCommand.cpp).
+int recordCommand(Context& context, const Args& args);
 // The devices in the devices folder and the one named (DevicesCommand.cpp).
 int devicesCommand(Context& context, const Args& args);
 int stateCommand(Context& context, const Args& args);

@@ -22,6 +22,7 @@ const std::map<std::string, Handler, std::less<>>& ownVerbs() {
       {"erase", kgsim::eraseCommand},
       {"clone", kgsim::cloneCommand},
       {"devices", kgsim::devicesCommand},
+      {"record", kgsim::recordCommand},
       {"state", kgsim::stateCommand},
       {"log", kgsim::logCommand},
       {"plist", kgsim::plistCommand},

@@ -123,6 +123,12 @@ TEST(KgsimEndToEnd, BootOpenDumpCloseShutdown) {
   std::string magic(8, '\0');
   file.read(magic.data(), 8);
   EXPECT_EQ(magic, "\x89PNG\r\n\x1a\n");
+  fs::path jpeg = device.root() / "snapshot.jpg";
+  expectOk(device.kgsim({"snapshot", jpeg.string()}));
+  std::ifstream jpegFile(jpeg, std::ios::binary);
+  std::string jpegMagic(3, '\0');
+  jpegFile.read(jpegMagic.data(), 3);
+  EXPECT_EQ(jpegMagic, "\xFF\xD8\xFF");
 #endif
 
   // The row starts below the status bar; the widget view sits at x = 1 in it.
@@ -146,6 +152,34 @@ TEST(KgsimEndToEnd, BootOpenDumpCloseShutdown) {
   CommandResult again = device.kgsim({"nc", "open"});
   EXPECT_NE(again.status, 0);
   EXPECT_NE(again.err.find("not booted"), std::string::npos) << again.err;
+}
+
+// What ffprobe reads of a video: "codec frames", or nothing without ffprobe.
+std::string probe(const fs::path& video) {
+  std::string command =
+      "ffprobe -v error -count_frames -select_streams v:0 -show_entries "
+      "stream=codec_name,nb_read_frames -of csv=p=0 '" +
+      video.string() + "' 2>&1";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return "";
+  std::string out;
+  char buf[256];
+  while (size_t n = std::fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
+  return ::pclose(pipe) == 0 ? out : "ffprobe failed: " + out;
+}
+
+TEST(KgsimEndToEnd, RecordMakesAVideoOfTheScreen) {
+  if (std::system("command -v ffprobe >/dev/null 2>&1") != 0) GTEST_SKIP() << "no ffprobe";
+  auto device = TemporaryDevice::installed();
+  fs::path video = device.outside() / "screen.mp4";
+  EXPECT_EQ(device.kgsim({"record", video.string(), "--seconds", "1"}).status, 1)
+      << "the device is off";
+  EXPECT_EQ(device.kgsim({"record", (device.outside() / "screen.avi").string()}).status, 2);
+  expectOk(device.boot());
+  CommandResult recorded = device.kgsim({"record", video.string(), "--seconds", "2"});
+  expectOk(recorded);
+  EXPECT_EQ(recorded.out, "Recorded 20 frames (2 s) to " + video.string() + "\n");
+  EXPECT_EQ(probe(video), "h264,20\n");
 }
 
 TEST_F(BareDevice, SubstrateLoadsOnlyExtensionsFilteredForSpringBoard) {

@@ -101,14 +101,14 @@ void registerToolkitVerbs(kg::control::ControlServer& server) {
   });
   server.registerVerb("snapshot", [](const Arguments& a) {
 #if KG_HAVE_RENDER
-    const std::string& file = a.text("FILE.png");
+    const std::string& file = a.text("FILE");
     std::string why;
     auto window = screenOrNull(why);
     if (!window) return failure(why);
     window->layoutIfNeeded();
     // The status bar lies over the program's window, as on the screen.
     auto bar = showStatusBar(*window);
-    bool written = kg::render::writePNG(*window, file, a.number("--scale", 2), &why);
+    bool written = kg::render::writePicture(*window, file, a.number("--scale", 2), &why);
     if (bar) bar->removeFromSuperview();
     if (!written) return failure("Cannot write the snapshot " + file + ": " + why + ".");
     return ok(file + "\n");

@@ -3,6 +3,7 @@
 #include <KGControl/Verbs.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -128,6 +129,15 @@ std::vector<Form> formsOf(const Verb& verb) {
   return forms;
 }
 
+bool endsWithAny(const std::string& value, std::initializer_list<std::string_view> endings) {
+  std::string lower = value;
+  for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (auto ending : endings) {
+    if (lower.size() > ending.size() && lower.ends_with(ending)) return true;
+  }
+  return false;
+}
+
 bool readNumber(const std::string& text, double& out) {
   char* end = nullptr;
   errno = 0;
@@ -153,6 +163,12 @@ std::string shapeError(const std::string& name, const std::string& shape,
     return kg::sim::kSnapshotScaleRange;
   }
   if ((shape == "word" || shape == "file") && value.empty()) return name + " must not be empty.";
+  if (shape == "picture" && !endsWithAny(value, {".png", ".jpg", ".jpeg"})) {
+    return wrong("a file name ending in .png or .jpg");
+  }
+  if (shape == "video" && !endsWithAny(value, {".mp4", ".webm"})) {
+    return wrong("a file name ending in .mp4 or .webm");
+  }
   if (shape == "device" && !value.starts_with("/")) {
     return wrong("a device path starting with /");
   }
@@ -222,7 +238,9 @@ struct ArgumentReader {
           why = bad;
           return false;
         }
-        if (t.shape == "file") out.files_.push_back(t.name);
+        if (t.shape == "file" || t.shape == "picture" || t.shape == "video") {
+          out.files_.push_back(t.name);
+        }
       }
       out.values_[t.name] = value;
       out.positions_[t.name] = given[k];

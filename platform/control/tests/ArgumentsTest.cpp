@@ -38,6 +38,10 @@ TEST(Arguments, EachVerbAcceptsItsFormsAndSaysWhatIsWrongOtherwise) {
       {{"snapshot", "a.png", "--scale", "0"},
        "The scale must be above 0 and at most 8 (a larger snapshot would not fit in memory)."},
       {{"snapshot", "--scale", "3", "a.png"}, ""},
+      {{"snapshot", "a.JPG"}, ""},
+      {{"snapshot", "shot.gif"},
+       "FILE must be a file name ending in .png or .jpg, not `shot.gif`."},
+      {{"snapshot", ".png"}, "FILE must be a file name ending in .png or .jpg, not `.png`."},
       {{"snapshot", "a.png", "--scale"}, "--scale needs N."},
       {{"type", ""}, ""},
       {{"type"}, "`type` needs TEXT."},
@@ -76,11 +80,11 @@ TEST(Arguments, ValuesAreReadByNameWhereverOptionsStand) {
   std::string why;
   auto a = parse({"snapshot", "--target", "com.a.b", "shot.png", "--scale", "1.5"}, &why);
   ASSERT_TRUE(a) << why;
-  EXPECT_EQ(a->text("FILE.png"), "shot.png");
+  EXPECT_EQ(a->text("FILE"), "shot.png");
   EXPECT_EQ(a->number("--scale", 2), 1.5);
-  EXPECT_EQ(a->files(), std::vector<std::string>{"FILE.png"});
+  EXPECT_EQ(a->files(), std::vector<std::string>{"FILE"});
   EXPECT_EQ(a->wordsWithout("--target"), (Words{"shot.png", "--scale", "1.5"}));
-  a->set("FILE.png", "/tmp/shot.png");
+  a->set("FILE", "/tmp/shot.png");
   EXPECT_EQ(a->words(), (Words{"--target", "com.a.b", "/tmp/shot.png", "--scale", "1.5"}));
 
   a = parse({"location", "error", "2"}, &why);

@@ -2,9 +2,11 @@
 #include <UIKit/UIView.h>
 #include <cairo.h>
 
+#include <cctype>
 #include <cmath>
 #include <fstream>
 
+#include "Jpeg.h"
 #include "Paint.h"
 #include "ViewPainter.h"
 
@@ -12,9 +14,29 @@ namespace kg::render {
 
 namespace {
 constexpr double kMaxPixels = 32767;
-}  // namespace
+constexpr int kJpegQuality = 90;
 
-std::vector<std::uint8_t> renderPNG(const UIView& view, double scale) {
+enum class Format { PNG, JPEG };
+
+std::vector<std::uint8_t> encode(cairo_surface_t* surface, Format format) {
+  std::vector<std::uint8_t> bytes;
+  if (format == Format::JPEG) {
+    return encodeJPEG(cairo_image_surface_get_data(surface), cairo_image_surface_get_width(surface),
+                      cairo_image_surface_get_height(surface),
+                      cairo_image_surface_get_stride(surface), kJpegQuality);
+  }
+  auto append = [](void* closure, const unsigned char* data, unsigned int length) {
+    auto* out = static_cast<std::vector<std::uint8_t>*>(closure);
+    out->insert(out->end(), data, data + length);
+    return CAIRO_STATUS_SUCCESS;
+  };
+  if (cairo_surface_write_to_png_stream(surface, append, &bytes) != CAIRO_STATUS_SUCCESS) {
+    bytes.clear();
+  }
+  return bytes;
+}
+
+std::vector<std::uint8_t> render(const UIView& view, double scale, Format format) {
   const CGSize size = view.frame().size;
   const double pixelWidth = std::ceil(size.width * scale - 1e-9);
   const double pixelHeight = std::ceil(size.height * scale - 1e-9);
@@ -35,17 +57,36 @@ std::vector<std::uint8_t> renderPNG(const UIView& view, double scale) {
     ViewPainter(cr).drawTree(view);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
-    auto append = [](void* closure, const unsigned char* data, unsigned int length) {
-      auto* out = static_cast<std::vector<std::uint8_t>*>(closure);
-      out->insert(out->end(), data, data + length);
-      return CAIRO_STATUS_SUCCESS;
-    };
-    if (cairo_surface_write_to_png_stream(surface, append, &png) != CAIRO_STATUS_SUCCESS) {
-      png.clear();
-    }
+    png = encode(surface, format);
   }
   cairo_surface_destroy(surface);
   return png;
+}
+
+bool write(const std::vector<std::uint8_t>& bytes, const std::string& hostFilePath,
+           std::string* error) {
+  auto fail = [&](std::string reason) {
+    if (error) *error = std::move(reason);
+    return false;
+  };
+  if (bytes.empty()) return fail("nothing to draw: the view is empty or the scale is not positive");
+  std::ofstream out(hostFilePath, std::ios::binary | std::ios::trunc);
+  if (!out) return fail("cannot open " + hostFilePath + " for writing");
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (!out) return fail("cannot write " + hostFilePath);
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> renderPNG(const UIView& view, double scale) {
+  return render(view, scale, Format::PNG);
+}
+
+std::vector<std::uint8_t> renderJPEG(const UIView& view, double scale) {
+  return render(view, scale, Format::JPEG);
 }
 
 std::vector<std::string> textsCutShort(const UIView& view) {
@@ -57,18 +98,19 @@ std::vector<std::string> textsCutShort(const UIView& view) {
 
 bool writePNG(const UIView& view, const std::string& hostFilePath, double scale,
               std::string* error) {
-  auto fail = [&](std::string reason) {
-    if (error) *error = std::move(reason);
-    return false;
-  };
-  const std::vector<std::uint8_t> png = renderPNG(view, scale);
-  if (png.empty()) return fail("nothing to draw: the view is empty or the scale is not positive");
-  std::ofstream out(hostFilePath, std::ios::binary | std::ios::trunc);
-  if (!out) return fail("cannot open " + hostFilePath + " for writing");
-  out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-  out.close();
-  if (!out) return fail("cannot write " + hostFilePath);
-  return true;
+  return write(renderPNG(view, scale), hostFilePath, error);
+}
+
+bool writePicture(const UIView& view, const std::string& hostFilePath, double scale,
+                  std::string* error) {
+  std::string name = hostFilePath;
+  for (auto& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (name.ends_with(".jpg") || name.ends_with(".jpeg")) {
+    return write(renderJPEG(view, scale), hostFilePath, error);
+  }
+  if (name.ends_with(".png")) return writePNG(view, hostFilePath, scale, error);
+  if (error) *error = "its name ends in neither .png nor .jpg";
+  return false;
 }
 
 }  // namespace kg::render

@@ -9,9 +9,11 @@
 #include <UIKit/UINavigationBar.h>
 #include <UIKit/UIPageControl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 
 #include "RenderTestSupport.h"
 
@@ -482,6 +484,28 @@ TEST(Renderer, WritePngReportsWhatWentWrong) {
   EXPECT_NE(error.find("missing"), std::string::npos) << error;
   EXPECT_FALSE(writePNG(*view, good, -1, &error));
   EXPECT_FALSE(error.empty());
+  std::filesystem::remove_all(dir);
+}
+
+// The file name chooses the format; a name of another kind writes nothing.
+TEST(Renderer, WritePictureWritesTheFormatItsNameAsksFor) {
+  auto view = solid(CGRectMake(0, 0, 8, 6), UIColor::redColor());
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("kgrender-jpeg-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  auto head = [](const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes(4, '\0');
+    in.read(bytes.data(), 4);
+    return bytes;
+  };
+  std::string error;
+  ASSERT_TRUE(writePicture(*view, (dir / "a.JPG").string(), 2, &error)) << error;
+  EXPECT_EQ(head(dir / "a.JPG").substr(0, 3), "\xFF\xD8\xFF");
+  ASSERT_TRUE(writePicture(*view, (dir / "a.png").string(), 1, &error)) << error;
+  EXPECT_EQ(head(dir / "a.png"), "\x89PNG");
+  EXPECT_FALSE(writePicture(*view, (dir / "a.gif").string(), 1, &error));
+  EXPECT_FALSE(std::filesystem::exists(dir / "a.gif"));
   std::filesystem::remove_all(dir);
 }
 

@@ -6,7 +6,8 @@
 //   NAME:shape      a value; shapes: number, index (0, 1, ...), seconds
 //                   (0 or more), scale (above 0, at most 8), word (not
 //                   empty), text (anything), file (a host path), device (a
-//                   device path, from /)
+//                   device path, from /), picture (a host path ending in
+//                   .png, .jpg or .jpeg), video (one ending in .mp4 or .webm)
 //   NAME=a|b|c      one of the listed words
 //   word            that word itself
 //   [--flag]        a flag

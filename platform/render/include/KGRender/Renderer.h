@@ -1,5 +1,5 @@
 #pragma once
-// Draws a view tree to PNG. The view is drawn at the origin whatever its
+// Draws a view tree to PNG or JPEG. The view is drawn at the origin whatever its
 // frame's position; a window is drawn as the whole screen, with the action
 // sheets and alerts it presents over a dimmed screen. Hidden views and those
 // with alpha 0 are skipped.
@@ -15,6 +15,8 @@ namespace kg::render {
 // value works). Empty when the scale is not positive, the view is empty, or
 // the picture would be more than 32767 pixels across.
 std::vector<std::uint8_t> renderPNG(const UIView& view, double scale);
+// The same picture as JPEG (quality 90, no alpha).
+std::vector<std::uint8_t> renderJPEG(const UIView& view, double scale);
 
 // The texts the view's tree cannot show whole where it draws them: shortened
 // with an ellipsis, lines left out, or a single line running past its box.
@@ -24,5 +26,9 @@ std::vector<std::string> textsCutShort(const UIView& view);
 // reason in `error` when given, when nothing could be drawn or written.
 bool writePNG(const UIView& view, const std::string& hostFilePath, double scale,
               std::string* error = nullptr);
+// PNG for a name ending in ".png", JPEG for ".jpg" or ".jpeg" (in any case);
+// a name of another ending is refused.
+bool writePicture(const UIView& view, const std::string& hostFilePath, double scale,
+                  std::string* error = nullptr);
 
 }  // namespace kg::render
