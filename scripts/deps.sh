@@ -14,7 +14,8 @@ KG_PACKAGES=(
   ffmpeg
 )
 # liblitehtml-dev (with libgumbo-dev, its parser): the web view's layout;
-# libjpeg62-turbo-dev: the JPEG pictures of its pages, and JPEG snapshots.
+# libjpeg62-turbo-dev: the JPEG pictures of its pages, JPEG snapshots and the
+# Camera's photos.
 # fonts-urw-base35: Nimbus Sans, the system font; fonts-dejavu-core: the
 # characters it lacks.
 # procps and iproute2: `free` and `ip`, which the system-query tests check

@@ -4,7 +4,9 @@
 #include <KGTesting/TemporaryDevice.h>
 #include <KGTesting/WaitFor.h>
 #include <gtest/gtest.h>
+#include <jpeglib.h>
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -14,6 +16,25 @@ using kg::testing::TemporaryDevice;
 // The Camera's icon, first on the home screen's first page.
 constexpr const char* kCameraX = "46";
 constexpr const char* kCameraY = "55";
+
+// The width and height in a JPEG file's header, read by libjpeg; nothing
+// when it is no JPEG.
+std::optional<std::pair<int, int>> jpegSize(const std::filesystem::path& file) {
+  std::FILE* in = std::fopen(file.c_str(), "rb");
+  if (!in) return std::nullopt;
+  jpeg_decompress_struct jpeg{};
+  jpeg_error_mgr errors{};
+  jpeg.err = jpeg_std_error(&errors);
+  jpeg_create_decompress(&jpeg);
+  jpeg_stdio_src(&jpeg, in);
+  std::optional<std::pair<int, int>> size;
+  if (jpeg_read_header(&jpeg, TRUE) == JPEG_HEADER_OK) {
+    size = {static_cast<int>(jpeg.image_width), static_cast<int>(jpeg.image_height)};
+  }
+  jpeg_destroy_decompress(&jpeg);
+  std::fclose(in);
+  return size;
+}
 
 class SystemScreensTest : public ::testing::Test {
  protected:
@@ -123,6 +144,28 @@ TEST_F(SystemScreensTest, APhonesHomeScreenStaysUpright) {
   EXPECT_NE(device.kgsim({"dump"}).out.find("[0, 0, 320, 480]"), std::string::npos);
   ok({"tap", kCameraX, kCameraY});
   EXPECT_TRUE(device.waitFor(kg::testing::logContaining("Camera: opened")));
+}
+
+TEST_F(SystemScreensTest, TheShutterSavesWhatTheViewfinderShowsIntoTheCameraRoll) {
+  ok({"launch", "com.apple.camera"});
+  const std::string camera = shown();
+  // The viewfinder's 320 x 426 points at the screen's scale of 2.
+  EXPECT_NE(camera.find("Viewfinder@2x.png at (0, 0, 320, 426)"), std::string::npos) << camera;
+  EXPECT_NE(camera.find("mode switch \"Photo\""), std::string::npos) << camera;
+  snapshot("camera");
+  const std::string roll = "/private/var/mobile/Media/DCIM/100APPLE/";
+  for (const char* name : {"IMG_0001.JPG", "IMG_0002.JPG"}) {
+    ok({"tap", "160", "453"});
+    ASSERT_TRUE(device.waitFor(kg::testing::logContaining("Camera: saved " + roll + name)));
+    EXPECT_EQ(jpegSize(device.host(roll + name)), (std::pair{640, 852})) << name;
+  }
+
+  // Video is not recorded: the switch says so and the shutter saves nothing.
+  ok({"tap", "272", "453"});
+  EXPECT_TRUE(showing("mode switch \"Video\""));
+  ok({"tap", "160", "453"});
+  EXPECT_TRUE(device.waitFor(kg::testing::logContaining("is not available on this device")));
+  EXPECT_FALSE(std::filesystem::exists(device.host(roll + "IMG_0003.JPG")));
 }
 
 }  // namespace

@@ -1,0 +1,134 @@
+#include "CameraRoll.h"
+
+#include <Foundation/NSFileManager.h>
+#include <KGFoundation/PlistFile.h>
+#include <jpeglib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace camera {
+namespace {
+
+constexpr int kQuality = 90;
+
+// IMG_0001.JPG gives 1; any other name 0.
+int photoNumber(const std::string& name) {
+  if (name.size() != 12 || !name.starts_with("IMG_") || !name.ends_with(".JPG")) return 0;
+  int number = 0;
+  for (char c : name.substr(4, 4)) {
+    if (c < '0' || c > '9') return 0;
+    number = number * 10 + (c - '0');
+  }
+  return number;
+}
+
+struct SurfaceFree {
+  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+};
+using Surface = std::unique_ptr<cairo_surface_t, SurfaceFree>;
+
+struct PngSource {
+  const std::vector<std::uint8_t>& bytes;
+  size_t at = 0;
+};
+
+cairo_status_t readPng(void* closure, unsigned char* data, unsigned int length) {
+  auto* source = static_cast<PngSource*>(closure);
+  if (source->bytes.size() - source->at < length) return CAIRO_STATUS_READ_ERROR;
+  std::copy_n(source->bytes.begin() + static_cast<long>(source->at), length, data);
+  source->at += length;
+  return CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+std::string nextPhotoPath() {
+  int highest = 0;
+  for (const auto& name :
+       NSFileManager::defaultManager().contentsOfDirectoryAtPath(kCameraRollFolder)) {
+    highest = std::max(highest, photoNumber(name));
+  }
+  char name[32];
+  std::snprintf(name, sizeof name, "IMG_%04d.JPG", highest + 1);
+  return std::string(kCameraRollFolder) + name;
+}
+
+std::vector<std::uint8_t> encodeJPEG(cairo_surface_t* picture, int width, int height) {
+  Surface canvas(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
+  if (cairo_surface_status(canvas.get()) != CAIRO_STATUS_SUCCESS) return {};
+  cairo_t* cr = cairo_create(canvas.get());
+  cairo_scale(cr, width / static_cast<double>(cairo_image_surface_get_width(picture)),
+              height / static_cast<double>(cairo_image_surface_get_height(picture)));
+  cairo_set_source_surface(cr, picture, 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(canvas.get());
+
+  jpeg_compress_struct jpeg{};
+  jpeg_error_mgr errors{};
+  jpeg.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&jpeg);
+  unsigned char* out = nullptr;
+  unsigned long outSize = 0;
+  jpeg_mem_dest(&jpeg, &out, &outSize);
+  jpeg.image_width = static_cast<JDIMENSION>(width);
+  jpeg.image_height = static_cast<JDIMENSION>(height);
+  jpeg.input_components = 3;
+  jpeg.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&jpeg);
+  jpeg_set_quality(&jpeg, kQuality, TRUE);
+  jpeg_start_compress(&jpeg, TRUE);
+  const unsigned char* pixels = cairo_image_surface_get_data(canvas.get());
+  const int stride = cairo_image_surface_get_stride(canvas.get());
+  std::vector<unsigned char> row(static_cast<size_t>(width) * 3);
+  while (jpeg.next_scanline < jpeg.image_height) {
+    // Cairo keeps each pixel as one native-endian word, 0x00RRGGBB.
+    const auto* line = reinterpret_cast<const std::uint32_t*>(
+        pixels + stride * static_cast<int>(jpeg.next_scanline));
+    for (int x = 0; x < width; ++x) {
+      row[static_cast<size_t>(x) * 3] = static_cast<unsigned char>(line[x] >> 16);
+      row[static_cast<size_t>(x) * 3 + 1] = static_cast<unsigned char>(line[x] >> 8);
+      row[static_cast<size_t>(x) * 3 + 2] = static_cast<unsigned char>(line[x]);
+    }
+    JSAMPROW rows[] = {row.data()};
+    jpeg_write_scanlines(&jpeg, rows, 1);
+  }
+  jpeg_finish_compress(&jpeg);
+  jpeg_destroy_compress(&jpeg);
+  std::vector<std::uint8_t> bytes(out, out + outSize);
+  std::free(out);
+  return bytes;
+}
+
+std::optional<std::string> savePhoto(const std::string& pngDevicePath, int width, int height,
+                                     std::string& why) {
+  auto png = kg::readFileBytes(pngDevicePath);
+  if (!png) {
+    why = "the viewfinder's picture " + pngDevicePath + " cannot be read";
+    return std::nullopt;
+  }
+  PngSource source{*png};
+  Surface picture(cairo_image_surface_create_from_png_stream(readPng, &source));
+  if (cairo_surface_status(picture.get()) != CAIRO_STATUS_SUCCESS) {
+    why = "the viewfinder's picture " + pngDevicePath + " is no PNG";
+    return std::nullopt;
+  }
+  auto jpeg = encodeJPEG(picture.get(), width, height);
+  if (jpeg.empty()) {
+    why = "the picture cannot be encoded";
+    return std::nullopt;
+  }
+  auto& fm = NSFileManager::defaultManager();
+  std::string path = nextPhotoPath();
+  if (!fm.createDirectoryAtPath(kCameraRollFolder, true, nullptr) ||
+      !kg::writeFileAtomically(path, jpeg)) {
+    why = "the camera roll cannot be written";
+    return std::nullopt;
+  }
+  return path;
+}
+
+}  // namespace camera
