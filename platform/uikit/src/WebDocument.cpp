@@ -350,6 +350,18 @@ class WebContainer : public litehtml::document_container {
         if (s.style == litehtml::border_style_outset || s.style == litehtml::border_style_ridge)
           c = shaded(c, !(&s == &b.top || &s == &b.left));
         setColor(cr, c);
+        if (s.style == litehtml::border_style_dashed || s.style == litehtml::border_style_dotted) {
+          // Along the middle of the side, from corner to corner.
+          double dash[] = {s.style == litehtml::border_style_dotted ? 1.0 * s.width : 3.0 * s.width,
+                           1.0 * s.width};
+          cairo_set_dash(cr, dash, 2, 0);
+          cairo_set_line_width(cr, s.width);
+          cairo_move_to(cr, (x0 + x3) / 2, (y0 + y3) / 2);
+          cairo_line_to(cr, (x1 + x2) / 2, (y1 + y2) / 2);
+          cairo_stroke(cr);
+          cairo_set_dash(cr, nullptr, 0, 0);
+          return;
+        }
         cairo_move_to(cr, x0, y0);
         cairo_line_to(cr, x1, y1);
         cairo_line_to(cr, x2, y2);

@@ -261,6 +261,18 @@ TEST_F(WebViewTest, ScalingLaysOutAt980PointsUnlessThePageNamesItsViewport) {
       nullptr);
   window->layoutIfNeeded();
   EXPECT_EQ(web->scrollView()->contentSize().height, 3000 + 16);
+
+  // Unscaled, a turned view lays the text out again to its new width.
+  web->setScalesPageToFit(false);
+  std::string words;
+  for (int i = 0; i < 300; ++i) words += "word ";
+  web->loadHTMLString("<p>" + words + "</p>", nullptr);
+  window->layoutIfNeeded();
+  double tall = web->scrollView()->contentSize().height;
+  web->setFrame(CGRectMake(0, 20, 480, 300));
+  window->layoutIfNeeded();
+  EXPECT_EQ(web->scrollView()->contentSize().width, 480);
+  EXPECT_LT(web->scrollView()->contentSize().height, tall * 0.8);
 }
 
 }  // namespace
