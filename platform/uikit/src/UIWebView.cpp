@@ -137,10 +137,10 @@ class KGWebDocumentView : public UIView {
   }
 
   void touchesBegan(const UITouch& touch) override {
-    down_ = touch.locationInView(shared_from_this_view());
+    down_ = touch.locationInView(weakAs<UIView>().lock());
   }
   void touchesEnded(const UITouch& touch) override {
-    CGPoint up = touch.locationInView(shared_from_this_view());
+    CGPoint up = touch.locationInView(weakAs<UIView>().lock());
     auto web = web_.lock();
     if (!web || std::hypot(up.x - down_.x, up.y - down_.y) > kTapSlop) return;
     double scale = web->pageScale();
@@ -158,7 +158,6 @@ class KGWebDocumentView : public UIView {
   }
 
  private:
-  std::shared_ptr<UIView> shared_from_this_view() { return weakAs<UIView>().lock(); }
   std::weak_ptr<UIWebView> web_;
   CGPoint down_{};
 };
@@ -339,24 +338,31 @@ void UIWebView::cancelLoad() {
 void UIWebView::tapped(const CGPoint& pagePoint) {
   if (!page_) return;
   auto link = page_->linkAt(pagePoint);
-  if (!link) return;
-  auto url = NSURL::URLWithString(*link);
-  if (!url) return;
+  if (!link || link->empty()) return;
   std::string here = pageAddress_.substr(0, pageAddress_.find('#'));
-  bool samePage = url->fragment() && link->substr(0, link->find('#')) == here;
-  auto request = NSURLRequest::requestWithURL(url);
-  if (samePage) {
-    if (auto delegate = this->delegate();
-        delegate && !delegate->webView(*this, request, UIWebViewNavigationTypeLinkClicked)) {
-      return;
-    }
-    if (auto top = page_->anchorTop(*url->fragment())) {
-      double maxOffset = std::max(0.0, scrollView_->contentSize().height - bounds().size.height);
-      scrollView_->setContentOffset(CGPointMake(0, std::min(*top * pageScale(), maxOffset)));
-    }
+  std::size_t hash = link->find('#');
+  if (hash != std::string::npos && (hash == 0 || link->substr(0, hash) == here)) {
+    scrollToFragment(link->substr(hash + 1), hash == 0 ? here + *link : *link);
     return;
   }
-  if (url->isWebAddress()) startLoad(request, UIWebViewNavigationTypeLinkClicked);
+  auto url = NSURL::URLWithString(*link);
+  if (url && url->isWebAddress()) {
+    startLoad(NSURLRequest::requestWithURL(url), UIWebViewNavigationTypeLinkClicked);
+  }
+}
+
+// A link within the page: asked for like any link, then scrolled to.
+void UIWebView::scrollToFragment(const std::string& fragment, const std::string& address) {
+  auto url = NSURL::URLWithString(address);
+  if (auto delegate = this->delegate(); url && delegate &&
+                                        !delegate->webView(*this, NSURLRequest::requestWithURL(url),
+                                                           UIWebViewNavigationTypeLinkClicked)) {
+    return;
+  }
+  if (auto top = page_->anchorTop(fragment)) {
+    double maxOffset = std::max(0.0, scrollView_->contentSize().height - bounds().size.height);
+    scrollView_->setContentOffset(CGPointMake(0, std::min(*top * pageScale(), maxOffset)));
+  }
 }
 
 double UIWebView::pageScale() const {

@@ -245,6 +245,13 @@ TEST_F(WebViewTest, FragmentLinksScrollWithinThePage) {
   EXPECT_NEAR(web->scrollView()->contentOffset().y,
               web->scrollView()->contentSize().height - web->bounds().size.height, 1);
   EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.title"), "");
+
+  // Without an address of its own the page still follows its fragments.
+  web->loadHTMLString(page, nullptr);
+  window->layoutIfNeeded();
+  EXPECT_EQ(web->scrollView()->contentOffset().y, 0);
+  kg::ui::tap(*window, CGPointMake(20, 20 + 20));
+  EXPECT_GT(web->scrollView()->contentOffset().y, 1000);
 }
 
 // Scaled, a page that names no viewport is laid out 980 points wide and

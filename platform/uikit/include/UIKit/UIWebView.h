@@ -123,6 +123,7 @@ class UIWebView : public UIView {
   void cancelLoad();
   void goTo(int index);
   void tapped(const CGPoint& pagePoint);
+  void scrollToFragment(const std::string& fragment, const std::string& address);
   void fetchImages();
   void imageArrived(const std::string& address, std::shared_ptr<class UIImage> image);
   double pageScale() const;
