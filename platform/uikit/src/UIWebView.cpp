@@ -11,6 +11,7 @@
 #include <UIKit/UITouch.h>
 #include <UIKit/UIWebView.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <stop_token>
@@ -82,7 +83,12 @@ KGWebFetched fetchPage(const NSURLRequest& request, std::stop_token stop) {
     return fetched;
   }
   fetched.markup = kg::ui::boundedMarkup(bytes);
-  for (const auto& address : kg::ui::linkedStyleSheets(*fetched.markup, fetched.address)) {
+  // Sheets first as the page names them, then those they import, all under
+  // one bound.
+  auto wanted = kg::ui::linkedStyleSheets(*fetched.markup, fetched.address);
+  for (std::size_t next = 0; next < wanted.size(); ++next) {
+    const std::string address = wanted[next];
+    if (fetched.styleSheets.count(address)) continue;
     auto url = NSURL::URLWithString(address);
     if (!url || !url->isWebAddress() || stop.stop_requested()) continue;
     auto sheetRequest =
@@ -93,6 +99,12 @@ KGWebFetched fetchPage(const NSURLRequest& request, std::stop_token stop) {
       std::string text(sheet->begin(),
                        std::min(sheet->end(), sheet->begin() + kg::ui::kMaxWebMarkup));
       fetched.styleSheets[address] = kg::unicode::repairUtf8(text);
+      for (auto& imported : kg::ui::importedStyleSheets(fetched.styleSheets[address], address)) {
+        if (wanted.size() >= kg::ui::kMaxWebStyleSheets) break;
+        if (std::find(wanted.begin(), wanted.end(), imported) == wanted.end()) {
+          wanted.push_back(std::move(imported));
+        }
+      }
     }
   }
   return fetched;

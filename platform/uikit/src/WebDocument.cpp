@@ -1,12 +1,12 @@
 #include "WebDocument.h"
 
+#include <KGUIKit/WebMarkup.h>
 #include <UIKit/UIImage.h>
 #include <litehtml/litehtml.h>
 #include <pango/pangocairo.h>
 
 // The engine's own headers need its main one first.
 #include <litehtml/el_text.h>
-#include <litehtml/url.h>
 
 #include <algorithm>
 #include <cmath>
@@ -161,9 +161,7 @@ class WebContainer : public litehtml::document_container {
   int viewportWidth_ = 320, viewportHeight_ = 480;
 
   std::string resolve(const std::string& href, const char* base = nullptr) const {
-    std::string from = base && *base ? std::string(base) : base_;
-    if (from.empty()) return href;
-    return litehtml::resolve(litehtml::url(from), litehtml::url(href)).string();
+    return resolvedAddress(base && *base ? std::string(base) : base_, href);
   }
 
   // litehtml::document_container

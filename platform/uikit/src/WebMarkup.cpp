@@ -199,9 +199,63 @@ std::string utf8FromLatin1(std::string_view bytes) {
   return out;
 }
 
+namespace {
+
+// RFC 3986's removal of "." and ".." segments, which the engine's resolution
+// leaves in.
+std::string withoutDotSegments(const std::string& path) {
+  std::vector<std::string> kept;
+  std::size_t start = 0;
+  bool directory = false;
+  while (start <= path.size()) {
+    std::size_t slash = path.find('/', start);
+    if (slash == std::string::npos) slash = path.size();
+    std::string segment = path.substr(start, slash - start);
+    directory = segment == "." || segment == "..";
+    if (segment == "..") {
+      if (kept.size() > 1) kept.pop_back();
+    } else if (segment != ".") {
+      kept.push_back(std::move(segment));
+    }
+    start = slash + 1;
+  }
+  std::string out;
+  for (std::size_t i = 0; i < kept.size(); ++i) out += (i ? "/" : "") + kept[i];
+  if (directory) out += '/';
+  return out;
+}
+
+}  // namespace
+
 std::string resolvedAddress(const std::string& base, const std::string& href) {
   if (base.empty()) return href;
-  return litehtml::resolve(litehtml::url(base), litehtml::url(href)).string();
+  litehtml::url url = litehtml::resolve(litehtml::url(base), litehtml::url(href));
+  if (url.path().find("/.") == std::string::npos) return url.string();
+  return litehtml::url(url.scheme(), url.authority(), withoutDotSegments(url.path()), url.query(),
+                       url.fragment())
+      .string();
+}
+
+std::vector<std::string> importedStyleSheets(const std::string& css, const std::string& address) {
+  std::vector<std::string> imports;
+  std::string lowered = css;
+  for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (std::size_t at = lowered.find("@import"); at != std::string::npos;
+       at = lowered.find("@import", at + 1)) {
+    std::size_t i = css.find_first_not_of(" \t\r\n", at + 7);
+    if (i == std::string::npos) break;
+    bool inUrl = lowered.compare(i, 4, "url(") == 0;
+    if (inUrl) i = css.find_first_not_of(" \t\r\n", i + 4);
+    if (i == std::string::npos) break;
+    char quote = css[i] == '"' || css[i] == '\'' ? css[i] : 0;
+    if (quote) ++i;
+    std::size_t end =
+        quote ? css.find(quote, i) : css.find_first_of(inUrl ? ") \t\r\n" : "; \t\r\n", i);
+    if (end == std::string::npos || end == i) continue;
+    imports.push_back(resolvedAddress(address, css.substr(i, end - i)));
+    if (imports.size() >= kMaxWebStyleSheets) break;
+  }
+  return imports;
 }
 
 std::vector<std::string> linkedStyleSheets(const std::string& markup,
@@ -220,6 +274,14 @@ std::vector<std::string> linkedStyleSheets(const std::string& markup,
     const GumboAttribute* href = gumbo_get_attribute(&el.attributes, "href");
     if (el.tag == GUMBO_TAG_BASE && href && base == pageAddress) {
       base = resolvedAddress(pageAddress, href->value);
+    }
+    if (el.tag == GUMBO_TAG_STYLE && el.children.length > 0) {
+      const auto* text = static_cast<const GumboNode*>(el.children.data[0]);
+      if (text->type == GUMBO_NODE_TEXT) {
+        for (auto& address : importedStyleSheets(text->v.text.text, "")) {
+          hrefs.push_back(std::move(address));
+        }
+      }
     }
     if (el.tag == GUMBO_TAG_LINK && href) {
       const GumboAttribute* rel = gumbo_get_attribute(&el.attributes, "rel");

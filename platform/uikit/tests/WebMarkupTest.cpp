@@ -78,6 +78,16 @@ TEST(WebMarkup, StyleSheetLinksResolveAgainstThePageOrItsBase) {
   EXPECT_EQ(kg::ui::linkedStyleSheets(
                 "<base href=\"http://other/x/\"><link rel=stylesheet href=s.css>", "http://host/p"),
             std::vector<std::string>{"http://other/x/s.css"});
+  EXPECT_EQ(kg::ui::linkedStyleSheets("<style>@import url(\"i.css\"); p {}</style>"
+                                      "<link rel=stylesheet href=l.css>",
+                                      "http://host/dir/"),
+            (std::vector<std::string>{"http://host/dir/i.css", "http://host/dir/l.css"}));
+  EXPECT_EQ(kg::ui::importedStyleSheets(
+                "@import url( x.css ); @IMPORT \"../y.css\" screen; @import url('z.css');"
+                "@import;",
+                "http://host/css/main.css"),
+            (std::vector<std::string>{"http://host/css/x.css", "http://host/y.css",
+                                      "http://host/css/z.css"}));
   std::string many;
   for (int i = 0; i < 40; ++i) many += "<link rel=stylesheet href=s" + std::to_string(i) + ".css>";
   EXPECT_EQ(kg::ui::linkedStyleSheets(many, "http://host/").size(), kg::ui::kMaxWebStyleSheets);

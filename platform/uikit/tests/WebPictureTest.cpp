@@ -149,9 +149,10 @@ TEST_F(WebPictureTest, AStyledPageWithAFloatATableAListAndAnImage) {
                "margin: 0 0 6px 8px; font-size: 12px; border-radius: 6px; }\n"
                "table { border-collapse: collapse; margin: 8px 0; }\n"
                "td, th { border: 1px solid #888; padding: 3px 6px; }\n"
-               "th { background: #dde4f0; }\n"
+               "@import url(more.css);\n"
                "li { color: #333; }\n",
                "text/css");
+  server.serve("/more.css", "th { background: #dde4f0; }", "text/css");
   server.serve("/red.png", pngOfColour(60, 40, 0.85, 0.1, 0.1), "image/png");
   server.serve("/blue.jpg", jpegOfColour(50, 30, 30, 60, 200), "image/jpeg");
   server.serve("/page",
@@ -176,7 +177,7 @@ TEST_F(WebPictureTest, AStyledPageWithAFloatATableAListAndAnImage) {
   auto png = picture("web-styled-page");
   Picture shot(png);
   EXPECT_GT(shot.count(0xff, 0xe6, 0x80), 3000);  // the float's background
-  EXPECT_GT(shot.count(0xdd, 0xe4, 0xf0), 500);   // the table's header cells
+  EXPECT_GT(shot.count(0xdd, 0xe4, 0xf0), 500);   // the header cells, from an imported sheet
   EXPECT_GT(shot.count(217, 25, 25), 2000);       // the image, 60 x 40
   EXPECT_GT(shot.count(30, 60, 200), 300 * 28);   // the JPEG background, repeated across
   EXPECT_GT(shot.count(0, 0, 0xee), 10);          // the link's colour

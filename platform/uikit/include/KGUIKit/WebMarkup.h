@@ -25,11 +25,14 @@ std::string utf8FromLatin1(std::string_view bytes);
 #include <vector>
 
 namespace kg::ui {
-// The addresses of the style sheets that bounded markup links, resolved
-// against its <base> or `pageAddress`, at most kMaxWebStyleSheets of them.
+// The addresses of the style sheets that bounded markup links or imports
+// from its <style> elements, resolved against its <base> or `pageAddress`, at
+// most kMaxWebStyleSheets of them.
 inline constexpr std::size_t kMaxWebStyleSheets = 16;
 std::vector<std::string> linkedStyleSheets(const std::string& markup,
                                            const std::string& pageAddress);
+// The sheets a style sheet at `address` imports (@import), resolved.
+std::vector<std::string> importedStyleSheets(const std::string& css, const std::string& address);
 // `href` resolved against `base`.
 std::string resolvedAddress(const std::string& base, const std::string& href);
 }  // namespace kg::ui
