@@ -44,7 +44,7 @@ void drawWallpaper(cairo_t* cr, double w, double h) {
   cairo_pattern_destroy(glow);
 
   Noise noise(41);
-  const int drops = static_cast<int>(w * h / 4000);
+  const int drops = 40;
   for (int i = 0; i < drops; ++i) {
     const double x = noise.next() * w, y = noise.next() * h;
     const double r = 4 + noise.next() * std::min(w, h) * 0.06;
