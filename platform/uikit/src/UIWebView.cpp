@@ -124,9 +124,14 @@ class KGWebDocumentView : public UIView {
     CGRect visible = rect;
     if (auto scroller = superview()) visible = CGRectIntersection(rect, scroller->bounds());
     if (CGRectIsEmpty(visible)) return;
-    double screenScale = UIScreen::mainScreen()->scale();
-    int pixelWidth = static_cast<int>(std::ceil(visible.size.width * screenScale));
-    int pixelHeight = static_cast<int>(std::ceil(visible.size.height * screenScale));
+    double scale = web->pageScale();
+    // A page scaled down is drawn at one pixel a point or more and the
+    // picture shrunk: text set smaller than that would not keep its advances.
+    double pixelsPerPoint = std::max(UIScreen::mainScreen()->scale() * scale, 1.0);
+    CGRect area = CGRectMake(visible.origin.x / scale, visible.origin.y / scale,
+                             visible.size.width / scale, visible.size.height / scale);
+    int pixelWidth = static_cast<int>(std::ceil(area.size.width * pixelsPerPoint));
+    int pixelHeight = static_cast<int>(std::ceil(area.size.height * pixelsPerPoint));
     auto bitmap = std::make_shared<kg::ui::Bitmap>();
     bitmap->width = pixelWidth;
     bitmap->height = pixelHeight;
@@ -135,15 +140,13 @@ class KGWebDocumentView : public UIView {
     cairo_surface_t* surface = cairo_image_surface_create_for_data(
         bitmap->data.data(), CAIRO_FORMAT_ARGB32, pixelWidth, pixelHeight, bitmap->stride);
     cairo_t* cr = cairo_create(surface);
-    double scale = web->pageScale();
-    cairo_scale(cr, screenScale * scale, screenScale * scale);
-    cairo_translate(cr, -visible.origin.x / scale, -visible.origin.y / scale);
-    web->page_->draw(cr, CGRectMake(visible.origin.x / scale, visible.origin.y / scale,
-                                    visible.size.width / scale, visible.size.height / scale));
+    cairo_scale(cr, pixelsPerPoint, pixelsPerPoint);
+    cairo_translate(cr, -area.origin.x, -area.origin.y);
+    web->page_->draw(cr, area);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
     cairo_surface_destroy(surface);
-    if (auto image = UIImage::imageWithBitmap(bitmap, screenScale)) {
+    if (auto image = UIImage::imageWithBitmap(bitmap, pixelsPerPoint * scale)) {
       context.drawImage(*image, visible);
     }
   }

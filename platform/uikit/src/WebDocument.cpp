@@ -603,6 +603,12 @@ int WebDocument::height() const {
 
 void WebDocument::draw(cairo_t* cr, const CGRect& clip) {
   if (!container_->document_) return;
+  // Drawn at the advances it was measured with, whatever the scale.
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+  cairo_set_font_options(cr, options);
+  cairo_font_options_destroy(options);
   litehtml::position area(static_cast<int>(std::floor(clip.origin.x)),
                           static_cast<int>(std::floor(clip.origin.y)),
                           static_cast<int>(std::ceil(clip.size.width)) + 1,
