@@ -65,8 +65,9 @@ class Transaction {
 std::optional<std::string> recoverTransaction(const std::filesystem::path& root);
 
 // Stops the process at a named moment when KG_PACKAGE_STOP_AT names it
-// ("placing:100" stops after 100 renames): the tests' way to kill an install
-// at a chosen point.
+// ("placing:100" stops after 100 renames, "bundle-copied" once a bundle is
+// copied but not yet swapped in): the tests' way to kill an install at a
+// chosen point.
 void stopIfAsked(const char* point, size_t count = 0);
 
 }  // namespace kgsim::package

@@ -16,6 +16,7 @@
 #include <functional>
 #include <iostream>
 
+#include "../package/Transaction.h"
 #include "Commands.h"
 
 namespace kgsim {
@@ -120,6 +121,7 @@ void installFolder(const Context& context, const fs::path& source, const std::st
                   " into the device: " + (error.empty() ? kg::device::reason(errno) : error) +
                   "; the installed bundle is unchanged.");
   }
+  kgsim::package::stopIfAsked("bundle-copied");
   auto parent = kg::device::openParent(devicePath);
   auto stagingParent = kg::device::openParent(staging);
   int at = parent ? parent->folder.get() : -1;

@@ -94,7 +94,8 @@ int packagesCommand(Context& context, const Args& args) {
       list.push_back(
           kg::json::Value::Object{{"package", name},
                                   {"version", package.status.get("Version").value_or("")},
-                                  {"name", package.status.get("Name").value_or("")}});
+                                  {"name", package.status.get("Name").value_or("")},
+                                  {"status", package.status.get("Status").value_or("")}});
     }
     std::cout << kg::json::write(list, 1) << "\n";
     return 0;

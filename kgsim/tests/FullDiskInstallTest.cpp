@@ -1,12 +1,14 @@
 // `kgsim install` over an installed bundle when the disk fills up midway.
 #include <KGTesting/TemporaryDevice.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 namespace {
 
@@ -55,6 +57,29 @@ TEST(KgsimInstall, AFullDiskLeavesTheOldBundleWholeAndNoPartialCopy) {
   ASSERT_EQ(device.kgsim({"install", (work / "new/Big.bundle").string()}).status, 0);
   EXPECT_NE(contents(installed / "Info.plist").find("<string>2</string>"), std::string::npos);
   EXPECT_EQ(fs::file_size(installed / "payload.bin"), std::size_t{4} << 20);
+  fs::remove_all(work);
+}
+
+// Killed with its copy made, an install leaves nothing in the Plugins folder
+// that the assistant could take for a plugin; the next install clears the copy.
+TEST(KgsimInstall, AKilledBundleInstallLeavesNothingInThePluginsFolder) {
+  auto device = TemporaryDevice::installed();
+  fs::path work = device.root().parent_path() / (device.root().filename().string() + "-bundles");
+  makeBundle(work / "BigPlug.bundle", "1", 1000);
+  fs::path plugins = device.host(kInstalled).parent_path();
+  std::set<std::string> before;
+  for (const auto& entry : fs::directory_iterator(plugins)) before.insert(entry.path().filename());
+
+  setenv("KG_PACKAGE_STOP_AT", "bundle-copied", 1);
+  EXPECT_EQ(device.kgsim({"install", (work / "BigPlug.bundle").string()}).status, 128 + SIGKILL);
+  unsetenv("KG_PACKAGE_STOP_AT");
+  std::set<std::string> after;
+  for (const auto& entry : fs::directory_iterator(plugins)) after.insert(entry.path().filename());
+  EXPECT_EQ(after, before);
+
+  ASSERT_EQ(device.kgsim({"install", (work / "BigPlug.bundle").string()}).status, 0);
+  EXPECT_TRUE(fs::exists(plugins / "BigPlug.bundle/payload.bin"));
+  EXPECT_TRUE(fs::is_empty(device.host("/private/var/tmp/kgsim-bundles")));
   fs::remove_all(work);
 }
 
