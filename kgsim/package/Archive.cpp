@@ -47,8 +47,9 @@ void Archive::failOpen() {
 void Archive::fail(const char* doing) {
   if (outer_ && !outer_->failure_.empty()) throw PackageError(outer_->failure_);
   std::string why = archive_error_string(archive_) ? archive_error_string(archive_) : "";
-  if (why.find("runcat") != std::string::npos || why.find("premature end") != std::string::npos ||
-      why.find("Premature") != std::string::npos) {
+  // libarchive tells a cut archive only in its message ("Truncated tar archive",
+  // "Premature end of ... data").
+  if (why.find("runcated") != std::string::npos || why.find("remature end") != std::string::npos) {
     throw PackageError("the archive is truncated");
   }
   throw PackageError(std::string("the archive is damaged (libarchive cannot ") + doing + " it" +

@@ -23,6 +23,9 @@ class Stanza {
   std::vector<std::pair<std::string, std::string>> fields_;
 };
 
+// Field names compare without regard to case, as dpkg does.
+bool sameField(std::string_view a, std::string_view b);
+
 // Throws PackageError for a line that is neither a field nor a continuation.
 std::vector<Stanza> parseStanzas(std::string_view text);
 

@@ -20,8 +20,7 @@ bool isTarMember(std::string_view name, std::string_view base) {
          std::end(kCompressions);
 }
 
-// Moves `outer` to its member `base`.tar[.COMPRESSION]; the members before it
-// must be among `allowed`.
+// Moves `outer` to its member `base`.tar[.COMPRESSION].
 void seekMember(Archive& outer, std::string_view base) {
   while (archive_entry* entry = outer.next()) {
     std::string name = archive_entry_pathname(entry) ? archive_entry_pathname(entry) : "";

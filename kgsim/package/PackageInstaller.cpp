@@ -290,9 +290,8 @@ Stanza statusFor(const DebPackage& package, const std::vector<Item>& items) {
   status.set("Package", package.name);
   status.set("Status", kInstalledStatus);
   for (const auto& [field, value] : package.control.fields()) {
-    Stanza probe;
-    probe.set(field, "");
-    if (!probe.get("Package") && !probe.get("Status") && !probe.get("Conffiles")) {
+    if (!sameField(field, "Package") && !sameField(field, "Status") &&
+        !sameField(field, "Conffiles")) {
       status.set(field, value);
     }
   }

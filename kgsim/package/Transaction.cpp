@@ -171,13 +171,12 @@ void stopIfAsked(const char* point, size_t count) {
 }
 
 Transaction::Transaction(const fs::path& root, const std::string& what, std::vector<Step> steps)
-    : root_(root), steps_(std::move(steps)) {
+    : root_(root), what_(what), steps_(std::move(steps)) {
   if (!kg::device::makeFolders(root_, kInfoFolder)) {
     throw PackageError("cannot make the package database's folder: " + kg::device::reason(errno));
   }
   removeStaging(root_);
   setJournal(root_, what, "staging");
-  what_ = what;
   stopIfAsked("journal");
   UniqueFd staging;
   if (kg::device::makeFolders(root_, kStaging)) staging = openFolder(root_, kStaging);
