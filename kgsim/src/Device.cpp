@@ -3,23 +3,23 @@
 #include <KGDevice/Profile.h>
 #include <KGDevice/State.h>
 #include <KGFoundation/DevicePath.h>
+#include <KGFoundation/SafeFile.h>
+#include <poll.h>
 #include <signal.h>
-#include <time.h>
+#include <sys/inotify.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 
 namespace kgsim {
 namespace {
-
-void pause() {
-  timespec tick{0, 20'000'000};
-  ::nanosleep(&tick, nullptr);
-}
 
 double elapsed(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
@@ -43,6 +43,40 @@ std::optional<kg::sim::Reply> tryExchange(const Context& context,
   auto reply = kg::sim::exchange(fd, words, 2);
   ::close(fd);
   return reply;
+}
+
+// A descriptor that becomes readable when the process ends; -1 when it has.
+int processEnd(int pid) {
+  return pid > 0 ? static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)) : -1;
+}
+
+// Whether the condition came to hold within `seconds`. It is looked at again
+// whenever the device's state file is replaced or `pid` ends, and every few
+// milliseconds while `soon` is set (what it waits for comes without a change
+// of the state).
+bool waitUntil(const Context& context, double seconds, const std::function<bool()>& holds,
+               int pid = 0, const bool* soon = nullptr) {
+  kg::device::UniqueFd changes(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK));
+  auto state = kg::device::hostPath(context.root, kg::device::kStatePath);
+  if (changes && state) {
+    ::inotify_add_watch(changes.get(), state->parent_path().c_str(),
+                        IN_MOVED_TO | IN_CLOSE_WRITE | IN_CREATE);
+  }
+  kg::device::UniqueFd ended(processEnd(pid));
+  auto start = std::chrono::steady_clock::now();
+  for (;;) {
+    if (holds()) return true;
+    double left = seconds - elapsed(start);
+    if (left <= 0) return false;
+    if (soon && *soon) left = std::min(left, 0.005);
+    pollfd events[2] = {{changes.get(), POLLIN, 0}, {ended.get(), POLLIN, 0}};
+    ::poll(events, 2, static_cast<int>(left * 1000) + 1);
+    char drained[4096];
+    while (changes && ::read(changes.get(), drained, sizeof drained) > 0) {
+    }
+    // An ended process stays readable: from then on only the rest wakes us.
+    if (events[1].revents) ended = kg::device::UniqueFd();
+  }
 }
 
 }  // namespace
@@ -92,27 +126,29 @@ void requireBooted(const Context& context) {
 }
 
 bool waitForExit(int pid, double seconds) {
-  auto start = std::chrono::steady_clock::now();
-  while (processAlive(pid)) {
-    if (elapsed(start) > seconds) return false;
-    pause();
-  }
-  return true;
+  kg::device::UniqueFd ended(processEnd(pid));
+  if (!ended) return !processAlive(pid);
+  pollfd event{ended.get(), POLLIN, 0};
+  return ::poll(&event, 1, static_cast<int>(seconds * 1000)) > 0 || !processAlive(pid);
 }
 
 bool waitForSpringBoard(const Context& context, double seconds, std::int64_t startedAfter) {
-  auto start = std::chrono::steady_clock::now();
-  for (;;) {
+  bool gone = false;
+  bool ready = false;
+  // Once the state file says SpringBoard is ready, it is about to answer.
+  auto answers = [&] {
     auto state = kg::device::currentState();
-    if (!state.poweredOn || !processAlive(state.launchdPid)) return false;
-    if (state.springBoardPid > 0 && state.springBoardStartCount > startedAfter &&
-        state.springBoardReadyCount == state.springBoardStartCount &&
-        tryExchange(context, {"ping"})) {
-      return true;
-    }
-    if (elapsed(start) > seconds) return false;
-    pause();
-  }
+    gone = !state.poweredOn || !processAlive(state.launchdPid);
+    ready = state.springBoardPid > 0 && state.springBoardStartCount > startedAfter &&
+            state.springBoardReadyCount == state.springBoardStartCount;
+    return gone || (ready && tryExchange(context, {"ping"}));
+  };
+  return waitUntil(context, seconds, answers, kg::device::currentState().launchdPid, &ready) &&
+         !gone;
+}
+
+bool waitForLaunchd(const Context& context, double seconds) {
+  return waitUntil(context, seconds, [&] { return runningLaunchd(context) != 0; });
 }
 
 std::optional<kg::sim::Reply> sendIfListening(const Context& context,

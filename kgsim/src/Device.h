@@ -49,5 +49,7 @@ std::optional<kg::sim::Reply> sendIfListening(const Context& context,
 bool waitForSpringBoard(const Context& context, double seconds, std::int64_t startedAfter = -1);
 // Waits (bounded) until the process is gone.
 bool waitForExit(int pid, double seconds);
+// Waits (bounded) until launchd has marked the device on.
+bool waitForLaunchd(const Context& context, double seconds);
 
 }  // namespace kgsim

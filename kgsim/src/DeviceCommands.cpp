@@ -283,14 +283,9 @@ int bootCommand(Context& context, const Args& args) {
   ::close(err);
 
   // launchd marks the device on; SpringBoard then opens its control socket.
-  auto start = std::chrono::steady_clock::now();
-  while (!runningLaunchd(context)) {
-    if (std::chrono::steady_clock::now() - start > std::chrono::seconds(10)) {
-      throw Failure("launchd did not start; its last words:\n" + tail(kStderrLogPath, 5) +
-                    tail(kg::sim::kSystemLogPath, 5));
-    }
-    timespec tick{0, 10'000'000};
-    ::nanosleep(&tick, nullptr);
+  if (!waitForLaunchd(context, 10)) {
+    throw Failure("launchd did not start; its last words:\n" + tail(kStderrLogPath, 5) +
+                  tail(kg::sim::kSystemLogPath, 5));
   }
   if (!waitForSpringBoard(context, 30)) {
     auto state = kg::device::currentState();
