@@ -48,9 +48,7 @@ std::string binary(const std::string& name) {
   return std::string(KG_BIN_DIR) + "/" + name;
 }
 
-namespace {
-
-bool run(const std::vector<std::string>& argv) {
+bool runProgram(const std::vector<std::string>& argv) {
   pid_t pid = fork();
   if (pid == 0) {
     int null = ::open("/dev/null", O_WRONLY);
@@ -66,12 +64,10 @@ bool run(const std::vector<std::string>& argv) {
          WEXITSTATUS(status) == 0;
 }
 
-}  // namespace
-
 BenchDevice::BenchDevice(const std::vector<std::string>& testPages) {
   std::string pattern = (fs::temp_directory_path() / "kgbench-XXXXXX").string();
   root_ = ::mkdtemp(pattern.data()) ? pattern : std::string();
-  if (!run({binary("kgsim"), "init", "--root", root_.string()})) {
+  if (!runProgram({binary("kgsim"), "init", "--root", root_.string()})) {
     throw std::runtime_error("kgsim init failed on " + root_.string());
   }
   const fs::path plugins = "Library/Application Support/Kestrelgate Pro/Plugins";
@@ -98,7 +94,7 @@ bool BenchDevice::kgsim(const std::string& arguments) const {
   std::vector<std::string> argv{binary("kgsim"), "--root", root_.string()};
   std::istringstream words(arguments);
   for (std::string word; words >> word;) argv.push_back(word);
-  return run(argv);
+  return runProgram(argv);
 }
 
 void enablePages(const std::vector<std::string>& names) {

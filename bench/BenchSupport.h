@@ -51,6 +51,9 @@ class BenchDevice {
 void enablePages(const std::vector<std::string>& names);
 
 std::string binary(const std::string& name);
+// Runs a program to its end, its standard output discarded; true when it
+// exited 0.
+bool runProgram(const std::vector<std::string>& argv);
 
 Rows widgetRows();
 Rows plistRows();
@@ -58,6 +61,7 @@ Rows notifyRows();
 Rows registrationRows();
 Rows memoryRows();
 Rows settingsRows();
+Rows kgsimRows();
 Rows webRows();
 
 }  // namespace kg::bench

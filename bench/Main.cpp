@@ -46,11 +46,9 @@ int main(int argc, char** argv) {
 #ifdef KG_BENCH_LIBPLIST
       {"plist", plistRows},
 #endif
-      {"notify", notifyRows},
-      {"registration", registrationRows},
-      {"settings", settingsRows},
-      {"memory", memoryRows},
-      {"web", webRows}};
+      {"notify", notifyRows},     {"registration", registrationRows},
+      {"settings", settingsRows}, {"kgsim", kgsimRows},
+      {"memory", memoryRows},     {"web", webRows}};
   std::set<std::string> chosen(argv + 1, argv + argc);
   for (const auto& name : chosen) {
     bool known = false;
