@@ -130,6 +130,11 @@ class BinaryReader {
         if (!size || !inside(offset, *size) || !spend(*size)) return std::nullopt;
         return Value(Data(bytes_.begin() + offset, bytes_.begin() + offset + *size));
       }
+      case 0x8: {
+        std::size_t width = (marker & 0x0F) + 1;
+        if (width > 4 || !inside(offset, width)) return std::nullopt;
+        return Value(Uid{static_cast<std::uint32_t>(readBigEndian(bytes_.data() + offset, width))});
+      }
       case 0x5:
       case 0x6: {
         auto text = string(marker, offset);
@@ -320,6 +325,12 @@ std::string encodedScalar(const Value& value) {
       const Data& data = *value.asData();
       appendHeader(out, 0x4, data.size());
       out.append(data.begin(), data.end());
+      break;
+    }
+    case Type::Uid: {
+      std::size_t width = widthFor(value.asUid()->value);
+      out += static_cast<char>(0x80 | (width - 1));
+      appendBigEndian(out, value.asUid()->value, width);
       break;
     }
     case Type::String:

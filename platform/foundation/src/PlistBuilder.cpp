@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <ctime>
 
+#include "Codec.h"
 #include "NumberText.h"
 
 namespace plist::detail {
@@ -138,6 +139,9 @@ void PlistBuilder::end(std::string_view name) {
     Frame frame = std::move(stack_.back());
     stack_.pop_back();
     if (frame.hasKey) return fail();
+    if (const Dictionary* dictionary = frame.container.asDictionary()) {
+      if (auto uid = uidOfDictionary(*dictionary)) return attach(Value(*uid));
+    }
     attach(std::move(frame.container));
   } else if (scalar_ == Scalar::Key) {
     scalar_.reset();

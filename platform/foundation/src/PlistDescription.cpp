@@ -85,6 +85,9 @@ void describe(const Value& value, int level, bool nested, std::string& out) {
     case Type::Data:
       out += dataText(*value.asData());
       break;
+    case Type::Uid:
+      out += "<CFKeyedArchiverUID>{value = " + std::to_string(value.asUid()->value) + "}";
+      break;
     case Type::Array: {
       const Array& array = *value.asArray();
       if (nested) out += indent;  // Foundation indents a nested collection's first line twice

@@ -36,8 +36,9 @@ double Date::unixTime() const {
 }
 
 Type Value::type() const {
-  static constexpr Type kTypes[] = {Type::Boolean, Type::Integer,    Type::Real, Type::String,
-                                    Type::Array,   Type::Dictionary, Type::Date, Type::Data};
+  static constexpr Type kTypes[] = {Type::Boolean, Type::Integer, Type::Real,
+                                    Type::String,  Type::Array,   Type::Dictionary,
+                                    Type::Date,    Type::Data,    Type::Uid};
   return kTypes[v_.index()];
 }
 
@@ -69,6 +70,9 @@ const Date* Value::asDate() const {
 }
 const Data* Value::asData() const {
   return std::get_if<Data>(&v_);
+}
+const Uid* Value::asUid() const {
+  return std::get_if<Uid>(&v_);
 }
 
 std::optional<std::int64_t> Value::asInteger() const {

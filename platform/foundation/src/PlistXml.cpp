@@ -268,6 +268,14 @@ class XmlWriter {
         return element("date", dateText(*v.asDate()), level);
       case Type::Data:
         return data(*v.asData(), level);
+      case Type::Uid:
+        indent(level);
+        out_ += "<dict>\n";
+        element("key", kUidKey, level + 1);
+        element("integer", std::to_string(v.asUid()->value), level + 1);
+        indent(level);
+        out_ += "</dict>\n";
+        return;
       case Type::Array:
         if (v.asArray()->empty()) {
           indent(level);
@@ -345,6 +353,14 @@ std::vector<std::uint8_t> serializeXml(const Value& value) {
   return XmlWriter().write(value);
 }
 
+std::optional<Uid> uidOfDictionary(const Dictionary& dictionary) {
+  if (dictionary.size() != 1) return std::nullopt;
+  const Value* value = valueForKey(dictionary, kUidKey);
+  auto integer = value ? value->asUnsignedInteger() : std::nullopt;
+  if (!integer || *integer > UINT32_MAX) return std::nullopt;
+  return Uid{static_cast<std::uint32_t>(*integer)};
+}
+
 bool fitsXml(const Value& value) {
   switch (value.type()) {
     case Type::String:
@@ -357,6 +373,7 @@ bool fitsXml(const Value& value) {
       }
       return true;
     case Type::Dictionary:
+      if (uidOfDictionary(*value.asDictionary())) return false;  // it would read back as a UID
       for (const auto& [key, element] : *value.asDictionary()) {
         if (!stringFitsXml(key) || !fitsXml(element)) return false;
       }

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <string>
@@ -15,6 +17,7 @@ using plist::Data;
 using plist::Date;
 using plist::Dictionary;
 using plist::Format;
+using plist::Uid;
 using plist::Value;
 
 // Every type, the strings the settings files carry (degree sign U+00B0, prime
@@ -42,6 +45,7 @@ Value sample() {
       {"date", Date{-31622400.0}},
       {"data", Data{0, 1, 2, 0xFF, 0x80, 0x7F, 10, 13}},
       {"empty data", Data{}},
+      {"uids", Array{Uid{0}, Uid{255}, Uid{256}, Uid{65536}, Uid{UINT32_MAX}}},
       {"empty array", Array{}},
       {"empty dict", Dictionary{}},
       {"nested", Array{Array{Array{"deep"}}, Dictionary{{"k", Array{1, "two", 3.0}}}}},
@@ -107,6 +111,43 @@ TEST(PlistBinary, NaNSurvives) {
   auto back = plist::parse(plist::serialize(std::nan(""), Format::Binary));
   ASSERT_TRUE(back && back->asReal());
   EXPECT_TRUE(std::isnan(*back->asReal()));
+}
+
+// CPython's plistlib sample of the keyed-archive form.
+TEST(PlistBinary, KeyedArchiveReadsAsUidsAndWritesBackEqual) {
+  std::ifstream file(KG_FOUNDATION_TEST_DIR "/data/keyed_archive.bplist", std::ios::binary);
+  const Data bytes{std::istreambuf_iterator<char>(file), {}};
+  auto archive = plist::parse(bytes);
+  ASSERT_TRUE(archive && archive->isDictionary());
+  const Dictionary& top = *archive->asDictionary();
+  EXPECT_EQ(plist::integerForKey(top, "$version"), 100000);
+  EXPECT_EQ(plist::stringForKey(top, "$archiver"), "NSKeyedArchiver");
+  EXPECT_EQ(*plist::valueForKey(*plist::dictionaryForKey(top, "$top"), "root"), Value(Uid{1}));
+  const Array& objects = *plist::arrayForKey(top, "$objects");
+  ASSERT_EQ(objects.size(), 3u);
+  EXPECT_EQ(*plist::valueForKey(*objects[1].asDictionary(), "$class"), Value(Uid{2}));
+  EXPECT_EQ(plist::stringForKey(*objects[1].asDictionary(), "NS.string"), "KeyArchive UID Test");
+  for (Format format : {Format::Binary, Format::XML}) {
+    EXPECT_EQ(plist::parse(plist::serialize(*archive, format)), archive);
+  }
+}
+
+TEST(PlistXml, UidIsTheDictionaryOfOneIntegerUnderCFUID) {
+  auto read = [](const std::string& dict) {
+    return plist::parse("<plist><dict>" + dict + "</dict></plist>");
+  };
+  EXPECT_EQ(read("<key>CF$UID</key><integer>7</integer>"), Value(Uid{7}));
+  for (const char* notUid :
+       {"<key>CF$UID</key><integer>-1</integer>", "<key>CF$UID</key><integer>4294967296</integer>",
+        "<key>CF$UID</key><string>7</string>",
+        "<key>CF$UID</key><integer>7</integer><key>k</key><true/>"}) {
+    SCOPED_TRACE(notUid);
+    auto value = read(notUid);
+    ASSERT_TRUE(value);
+    EXPECT_TRUE(value->isDictionary());
+  }
+  // A dictionary that XML would turn into a UID keeps its own form only in binary.
+  EXPECT_FALSE(plist::detail::fitsXml(Dictionary{{"CF$UID", 7}}));
 }
 
 TEST(PlistXml, ReadsWhatOtherWritersProduce) {
@@ -305,6 +346,7 @@ TEST(PlistValue, DescriptionIsWhatPercentAtPrints) {
   EXPECT_EQ(plist::description(Value(0.1)), "0.1");
   EXPECT_EQ(plist::description(Value(Date{0})), "2001-01-01 00:00:00 +0000");
   EXPECT_EQ(plist::description(Value(Data{1, 2, 3, 4, 0xAB})), "<01020304 ab>");
+  EXPECT_EQ(plist::description(Value(Uid{2})), "<CFKeyedArchiverUID>{value = 2}");
   EXPECT_EQ(plist::description(Value(Array{"a", "b c"})), "(\n    a,\n    \"b c\"\n)");
   EXPECT_EQ(plist::description(Value(Dictionary{{"k", Array{1}}})),
             "{\n    k =     (\n        1\n    );\n}");

@@ -196,7 +196,7 @@ std::vector<HostileCase> hostileCases() {
       withObjects({{0x14, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0}}).build());
   add("binary null object", withObjects({{0x00}}).build());
   add("binary fill byte", withObjects({{0x0F}}).build());
-  add("binary UID", withObjects({{0x80, 0x01}}).build());
+  add("binary UID wider than 32 bits", withObjects({{0x84, 1, 0, 0, 0, 0}}).build());
   add("binary set", withObjects({{0xC0}}).build());
   add("binary truncated real", withObjects({{0x23, 0x40}}).build());
 

@@ -28,9 +28,16 @@ struct Date {
   bool operator==(const Date&) const = default;
 };
 using Data = std::vector<std::uint8_t>;
+// A keyed archive's reference to one of its objects: binary marker 0x8, or in
+// XML a dictionary holding only the key "CF$UID" with an integer. 32 bits, as
+// the phone's reader takes them.
+struct Uid {
+  std::uint32_t value = 0;
+  bool operator==(const Uid&) const = default;
+};
 
 enum class Format { XML, Binary };
-enum class Type { Dictionary, Array, String, Integer, Real, Boolean, Date, Data };
+enum class Type { Dictionary, Array, String, Integer, Real, Boolean, Date, Data, Uid };
 
 // Nesting deeper than this reads as unparsable (CoreFoundation's limit).
 inline constexpr int kMaxDepth = 512;
@@ -54,6 +61,7 @@ class Value {
   Value(Dictionary d) : v_(std::move(d)) {}
   Value(Date d) : v_(d) {}
   Value(Data d) : v_(std::move(d)) {}
+  Value(Uid u) : v_(u) {}
 
   Type type() const;
   bool isDictionary() const { return type() == Type::Dictionary; }
@@ -64,6 +72,7 @@ class Value {
   bool isBoolean() const { return type() == Type::Boolean; }
   bool isDate() const { return type() == Type::Date; }
   bool isData() const { return type() == Type::Data; }
+  bool isUid() const { return type() == Type::Uid; }
   // Integers above INT64_MAX (read from files or made from std::uint64_t).
   bool isUnsignedInteger() const;
 
@@ -76,6 +85,7 @@ class Value {
   std::string* asString();
   const Date* asDate() const;
   const Data* asData() const;
+  const Uid* asUid() const;
   // The integer as signed; values above INT64_MAX give nothing here.
   std::optional<std::int64_t> asInteger() const;
   // The integer as unsigned; negative values give nothing here.
@@ -112,7 +122,7 @@ class Value {
       return Integer{u, u > static_cast<std::uint64_t>(INT64_MAX)};
     }
   }
-  std::variant<bool, Integer, double, std::string, Array, Dictionary, Date, Data> v_;
+  std::variant<bool, Integer, double, std::string, Array, Dictionary, Date, Data, Uid> v_;
 };
 
 // Reads XML or binary, told apart by the content ("bplist00" magic, else XML).
@@ -132,7 +142,8 @@ const Dictionary* dictionaryForKey(const Dictionary& dictionary, std::string_vie
 
 // What "%@" prints for the value: a string as itself, numbers in decimal,
 // booleans as 1 or 0, dates as "2001-01-01 00:00:00 +0000", data as
-// "<0001ff02 ...>", arrays and dictionaries in the old-style plist notation.
+// "<0001ff02 ...>", UIDs as "<CFKeyedArchiverUID>{value = 1}", arrays and dictionaries in the
+// old-style plist notation.
 std::string description(const Value& value);
 
 }  // namespace plist
