@@ -5,6 +5,7 @@
 #include <UIKit/UIImage.h>
 #include <UIKit/UIView.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -147,7 +148,19 @@ bool intersects(const CGRect& a, const CGRect& b) {
          a.origin.y < b.origin.y + b.size.height && b.origin.y < a.origin.y + a.size.height;
 }
 
-void describe(const UIView& view, CGPoint origin, const CGRect& screen, std::string& out) {
+// Empty (of no size) when they do not meet.
+CGRect intersection(const CGRect& a, const CGRect& b) {
+  const double left = std::max(a.origin.x, b.origin.x);
+  const double top = std::max(a.origin.y, b.origin.y);
+  const double right = std::min(a.origin.x + a.size.width, b.origin.x + b.size.width);
+  const double bottom = std::min(a.origin.y + a.size.height, b.origin.y + b.size.height);
+  if (right <= left || bottom <= top) return CGRect{{left, top}, {0, 0}};
+  return CGRect{{left, top}, {right - left, bottom - top}};
+}
+
+// `visible` is the part of the window that the screen and every clipping
+// ancestor leave to be seen, in window points.
+void describe(const UIView& view, CGPoint origin, const CGRect& visible, std::string& out) {
   if (view.isHidden()) return;
   const CGRect frame = view.frame();
   const CGRect inWindow{{origin.x + frame.origin.x, origin.y + frame.origin.y}, frame.size};
@@ -155,16 +168,17 @@ void describe(const UIView& view, CGPoint origin, const CGRect& screen, std::str
   if (line) {
     out += line->text;
     if (line->placed) {
-      out += " at " + windowRect(inWindow) + (intersects(inWindow, screen) ? "" : " (off screen)");
+      out += " at " + windowRect(inWindow) + (intersects(inWindow, visible) ? "" : " (off screen)");
     }
     out += "\n";
     if (line->coversSubviews) return;
   }
   const CGPoint inner{inWindow.origin.x - view.bounds().origin.x,
                       inWindow.origin.y - view.bounds().origin.y};
+  const CGRect innerVisible = view.clipsToBounds() ? intersection(visible, inWindow) : visible;
   // What the view draws of a subview, its own line tells.
   for (const auto& subview : view.subviews()) {
-    if (!view.drawsSubview(*subview)) describe(*subview, inner, screen, out);
+    if (!view.drawsSubview(*subview)) describe(*subview, inner, innerVisible, out);
   }
 }
 

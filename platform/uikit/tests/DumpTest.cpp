@@ -238,4 +238,36 @@ TEST(DumpText, OneLinePerVisibleThingInWindowPoints) {
       << text;
 }
 
+// What a scroll view (or any clipping view) cuts off is off screen, however
+// deep the clipping ancestor and whatever lies between.
+TEST(DumpText, RowsClippedByAnAncestorAreOffScreen) {
+  kg::testing::TemporaryDevice device;
+  auto window = kg::test::makeWindow();
+  auto list = kg::initWithFrame<UIScrollView>(CGRectMake(0, 40, 320, 50));
+  list->setContentSize(CGSizeMake(320, 200));
+  list->setContentOffset(CGPointMake(0, 20));
+  window->addSubview(list);
+  auto plain = kg::initWithFrame<UIView>(CGRectMake(0, 0, 320, 200));  // clips nothing
+  list->addSubview(plain);
+  for (int row = 0; row < 5; ++row) {
+    auto label = kg::initWithFrame<UILabel>(CGRectMake(0, 20.0 * row, 320, 20));
+    label->setText("row " + std::to_string(row));
+    plain->addSubview(label);
+  }
+  auto box = kg::initWithFrame<UIView>(CGRectMake(0, 20, 100, 20));
+  box->setClipsToBounds(true);
+  list->addSubview(box);
+  auto inBox = kg::initWithFrame<UILabel>(CGRectMake(150, 0, 50, 20));  // past the box's edge
+  inBox->setText("cut");
+  box->addSubview(inBox);
+
+  EXPECT_EQ(kg::ui::dumpText(*window),
+            "label \"row 0\" at (0, 20, 320, 20) (off screen)\n"
+            "label \"row 1\" at (0, 40, 320, 20)\n"
+            "label \"row 2\" at (0, 60, 320, 20)\n"
+            "label \"row 3\" at (0, 80, 320, 20)\n"
+            "label \"row 4\" at (0, 100, 320, 20) (off screen)\n"
+            "label \"cut\" at (150, 40, 50, 20) (off screen)\n");
+}
+
 }  // namespace

@@ -13,10 +13,12 @@
 #include <sys/statvfs.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -195,6 +197,26 @@ TEST_F(VitalsEndToEnd, ScrollsOneScreenOfFourRowsAtATime) {
   refreshDump();
   EXPECT_EQ(visibleRows(), (std::vector<int>{0, 1, 2, 3}));
   EXPECT_EQ(row(0), (std::pair<std::string, std::string>{"Free RAM", "... MB"}));
+  // The text dump agrees: what the page's scroll view cuts off is off screen.
+  auto text = device.kgsim({"dump", "--text"});
+  ASSERT_EQ(text.status, 0) << text.err;
+  std::istringstream lines(text.out);
+  std::set<int> onScreen, offScreen;
+  for (std::string line; std::getline(lines, line);) {
+    double x = 0, y = 0, width = 0;
+    const auto at = line.find(" at (");
+    // The rows' labels, 295 points wide; not the status bar's.
+    if (!line.starts_with("label ") || at == std::string::npos ||
+        std::sscanf(line.c_str() + at, " at (%lf, %lf, %lf,", &x, &y, &width) != 3 ||
+        width != 295) {
+      continue;
+    }
+    const int tag = static_cast<int>(std::lround((y - 22.4) / 22.4));  // rows 22.4 apart
+    (line.ends_with("(off screen)") ? offScreen : onScreen).insert(tag);
+  }
+  EXPECT_EQ(onScreen, (std::set<int>{0, 1, 2, 3})) << text.out;
+  EXPECT_EQ(*offScreen.begin(), 4) << text.out;
+  EXPECT_EQ(*offScreen.rbegin(), 27) << text.out;
   fs::create_directories(outputPicture("").parent_path());
   run({"snapshot", outputPicture("vitals-first-screen.png").string(), "--scale", "2"});
 
