@@ -125,6 +125,7 @@ plist::Dictionary toDict(const State& s) {
       {"SafeMode", s.safeMode},
       {"Orientation", s.orientation},
       {"VirtualClock", s.virtualClock},
+      {"VirtualWallTime", s.virtualWallTime},
       {"LaunchdPID", s.launchdPid},
       {"SpringBoardPID", s.springBoardPid},
   };
@@ -148,6 +149,7 @@ State fromDict(const plist::Dictionary& d, State s) {
   take(d, "SafeMode", s.safeMode);
   take(d, "Orientation", s.orientation);
   take(d, "VirtualClock", s.virtualClock);
+  take(d, "VirtualWallTime", s.virtualWallTime);
   take(d, "LaunchdPID", s.launchdPid);
   take(d, "SpringBoardPID", s.springBoardPid);
   take(d, "RadioOwnerPID", s.radioOwnerPid);

@@ -2,17 +2,18 @@
 #include <CoreLocation/CLLocationManager.h>
 #include <Foundation/NSRunLoop.h>
 #include <KGDevice/State.h>
+#include <KGRuntime/Clock.h>
 
-#include <chrono>
 #include <cmath>
 
 namespace {
 
 using kg::device::Radio;
 
-double unixNow() {
-  using namespace std::chrono;
-  return duration<double>(system_clock::now().time_since_epoch()).count();
+// When the fix was made. The time a fix was set at is the host's, so on the
+// virtual clock the moment of delivery stands for it.
+double fixTime(const kg::device::LocationFix& fix) {
+  return fix.timestamp > 0 && !kg::usingVirtualClock() ? fix.timestamp : kg::wallNow();
 }
 
 // Metres between two fixes on a sphere the size of the earth.
@@ -133,8 +134,7 @@ void CLLocationManager::deliver() {
     return;
   }
   auto fresh = std::make_shared<CLLocation>(coordinate, fix.altitude, fix.horizontalAccuracy,
-                                            fix.verticalAccuracy, -1, fix.speed,
-                                            fix.timestamp > 0 ? fix.timestamp : unixNow());
+                                            fix.verticalAccuracy, -1, fix.speed, fixTime(fix));
   auto old = std::exchange(location_, fresh);
   if (delegate) delegate->locationManager_didUpdateToLocation(self, fresh, old);
 }

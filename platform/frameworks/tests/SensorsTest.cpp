@@ -66,7 +66,9 @@ TEST_F(SensorsTest, AStartedManagerGetsTheCurrentFixThenOneDeliveryPerChange) {
   ASSERT_EQ(recorder_->fixes.size(), 1u);
   EXPECT_DOUBLE_EQ(recorder_->fixes[0]->coordinate().latitude, 37.33182);  // the model's default
   EXPECT_EQ(recorder_->previous[0], nullptr);
+  EXPECT_DOUBLE_EQ(recorder_->fixes[0]->timestamp(), kg::wallNow());
 
+  kg::advanceVirtualClock(100);
   ASSERT_TRUE(kg::device::setLocation(fixAt(48.8584, 2.2945, 35, 3.9)));
   settle();
   ASSERT_EQ(recorder_->fixes.size(), 2u);
@@ -75,7 +77,7 @@ TEST_F(SensorsTest, AStartedManagerGetsTheCurrentFixThenOneDeliveryPerChange) {
   EXPECT_DOUBLE_EQ(fix.coordinate().longitude, 2.2945);
   EXPECT_DOUBLE_EQ(fix.altitude(), 35);
   EXPECT_DOUBLE_EQ(fix.speed(), 3.9);
-  EXPECT_DOUBLE_EQ(fix.timestamp(), 1325775845);
+  EXPECT_DOUBLE_EQ(fix.timestamp(), kg::wallNow()) << "the virtual time, not the host's";
   EXPECT_EQ(recorder_->previous[1], recorder_->fixes[0]);
   EXPECT_EQ(manager_->location(), recorder_->fixes[1]);
   settle();

@@ -2,6 +2,8 @@
 
 #include <Foundation/NSLog.h>
 #include <Foundation/NSRunLoop.h>
+#include <KGDevice/State.h>
+#include <KGRuntime/Clock.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -28,7 +30,14 @@ void setHandlingCommand(bool handling) {
   handlingCommand = handling;
 }
 
+void recordDeviceClock() {
+  if (!kg::usingVirtualClock()) return;
+  const double wall = kg::wallNow();
+  kg::device::updateState([wall](kg::device::State& s) { s.virtualWallTime = wall; });
+}
+
 void exitNow(int exitStatus) {
+  recordDeviceClock();
   std::fflush(nullptr);
   // Loaded extensions' static objects are not torn down: the process just ends.
   ::_exit(exitStatus);

@@ -10,7 +10,11 @@ void requestExit(int exitStatus);
 std::optional<int> pendingExit();
 // Marks the span of one control command.
 void setHandlingCommand(bool handling);
-// Flushes what the process printed and ends it with the pending status.
+// On the virtual clock, keeps the device's date in its state, for the next
+// SpringBoard to resume from.
+void recordDeviceClock();
+// Records the device clock, flushes what the process printed and ends it with
+// the pending status.
 [[noreturn]] void exitNow(int exitStatus);
 
 }  // namespace kg::springboard

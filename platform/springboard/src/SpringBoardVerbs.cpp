@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "Lifecycle.h"
 #include "SpringBoardDelegate.h"
 
 namespace kg::springboard {
@@ -160,6 +161,7 @@ void registerSpringBoardVerbs(kg::control::ControlServer& server, SpringBoardDel
       return error("The device runs on the real clock; boot it with `kgsim boot --virtual-clock`.");
     }
     advanceDeviceClock(board.programs(), std::round((kg::now() + seconds) * 1e6) / 1e6);
+    recordDeviceClock();
     return ok();
   });
   server.registerVerb("post", [](const Arguments& a) {

@@ -54,11 +54,9 @@ double unixNow() {
 // 9:41 AM local time whenever it is booted, so that what it shows is the same
 // on every run, and its dates move only with the virtual clock.
 struct VirtualDeviceClock {
-  double bootMoment = 0;
   double bootWall = 0;
 
   void boot() {
-    bootMoment = std::ceil(steadyNow());
     std::time_t today = std::time(nullptr);
     std::tm tm{};
     ::localtime_r(&today, &tm);
@@ -68,11 +66,14 @@ struct VirtualDeviceClock {
     tm.tm_isdst = -1;
     bootWall = static_cast<double>(std::mktime(&tm));
   }
-  // "MOMENT WALL" for a SpringBoard that starts now, as UIApplicationMain reads it.
+  // "MOMENT WALL" for a SpringBoard that starts now, as UIApplicationMain
+  // reads it. Virtual time passes only while a SpringBoard runs, so the date
+  // resumes where the one before left it.
   std::string joinText() const {
-    double moment = std::ceil(steadyNow());
+    const double left = kg::device::currentState().virtualWallTime;
     char text[96];
-    std::snprintf(text, sizeof text, "%.6f %.6f", moment, bootWall + (moment - bootMoment));
+    std::snprintf(text, sizeof text, "%.6f %.6f", std::ceil(steadyNow()),
+                  left > 0 ? left : bootWall);
     return text;
   }
 };
@@ -144,6 +145,7 @@ void markBooted(const Options& options) {
     s.launchdPid = ::getpid();
     s.springBoardPid = 0;
     s.virtualClock = options.virtualClock;
+    s.virtualWallTime = options.virtualClock ? deviceClock.bootWall : 0;
     s.locked = false;
     s.frontmostApplication.clear();
     s.torchLit = false;

@@ -1,5 +1,7 @@
 // The Vitals page on a simulated device: real SpringBoard, assistant and
 // widget processes driven through kgsim, on the virtual clock.
+#include <Foundation/NSDate.h>
+#include <KGDevice/State.h>
 #include <KGFoundation/DevicePath.h>
 #include <KGFoundation/PlistFile.h>
 #include <KGSystem/HostSources.h>
@@ -353,4 +355,43 @@ TEST_F(VitalsEndToEnd, ALocationFixIsStoredAndAnErrorWritesNothing) {
   EXPECT_EQ(value(10), "12.5 ft.");
   EXPECT_EQ(value(11), "3 MPH");
   EXPECT_EQ(kg::readHostFileBytes(device.host(kVitals)), bytes);
+}
+
+// On the virtual clock the page dates a fix by the device's date, and a
+// respring resumes that date where it stood, however long the host took.
+TEST_F(VitalsEndToEnd, AFixIsDatedByTheVirtualClockAcrossARespring) {
+  auto booted = device.boot({"--virtual-clock"});
+  ASSERT_EQ(booted.status, 0) << booted.err;
+  ASSERT_TRUE(device.waitFor(kg::testing::fileExists(kg::shared::kEnabledListPath)));
+  ASSERT_TRUE(plist::writeHostFile(device.host(kg::shared::kEnabledListPath),
+                                   plist::Value(plist::Array{"Power", "Vitals"})));
+  ASSERT_TRUE(plist::writeHostFile(device.host(kg::shared::kOrderTablePath),
+                                   plist::Value(plist::Dictionary{{"Power", 0}, {"Vitals", 1}})));
+  run({"plist", "set", kg::shared::kMainSettingsPath, kg::shared::kKestrelgateConfirmationDialog,
+       "bool", "false"});
+  setVitals(kg::shared::kVitalsPluginLocationServices, true);
+  const auto state = plist::readHostFile(device.host(kg::device::kStatePath));
+  ASSERT_TRUE(state && state->isDictionary());
+  // Half a minute from a minute's change either way: the stamp shows minutes.
+  run({"advance", "7230"});
+  const NSDate later = NSDate::dateWithTimeIntervalSince1970(
+      plist::doubleForKey(*state->asDictionary(), "BootTime") + 7230);
+  const auto day = kg::gregorianComponents(later);
+  const std::string stamp =
+      kg::vitals::dateAndTimeText(day.month, day.day, day.year, kg::shortTimeString(later));
+  auto stamped = [&] {
+    return kg::testing::plistContent(kVitals, "stamped " + stamp, [&](const plist::Value& file) {
+      const auto* settings = file.asDictionary();
+      return settings &&
+             plist::stringForKey(*settings, kg::shared::kKestrelgateLocationTimeStamp) == stamp;
+    });
+  };
+  run({"nc", "open"});
+  ASSERT_TRUE(device.waitFor(stamped()));
+
+  run({"plist", "set", kVitals, kg::shared::kKestrelgateLocationTimeStamp, "string", ""});
+  run({"tap", "101", "58"});  // the Power page's respring button
+  ASSERT_TRUE(device.waitFor(kg::testing::stateField("SpringBoardReadyCount", 2)));
+  run({"nc", "open"});
+  EXPECT_TRUE(device.waitFor(stamped()));
 }

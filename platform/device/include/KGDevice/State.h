@@ -76,6 +76,9 @@ struct State {
   bool notificationCenterOpen = false;
   int orientation = 1;  // 1 portrait, 2 upside down, 3 and 4 landscape
   bool virtualClock = false;
+  // On the virtual clock: the device's date (seconds since 1970) where the
+  // running SpringBoard last left it, where the next one resumes.
+  double virtualWallTime = 0;
   int launchdPid = 0;
   int springBoardPid = 0;
   int radioOwnerPid = 0;
