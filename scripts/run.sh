@@ -15,6 +15,6 @@ snap="$PWD/build/default/notification-center.png"
 "$kgsim" snapshot "$snap" --scale 2 >/dev/null
 echo "Snapshot: $snap"
 echo "The widget shows:"
-"$kgsim" dump --text
+"$kgsim" dump --text --on-screen
 "$kgsim" shutdown
 echo "The device is at ${KG_DEVICE_ROOT:-${XDG_DATA_HOME:-$HOME/.local/share}/kestrelgate/device}; '$kgsim boot' starts it again."

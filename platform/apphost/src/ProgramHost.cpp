@@ -41,6 +41,17 @@ std::string momentText(double moment) {
   return buf;
 }
 
+std::string linesOnScreen(const std::string& text) {
+  std::string kept;
+  for (size_t start = 0, end; start < text.size(); start = end + 1) {
+    end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string_view line(text.data() + start, end - start);
+    if (!line.ends_with(" (off screen)")) kept.append(line).append("\n");
+  }
+  return kept;
+}
+
 // The on-screen verbs need a window.
 std::shared_ptr<UIWindow> screenOrNull(std::string& why) {
   auto window = ProgramHost::shared().screen();
@@ -97,7 +108,8 @@ void registerToolkitVerbs(kg::control::ControlServer& server) {
     if (!window) return failure(why);
     window->layoutIfNeeded();
     if (!a.has("--text")) return ok(kg::ui::dumpJSON(*window) + "\n");
-    return ok(kg::ui::dumpText(*window));
+    std::string text = kg::ui::dumpText(*window);
+    return ok(a.has("--on-screen") ? linesOnScreen(text) : text);
   });
   server.registerVerb("snapshot", [](const Arguments& a) {
 #if KG_HAVE_RENDER

@@ -321,6 +321,30 @@ std::optional<Arguments> parseArguments(const Verb& verb, const Words& words, st
   return std::nullopt;
 }
 
+std::vector<std::string> completionWords(const Verb& verb) {
+  std::vector<std::string> words;
+  auto add = [&](const std::string& word) {
+    if (std::find(words.begin(), words.end(), word) == words.end()) words.push_back(word);
+  };
+  for (const auto& form : formsOf(verb)) {
+    for (const auto& t : form.values) {
+      if (t.kind == Kind::Literal) add(t.name);
+      for (const auto& c : t.choices) add(c);
+    }
+    for (const auto& o : form.options) add(o.name);
+  }
+  return words;
+}
+
+bool takesHostFile(const Verb& verb) {
+  for (const auto& form : formsOf(verb)) {
+    for (const auto& t : form.values) {
+      if (t.shape == "file" || t.shape == "picture" || t.shape == "video") return true;
+    }
+  }
+  return false;
+}
+
 std::string usageArguments(const Verb& verb) {
   std::string out;
   for (const auto& form : formsOf(verb)) {

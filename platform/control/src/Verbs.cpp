@@ -38,8 +38,9 @@ constexpr std::array kVerbs = {
          Handler::OnScreen},
     Verb{"drag", "X1:number Y1:number X2:number Y2:number [--target]",
          "drag from one point to another", Handler::OnScreen},
-    Verb{"dump", "[--text] [--target]",
-         "print what is on screen as JSON (--text: what it shows, one thing a line)",
+    Verb{"dump", "[--text] [--on-screen] [--target]",
+         "print what is on screen as JSON (--text: what it shows, one thing a line; "
+         "--on-screen: without the lines of what lies off the screen)",
          Handler::OnScreen},
     Verb{"snapshot", "FILE:picture [--scale N:scale] [--target]",
          "save a picture of what is on screen (FILE.png, or FILE.jpg for JPEG)", Handler::OnScreen},

@@ -60,5 +60,9 @@ class Arguments {
 std::optional<Arguments> parseArguments(const Verb& verb, const Words& words, std::string* why);
 // The grammar as the usage shows it: "X Y [--target springboard|ID]".
 std::string usageArguments(const Verb& verb);
+// What a shell may offer after the verb: its literal words, the words of
+// its choices and its options; and whether it takes a host file.
+std::vector<std::string> completionWords(const Verb& verb);
+bool takesHostFile(const Verb& verb);
 
 }  // namespace kg::control

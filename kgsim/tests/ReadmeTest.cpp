@@ -1,0 +1,65 @@
+// The README's session, run as the README holds it, on a device of the
+// test's own.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The indented block that begins with the line setting `kgsim`.
+std::string sessionBlock(const fs::path& readme) {
+  std::ifstream in(readme);
+  std::string line, block;
+  bool inside = false;
+  while (std::getline(in, line)) {
+    if (!inside && line == "    kgsim=build/default/bin/kgsim") inside = true;
+    if (!inside) continue;
+    if (!line.starts_with("    ")) break;
+    block += line.substr(4) + "\n";
+  }
+  return block;
+}
+
+TEST(Readme, TheSessionRunsAsWritten) {
+  const std::string block = sessionBlock(fs::path(KG_SOURCE_DIR) / "README.md");
+  ASSERT_NE(block.find("$kgsim shutdown"), std::string::npos) << block;
+  // A folder in which build/default is this build, so that the block's
+  // paths lead where they do in the source folder.
+  const fs::path work = fs::temp_directory_path() / ("kg-readme-" + std::to_string(::getpid()));
+  fs::create_directories(work / "build");
+  fs::create_symlink(KG_BUILD_DIR, work / "build/default");
+  std::ofstream(work / "session.sh") << "set -euo pipefail\n" << block;
+  const fs::path log = work / "session.log";
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::setpgid(0, 0);
+    if (::chdir(work.c_str()) != 0) ::_exit(127);
+    setenv("KG_DEVICE_ROOT", (work / "device").c_str(), 1);
+    setenv("KG_SIM_WATCH_PID", std::to_string(::getppid()).c_str(), 1);
+    std::string command = "bash session.sh >" + log.string() + " 2>&1";
+    ::execl("/bin/sh", "sh", "-c", command.c_str(), nullptr);
+    ::_exit(127);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ::kill(-pid, SIGTERM);  // the loopback server of a session that stopped midway
+  std::ifstream in(log);
+  std::stringstream said;
+  said << in.rdbuf();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << said.str();
+  EXPECT_NE(said.str().find("Sent\tsupport@example.org\tHello\t"), std::string::npos) << said.str();
+  std::system(
+      ("build/default/bin/kgsim --root " + (work / "device").string() + " shutdown >/dev/null 2>&1")
+          .c_str());
+  fs::remove_all(work);
+}
+
+}  // namespace
