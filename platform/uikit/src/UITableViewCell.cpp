@@ -71,6 +71,53 @@ class DeleteConfirmationButton : public UIView {
     context.drawText(title, style, rect);
   }
 };
+// The round insert or delete control, above the content like the red
+// button, so that a row that does not indent still shows it whole.
+class EditingControl : public UIView {
+ public:
+  const char* className() const override { return "UITableViewCellEditControl"; }
+  bool insert = false;
+  bool confirming = false;
+  bool drawsBackgroundColor() const override { return false; }
+  void drawRect(kg::ui::DrawingContext& context, const CGRect& rect) override {
+    using kg::ui::RGBA;
+    const CGPoint c{rect.size.width / 2 + 2, rect.size.height / 2};
+    UIBezierPath ring;
+    ring.addArcWithCenter(c, 11, 0, 2 * M_PI, true);
+    context.setFillColor(RGBA{1, 1, 1, 1});
+    context.fillPath(ring);
+    UIBezierPath disc;
+    disc.addArcWithCenter(c, 9, 0, 2 * M_PI, true);
+    kg::ui::fillVerticalGradient(context, disc, CGRectMake(c.x - 9, c.y - 9, 18, 18),
+                                 insert ? RGBA{0.4, 0.8, 0.3, 1} : RGBA{0.95, 0.35, 0.3, 1},
+                                 insert ? RGBA{0.15, 0.6, 0.1, 1} : RGBA{0.75, 0.05, 0.05, 1});
+    context.setFillColor(RGBA{1, 1, 1, 1});
+    if (confirming) {
+      // Turned a quarter: the bar stands upright while confirming.
+      context.fillRect(CGRectMake(c.x - 1.5, c.y - 5.5, 3, 11));
+    } else {
+      context.fillRect(CGRectMake(c.x - 5.5, c.y - 1.5, 11, 3));
+      if (insert) context.fillRect(CGRectMake(c.x - 1.5, c.y - 5.5, 3, 11));
+    }
+  }
+};
+
+// Shows `view` at `rect` on top of the cell, or takes it away for an empty
+// rect; made when first needed.
+template <class View>
+void placeOnTop(UIView& cell, std::shared_ptr<UIView>& view, const CGRect& rect) {
+  if (rect.size.width <= 0) {
+    if (view) view->removeFromSuperview();
+    view.reset();
+    return;
+  }
+  if (!view) {
+    view = kg::initWithFrame<View>(rect);
+    view->setUserInteractionEnabled(false);
+  }
+  view->setFrame(rect);
+  cell.addSubview(view);
+}
 }  // namespace
 
 bool UITableViewCell::initWithFrame(const CGRect& frame) {
@@ -237,7 +284,7 @@ void UITableViewCell::layoutSubviews() {
   }
   if (backgroundView_) backgroundView_->setFrame(b);
   contentView_->setFrame(CGRectMake(left, 0, right - left, b.size.height));
-  placeDeleteButton();
+  placeEditingViews();
 
   const double w = right - left, h = b.size.height;
   double x = 10;
@@ -281,21 +328,17 @@ void UITableViewCell::layoutSubviews() {
   }
 }
 
-void UITableViewCell::placeDeleteButton() {
-  const CGRect rect = deleteButtonRect();
-  if (rect.size.width <= 0) {
-    if (deleteButton_) deleteButton_->removeFromSuperview();
-    deleteButton_.reset();
-    return;
+void UITableViewCell::placeEditingViews() {
+  placeOnTop<EditingControl>(*this, editingControl_, editingControlRect());
+  if (editingControl_) {
+    auto& control = static_cast<EditingControl&>(*editingControl_);
+    control.insert = editingLook_.style == UITableViewCellEditingStyleInsert;
+    control.confirming = confirming_;
   }
-  if (!deleteButton_) {
-    auto button = kg::initWithFrame<DeleteConfirmationButton>(rect);
-    button->setUserInteractionEnabled(false);
-    deleteButton_ = button;
+  placeOnTop<DeleteConfirmationButton>(*this, deleteButton_, deleteButtonRect());
+  if (deleteButton_) {
+    static_cast<DeleteConfirmationButton&>(*deleteButton_).title = editingLook_.deleteTitle;
   }
-  static_cast<DeleteConfirmationButton&>(*deleteButton_).title = editingLook_.deleteTitle;
-  deleteButton_->setFrame(rect);
-  addSubview(deleteButton_);
 }
 
 void UITableViewCell::drawBackground(kg::ui::DrawingContext& context, const CGRect& rect) const {
@@ -400,29 +443,8 @@ void UITableViewCell::drawAccessory(kg::ui::DrawingContext& context) const {
   }
 }
 
-void UITableViewCell::drawEditingControls(kg::ui::DrawingContext& context) const {
+void UITableViewCell::drawReorderGrip(kg::ui::DrawingContext& context) const {
   using kg::ui::RGBA;
-  if (CGRect e = editingControlRect(); e.size.width > 0) {
-    const CGPoint c{e.origin.x + e.size.width / 2 + 2, e.size.height / 2};
-    const bool insert = editingLook_.style == UITableViewCellEditingStyleInsert;
-    UIBezierPath ring;
-    ring.addArcWithCenter(c, 11, 0, 2 * M_PI, true);
-    context.setFillColor(RGBA{1, 1, 1, 1});
-    context.fillPath(ring);
-    UIBezierPath disc;
-    disc.addArcWithCenter(c, 9, 0, 2 * M_PI, true);
-    kg::ui::fillVerticalGradient(context, disc, CGRectMake(c.x - 9, c.y - 9, 18, 18),
-                                 insert ? RGBA{0.4, 0.8, 0.3, 1} : RGBA{0.95, 0.35, 0.3, 1},
-                                 insert ? RGBA{0.15, 0.6, 0.1, 1} : RGBA{0.75, 0.05, 0.05, 1});
-    context.setFillColor(RGBA{1, 1, 1, 1});
-    if (confirming_) {
-      // Turned a quarter: the bar stands upright while confirming.
-      context.fillRect(CGRectMake(c.x - 1.5, c.y - 5.5, 3, 11));
-    } else {
-      context.fillRect(CGRectMake(c.x - 5.5, c.y - 1.5, 11, 3));
-      if (insert) context.fillRect(CGRectMake(c.x - 1.5, c.y - 5.5, 3, 11));
-    }
-  }
   if (CGRect g = reorderControlRect(); g.size.width > 0) {
     context.setFillColor(RGBA{0.6, 0.6, 0.6, 1});
     const double cx = g.origin.x + g.size.width / 2, cy = g.size.height / 2;
@@ -439,7 +461,7 @@ std::shared_ptr<UITableView> tableOf(const UITableViewCell& cell) {
 void UITableViewCell::drawRect(kg::ui::DrawingContext& context, const CGRect& rect) {
   drawBackground(context, rect);
   drawAccessory(context);
-  drawEditingControls(context);
+  drawReorderGrip(context);
 }
 
 void UITableViewCell::dumpFields(kg::ui::DumpFields& fields) const {

@@ -116,10 +116,10 @@ class UITableViewCell : public UIView {
  private:
   UITableViewCellAccessoryType shownAccessoryType() const;
   bool showsAccessoryView() const;
-  void placeDeleteButton();
+  void placeEditingViews();
   void drawBackground(kg::ui::DrawingContext& context, const CGRect& rect) const;
   void drawAccessory(kg::ui::DrawingContext& context) const;
-  void drawEditingControls(kg::ui::DrawingContext& context) const;
+  void drawReorderGrip(kg::ui::DrawingContext& context) const;
 
   UITableViewCellStyle style_ = UITableViewCellStyleDefault;
   std::string reuseIdentifier_;
@@ -131,7 +131,7 @@ class UITableViewCell : public UIView {
   UITableViewCellAccessoryType editingAccessoryType_ = UITableViewCellAccessoryNone;
   std::shared_ptr<UIView> accessoryView_;
   std::shared_ptr<UIView> backgroundView_;
-  std::shared_ptr<UIView> deleteButton_;
+  std::shared_ptr<UIView> editingControl_, deleteButton_;
   UITableViewCellSelectionStyle selectionStyle_ = UITableViewCellSelectionStyleBlue;
   bool showsReorderControl_ = false;
   bool selected_ = false;
