@@ -28,16 +28,24 @@ bool KGMailBodyView::initWithFrame(const CGRect& frame) {
 }
 
 void KGMailBodyView::insertText(const std::string& text) {
-  if (text != "\n") {
-    UITextField::insertText(text);
-    return;
+  // Each new line typed starts a line; the rest is typed as in a field.
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    if (end > start) UITextField::insertText(text.substr(start, end - start));
+    if (end == text.size() || !isEditing()) return;
+    newLine();
+    start = end + 1;
   }
+}
+
+void KGMailBodyView::newLine() {
   if (auto d = delegate();
       d && !d->textField(std::static_pointer_cast<UITextField>(shared_from_this()),
-                         NSRange{this->text().size(), 0}, text)) {
+                         NSRange{text().size(), 0}, "\n")) {
     return;
   }
-  setText(this->text() + text);
+  setText(text() + "\n");
   sendActionsForControlEvents(UIControlEventEditingChanged);
 }
 

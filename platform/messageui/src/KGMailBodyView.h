@@ -24,6 +24,7 @@ class KGMailBodyView : public UITextField {
   std::optional<kg::ui::TextLine> dumpText() const override;
 
  private:
+  void newLine();
   // The bottom of what shows of the body: above the keyboard while one is
   // shown.
   double visibleBottom() const;

@@ -12,6 +12,8 @@
 #include <UIKit/UIKit.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "../src/KGMailBodyView.h"
 
 namespace {
@@ -182,6 +184,8 @@ TEST_F(ComposerTest, TheBodyKeepsTheCaretsLineAboveTheKeyboard) {
     EXPECT_LE(caretBottomInWindow(), keyboardTop) << "after line " << line;
   }
   EXPECT_GT(body->scrollOffset(), 0);
+  EXPECT_EQ(std::count(body->text().begin(), body->text().end(), '\n'), 31)
+      << "a new line typed within the text starts a line";
   body->resignFirstResponder();
   EXPECT_EQ(body->scrollOffset(), 0) << "the text shows from the top again";
 }
