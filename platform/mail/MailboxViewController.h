@@ -16,6 +16,10 @@ class MailboxViewController : public UITableViewController,
   bool init() override;
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
+  // Every way up but upside down, as the phone's Mail.
+  bool shouldAutorotateToInterfaceOrientation(UIInterfaceOrientation orientation) override {
+    return orientation != UIInterfaceOrientationPortraitUpsideDown;
+  }
 
   // A composer for a new message.
   void compose();

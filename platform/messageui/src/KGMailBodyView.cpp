@@ -11,7 +11,7 @@
 namespace {
 constexpr double kInset = 8;
 
-double lineHeight(double pointSize) {
+double lineHeightFor(double pointSize) {
   return std::round(pointSize * 1.2);
 }
 
@@ -24,6 +24,22 @@ bool KGMailBodyView::initWithFrame(const CGRect& frame) {
   if (!UITextField::initWithFrame(frame)) return false;
   setFont(UIFont::systemFontOfSize(16));
   setBackgroundColor(UIColor::whiteColor());
+  return true;
+}
+
+double KGMailBodyView::lineHeight() const {
+  return lineHeightFor(font() ? font()->pointSize() : 16);
+}
+
+bool KGMailBodyView::becomeFirstResponder() {
+  if (!UITextField::becomeFirstResponder()) return false;
+  if (auto page = superview()) page->setNeedsLayout();
+  return true;
+}
+
+bool KGMailBodyView::resignFirstResponder() {
+  if (!UITextField::resignFirstResponder()) return false;
+  if (auto page = superview()) page->setNeedsLayout();
   return true;
 }
 
@@ -67,7 +83,7 @@ CGRect KGMailBodyView::caretRect() const {
     if (end == all.size()) break;
     start = end + 1;
   }
-  const double lh = lineHeight(size);
+  const double lh = lineHeightFor(size);
   return CGRectMake(kInset + std::min(lastWidth, width), kInset + (lines - 1) * lh, 2,
                     caretHeight(size));
 }
@@ -102,7 +118,7 @@ void KGMailBodyView::drawRect(kg::ui::DrawingContext& context, const CGRect& rec
   const bool openLine = !all.empty() && all.back() == '\n';
   const double height =
       all.empty() ? 0 : context.textHeight(all + (openLine ? " " : ""), style, width);
-  const double lastLine = all.empty() ? 0 : lineHeight(style.pointSize);
+  const double lastLine = all.empty() ? 0 : lineHeightFor(style.pointSize);
   const double caretTop = kInset + std::max(0.0, height - lastLine);
   const double caretBottom = caretTop + caretHeight(style.pointSize);
   const double offset = scrollFor(caretBottom);

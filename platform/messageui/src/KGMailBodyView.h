@@ -10,6 +10,11 @@ class KGMailBodyView : public UITextField {
   bool initWithFrame(const CGRect& frame) override;
 
   void insertText(const std::string& text) override;
+  // The page lays itself out again to keep the body in view.
+  bool becomeFirstResponder() override;
+  bool resignFirstResponder() override;
+  // One line of the body's text.
+  double lineHeight() const;
 
   // Where the caret is, in the body's coordinates before scrolling, with
   // lines wrapped at an estimated width.

@@ -18,6 +18,10 @@ class KGMailComposeScreen : public UIViewController, public UIActionSheetDelegat
   const std::shared_ptr<KGMailComposeView>& page();
 
   void loadView() override;
+  // Every way up but upside down, as the phone's Mail.
+  bool shouldAutorotateToInterfaceOrientation(UIInterfaceOrientation orientation) override {
+    return orientation != UIInterfaceOrientationPortraitUpsideDown;
+  }
   void viewDidLoad() override;
   // The title follows the subject.
   void subjectChanged();

@@ -2,6 +2,10 @@
 
 #include <KGUIKit/DrawingContext.h>
 #include <KGUIKit/Dump.h>
+#include <KGUIKit/Keyboard.h>
+#include <UIKit/UIWindow.h>
+
+#include <algorithm>
 
 #include "KGMailBodyView.h"
 
@@ -76,6 +80,22 @@ void KGMailComposeView::layoutSubviews() {
     y += kRowHeight;
   }
   body_->setFrame(CGRectMake(0, y + 1, w, std::max(0.0, bounds().size.height - y - 1)));
+  scrollBodyIntoView();
+}
+
+// While the body is edited and the keyboard leaves it less than two lines,
+// the rows above go up out of the way, as the phone's page scrolls.
+void KGMailComposeView::scrollBodyIntoView() {
+  double shift = 0;
+  auto window = this->window();
+  const CGRect keyboard = window ? kg::ui::shownKeyboardFrame(*window) : CGRectZero;
+  if (body_->isEditing() && keyboard.size.height > 0) {
+    const CGRect page = bounds();
+    const double keyboardTop = convertPointFromView(keyboard.origin, nullptr).y + page.origin.y;
+    const double needed = body_->frame().origin.y + body_->lineHeight() * 2 + 2 * kInset;
+    shift = std::clamp(needed - keyboardTop, 0.0, body_->frame().origin.y);
+  }
+  if (bounds().origin.y != shift) setBounds({{0, shift}, bounds().size});
 }
 
 void KGMailComposeView::drawRect(kg::ui::DrawingContext& context, const CGRect& rect) {

@@ -31,6 +31,7 @@ class KGMailComposeView : public UIView {
 
  private:
   int rowCount() const;
+  void scrollBodyIntoView();
 
   std::shared_ptr<UILabel> toLabel_, ccLabel_, bccLabel_, subjectLabel_;
   std::shared_ptr<UITextField> to_, cc_, bcc_, subject_;

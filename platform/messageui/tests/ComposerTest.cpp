@@ -186,6 +186,14 @@ TEST_F(ComposerTest, TheBodyKeepsTheCaretsLineAboveTheKeyboard) {
   EXPECT_GT(body->scrollOffset(), 0);
   EXPECT_EQ(std::count(body->text().begin(), body->text().end(), '\n'), 31)
       << "a new line typed within the text starts a line";
+  // Turned, the keyboard covers where the body began: the rows above go up.
+  window_->setFrame(CGRectMake(0, 0, 480, 320));
+  window_->placeRootView();
+  window_->layoutIfNeeded();
+  const double landscapeTop = kg::ui::shownKeyboardFrame(*window_).origin.y;
+  EXPECT_EQ(landscapeTop, 320 - 162);
+  EXPECT_LE(caretBottomInWindow(), landscapeTop);
+  EXPECT_GE(body->convertPointToView({0, 0}, nullptr).y, 20) << "under the status bar still";
   body->resignFirstResponder();
   EXPECT_EQ(body->scrollOffset(), 0) << "the text shows from the top again";
 }

@@ -88,9 +88,16 @@ void UIViewController::presentModalViewController(
   // The covered screen is the whole root screen the presenter belongs to.
   auto covered = self;
   while (auto parent = covered->parentViewController()) covered = parent;
+  // It comes up the way the covered screen is turned, and turns with the
+  // window from then on.
+  controller->orientation_ = covered->orientation_;
   transition(covered, controller, animated, [&] {
-    controller->view()->setFrame(UIScreen::mainScreen()->applicationFrame());
-    window->addSubview(controller->view());
+    const auto& view = controller->view();
+    view->setFrame(covered->view()->superview() == window
+                       ? covered->view()->frame()
+                       : UIScreen::mainScreen()->applicationFrame());
+    view->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
+    window->addSubview(view);
   });
 }
 

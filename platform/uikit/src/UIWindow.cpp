@@ -42,8 +42,9 @@ void UIWindow::placeRootView() {
 }
 
 void UIWindow::sizeDidChange(const CGSize& oldSize) {
-  UIView::sizeDidChange(oldSize);
+  // First, so that the screens laid out again see where it now is.
   UIKeyboard::placeIn(*this);
+  UIView::sizeDidChange(oldSize);
 }
 
 void UIWindow::makeKeyAndVisible() {
