@@ -77,7 +77,10 @@ KGWebFetched fetchPage(const NSURLRequest& request, std::stop_token stop) {
                                     : "";
   if (!body || stop.stop_requested()) return fetched;
   std::string bytes(body->begin(), body->end());
-  if (isLatin1(response.textEncodingName)) bytes = kg::ui::utf8FromLatin1(bytes);
+  const std::string& named = response.textEncodingName;
+  if (isLatin1(named.empty() ? kg::ui::declaredCharset(bytes) : named)) {
+    bytes = kg::ui::utf8FromLatin1(bytes);
+  }
   if (response.MIMEType == "text/plain") {
     fetched.markup = kg::ui::markupFromText(bytes);
     return fetched;

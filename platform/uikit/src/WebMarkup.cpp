@@ -192,6 +192,22 @@ std::string markupFromText(std::string_view text) {
   return out + "</pre>";
 }
 
+std::string declaredCharset(std::string_view html) {
+  std::string head(html.substr(0, 1024));
+  for (char& c : head) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (std::size_t meta = head.find("<meta"); meta != std::string::npos;
+       meta = head.find("<meta", meta + 5)) {
+    std::size_t end = head.find('>', meta);
+    std::size_t at = head.find("charset=", meta);
+    if (at == std::string::npos || (end != std::string::npos && at > end)) continue;
+    at += 8;
+    while (at < head.size() && (head[at] == '"' || head[at] == '\'' || head[at] == ' ')) ++at;
+    std::size_t stop = head.find_first_of("\"'; />", at);
+    return head.substr(at, stop == std::string::npos ? std::string::npos : stop - at);
+  }
+  return "";
+}
+
 std::string utf8FromLatin1(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());

@@ -65,6 +65,12 @@ TEST(WebMarkup, TextTitleAndEntitiesReadAsABrowserReadsThem) {
   EXPECT_EQ(title, "Caf\u00e9 & co");
   EXPECT_EQ(textOf(kg::ui::markupFromText("a <b> & c")), "a <b> & c");
   EXPECT_EQ(kg::ui::utf8FromLatin1("caf\xe9"), "caf\u00e9");
+  EXPECT_EQ(kg::ui::declaredCharset("<head><META charset=\"ISO-8859-1\"><title>x</title>"),
+            "iso-8859-1");
+  EXPECT_EQ(kg::ui::declaredCharset("<meta http-equiv=\"Content-Type\" "
+                                    "content=\"text/html; charset=windows-1252\">"),
+            "windows-1252");
+  EXPECT_EQ(kg::ui::declaredCharset("<meta name=x><p>charset=latin1</p>"), "");
 }
 
 TEST(WebMarkup, StyleSheetLinksResolveAgainstThePageOrItsBase) {

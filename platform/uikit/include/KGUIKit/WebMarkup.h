@@ -17,6 +17,9 @@ inline constexpr std::size_t kMaxWebElements = 20000;
 std::string boundedMarkup(std::string_view html);
 // Plain text shown as a page: escaped and preformatted.
 std::string markupFromText(std::string_view text);
+// The character set a page names in a <meta> of its first 1024 bytes
+// (charset= in either form), lower-cased; empty when it names none.
+std::string declaredCharset(std::string_view html);
 // Latin-1 bytes as UTF-8 (for pages that say they are ISO-8859-1).
 std::string utf8FromLatin1(std::string_view bytes);
 
