@@ -62,7 +62,10 @@ input, button, select, textarea {
   border: 1px solid #a0a0a0; background-color: #ffffff; padding: 1px 2px;
 }
 input { width: 150px; height: 16px; }
-button { background-color: #e8e8e8; border-radius: 4px; padding: 2px 6px; }
+button, input[type=submit], input[type=button], input[type=reset] {
+  background-color: #e8e8e8; border-radius: 4px; padding: 2px 6px;
+}
+input[type=checkbox], input[type=radio] { width: 11px; height: 11px; }
 textarea { width: 200px; height: 40px; white-space: pre; }
 select { height: 18px; }
 option, optgroup { display: none; }

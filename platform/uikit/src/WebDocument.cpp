@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 #include <utility>
 
@@ -126,6 +127,80 @@ cairo_surface_t* surfaceOf(const UIImage& image) {
                                              CAIRO_FORMAT_ARGB32, bitmap.width, bitmap.height,
                                              bitmap.stride);
 }
+
+bool isButton(const std::string& type) {
+  return type == "submit" || type == "button" || type == "reset";
+}
+
+// An input field or button: its box as the style gives it, with its value
+// (or, greyed, its placeholder) set inside; buttons are as wide as their
+// text. Fields that show no text (hidden, check boxes, files) stay boxes.
+class WebFormField : public litehtml::html_tag {
+ public:
+  explicit WebFormField(const std::shared_ptr<litehtml::document>& doc) : html_tag(doc) {}
+
+  void parse_attributes() override {
+    std::string type = typeOf();
+    if (type == "hidden") {
+      add_style("display: none", "");
+    } else if (isButton(type)) {
+      auto* container = get_document()->container();
+      litehtml::font_metrics metrics;
+      auto font =
+          container->create_font("sans-serif", 13, 400, litehtml::fontStyleNormal, 0, &metrics);
+      int width = container->text_width(shown().c_str(), font) + 12;
+      container->delete_font(font);
+      add_style("width: " + std::to_string(width) + "px; text-align: center", "");
+    }
+    html_tag::parse_attributes();  // the page's own style comes after, and wins
+  }
+
+  void draw(litehtml::uint_ptr hdc, int x, int y, const litehtml::position* clip) override {
+    html_tag::draw(hdc, x, y, clip);
+    std::string text = shown();
+    if (text.empty()) return;
+    const char* value = get_attr("value");
+    bool placeholder = !isButton(typeOf()) && !(value && *value);
+    litehtml::font_metrics metrics;
+    auto font = get_font(&metrics);
+    auto doc = get_document();
+    auto* container = doc->container();
+    litehtml::position box = m_pos;
+    box.x += x;
+    box.y += y;
+    int width = container->text_width(text.c_str(), font);
+    litehtml::position at(isButton(typeOf()) ? box.x + (box.width - width) / 2 : box.x,
+                          box.y + (box.height - metrics.height) / 2, width, metrics.height);
+    litehtml::web_color color = placeholder ? litehtml::web_color(0xa0, 0xa0, 0xa0)
+                                            : get_color("color", true, doc->get_def_color());
+    container->set_clip(box, litehtml::border_radiuses(), true, true);
+    container->draw_text(hdc, text.c_str(), font, color, at);
+    container->del_clip();
+  }
+
+ private:
+  std::string typeOf() const {
+    const char* type = get_attr("type");
+    return lowered(type ? type : "text");
+  }
+  std::string shown() const {
+    std::string type = typeOf();
+    const char* value = get_attr("value");
+    if (isButton(type)) return value ? value : type == "reset" ? "Reset" : "Submit";
+    if (type != "text" && type != "search" && type != "email" && type != "url" && type != "tel" &&
+        type != "number" && type != "password") {
+      return "";
+    }
+    if (value && *value) {
+      if (type != "password") return value;
+      std::string dots;
+      for (std::size_t i = 0; i < std::strlen(value); ++i) dots += "\u2022";
+      return dots;
+    }
+    const char* placeholder = get_attr("placeholder");
+    return placeholder ? placeholder : "";
+  }
+};
 
 }  // namespace
 
@@ -415,8 +490,9 @@ class WebContainer : public litehtml::document_container {
     client = litehtml::position(0, 0, viewportWidth_, viewportHeight_);
   }
   std::shared_ptr<litehtml::element> create_element(
-      const char*, const litehtml::string_map&,
-      const std::shared_ptr<litehtml::document>&) override {
+      const char* tag, const litehtml::string_map&,
+      const std::shared_ptr<litehtml::document>& doc) override {
+    if (tag && std::string_view(tag) == "input") return std::make_shared<WebFormField>(doc);
     return nullptr;
   }
   void get_media_features(litehtml::media_features& media) const override {

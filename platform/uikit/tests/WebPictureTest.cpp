@@ -199,4 +199,23 @@ TEST_F(WebPictureTest, ABrokenImageTakesItsBoxAndNothingElse) {
   EXPECT_EQ(web->pageText(), "After.");
 }
 
+// Fields show their values, or their placeholders in grey; buttons their
+// titles; hidden fields nothing.
+TEST_F(WebPictureTest, FormFieldsShowTheirValues) {
+  web->loadHTMLString(
+      "<body style=\"margin:0\"><form>"
+      "<input value=\"Kestrelgate\" style=\"display:block;width:300px;height:30px;"
+      "font-size:20px;border:0;color:#000\">"
+      "<input placeholder=\"Search\" style=\"display:block;width:300px;height:30px;"
+      "font-size:20px;border:0\">"
+      "<input type=hidden value=\"secret\"><input type=submit value=\"Donate\">"
+      "</form></body>",
+      nullptr);
+  Picture shot(picture("web-form-fields"));
+  EXPECT_GT(shot.count(0, 0, 0, 0, 30), 150);           // the value, in black
+  EXPECT_GT(shot.count(0xa0, 0xa0, 0xa0, 34, 62), 50);  // the placeholder, in grey
+  EXPECT_EQ(shot.count(0, 0, 0, 34, 62), 0);
+  EXPECT_GT(shot.count(0, 0, 0, 66, 90), 15);  // the button's title
+}
+
 }  // namespace
