@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cmath>
 #include <ctime>
 #include <mutex>
 
@@ -32,10 +34,13 @@ std::function<void(std::string_view)>& observerStorage() {
   return observer;
 }
 
+std::atomic<double (*)()> logClock{nullptr};
+
 std::string timeStamp() {
   static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  std::time_t now = std::time(nullptr);
+  auto* clock = logClock.load();
+  std::time_t now = clock ? static_cast<std::time_t>(std::floor(clock())) : std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
   return plist::detail::formatC("%s %02d %02d:%02d:%02d", kMonths[local.tm_mon % 12], local.tm_mday,
@@ -61,6 +66,10 @@ void appendToSystemLog(const std::string& line) {
 }
 
 }  // namespace
+
+void setLogClock(double (*now)()) {
+  logClock.store(now);
+}
 
 void setProcessName(std::string name) {
   std::lock_guard lock(logMutex());

@@ -1,3 +1,4 @@
+#include <Foundation/NSLog.h>
 #include <KGRuntime/Clock.h>
 
 #include <atomic>
@@ -41,6 +42,7 @@ void useVirtualClock() {
   virtualAtSwitch.store(start);
   wallAtSwitch.store(realWallNow());
   virtualOn.store(true, std::memory_order_release);
+  kg::setLogClock(&kg::wallNow);
 }
 
 void useVirtualClock(double moment, double wallSeconds) {
@@ -50,6 +52,7 @@ void useVirtualClock(double moment, double wallSeconds) {
   virtualAtSwitch.store(moment);
   wallAtSwitch.store(wallSeconds);
   virtualOn.store(true, std::memory_order_release);
+  kg::setLogClock(&kg::wallNow);
 }
 
 double wallNow() {

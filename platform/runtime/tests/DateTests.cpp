@@ -1,6 +1,8 @@
 // Date descriptions, calendar fields and short time styles.
 #include <Foundation/NSDate.h>
+#include <Foundation/NSLog.h>
 #include <KGRuntime/Clock.h>
+#include <KGTesting/TemporaryDevice.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -87,6 +89,19 @@ TEST(NSDate, CurrentDateMovesWithTheVirtualClock) {
   kg::advanceVirtualClock(90);
   EXPECT_NEAR(NSDate::date().timeIntervalSince1970() - before.timeIntervalSince1970(), 90, 1e-6);
   EXPECT_GT(before.timeIntervalSince1970(), 1.6e9);
+}
+
+TEST(NSDate, LogLinesAreStampedByTheVirtualClock) {
+  kg::testing::TemporaryDevice device;
+  kg::useVirtualClock();
+  kg::advanceVirtualClock(3 * 3600);  // hours away from the host's time
+  NSLog("stamped");
+  const auto now = static_cast<std::time_t>(NSDate::date().timeIntervalSince1970());
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%b %d %H:%M:%S ", &local);
+  EXPECT_EQ(device.log().rfind(stamp, 0), 0u) << device.log();
 }
 
 }  // namespace

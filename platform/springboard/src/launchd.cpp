@@ -79,6 +79,13 @@ struct VirtualDeviceClock {
 };
 VirtualDeviceClock deviceClock;
 
+// launchd keeps no clock of its own: on the virtual clock its lines carry the
+// device's date where SpringBoard last left it.
+double deviceDateLeft() {
+  const double left = kg::device::currentState().virtualWallTime;
+  return left > 0 ? left : unixNow();
+}
+
 std::filesystem::path springBoardProgram() {
   std::error_code ec;
   auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -191,6 +198,7 @@ int main(int argc, char** argv) {
   ::sigprocmask(SIG_BLOCK, &handled, &original);
 
   markBooted(options);
+  if (options.virtualClock) kg::setLogClock(&deviceDateLeft);
   kg::forgetRecordsOfEndedProcesses();
   NSLog("Device booted (%@)", options.virtualClock ? "virtual clock" : "real clock");
   int crashesInARow = 0;

@@ -81,6 +81,10 @@ std::string formatString(std::string_view format, std::span<const FormatArg> arg
 void setProcessName(std::string name);
 const std::string& processName();
 
+// The clock the log's time stamps read (seconds since 1970): the host's
+// unless set; a process on the device's virtual clock sets the device's date.
+void setLogClock(double (*now)());
+
 // Writes one log line "Mon dd hh:mm:ss process[pid]: text" (a newline added
 // unless the text ends with one) to standard error and appends it, in one
 // write, to the device's "/private/var/log/syslog" when that folder exists.
