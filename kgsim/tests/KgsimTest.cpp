@@ -1,5 +1,6 @@
 // kgsim, launchd and SpringBoard in real processes on temporary devices.
 #include <KGControl/Verbs.h>
+#include <KGTesting/DumpedView.h>
 #include <KGTesting/TemporaryDevice.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -7,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -95,6 +97,19 @@ TEST(KgsimEndToEnd, BootOpenDumpCloseShutdown) {
   std::string launchd = stateField(device, "launchdPid");
   EXPECT_TRUE(alive(launchd));
   EXPECT_EQ(stateField(device, "poweredOn"), "true");
+
+  // What scripts read: the programs and the log, one object a line.
+  auto apps = kg::testing::parseJson(device.kgsim({"apps", "--json"}).out);
+  ASSERT_TRUE(apps.asArray() && !apps.asArray()->empty());
+  EXPECT_FALSE(apps.asArray()->front().text("identifier").empty());
+  std::istringstream log(device.kgsim({"log", "--json"}).out);
+  bool springBoardSpoke = false;
+  for (std::string line; std::getline(log, line);) {
+    auto entry = kg::testing::parseJson(line);
+    EXPECT_FALSE(entry.text("message").empty()) << line;
+    if (entry.text("process") == "SpringBoard" && entry.number("pid") > 0) springBoardSpoke = true;
+  }
+  EXPECT_TRUE(springBoardSpoke);
 
   expectOk(device.kgsim({"nc", "open"}));
   EXPECT_EQ(stateField(device, "notificationCenterOpen"), "true");

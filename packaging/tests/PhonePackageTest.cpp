@@ -55,6 +55,10 @@ TEST(PhonePackage, ThemePackageIsInstalledDrawnAndRemoved) {
   // theme away, and nothing of the Default theme.
   const std::string listed = frost + "    " KG_VERSION "  Frost Theme\n";
   EXPECT_NE(device.kgsim({"packages"}).out.find(listed), std::string::npos);
+  EXPECT_NE(device.kgsim({"packages", "--json"})
+                .out.find(R"({"package": ")" + frost +
+                          R"(", "version": ")" KG_VERSION R"(", "name": "Frost Theme")"),
+            std::string::npos);
   CommandResult installed = device.kgsim({"install", deb.string()});
   ASSERT_EQ(installed.status, 0) << installed.err;
   EXPECT_EQ(installed.out, "Reinstalled " + frost + " " KG_VERSION ": 40 files\n");

@@ -77,6 +77,12 @@ TEST_F(MailProgramTest, ComposeSendAndList) {
             std::string::npos)
       << list;
   EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), 2) << list;
+  auto json = kg::json::parse(ok({"mail", "list", "--json"}).out);
+  ASSERT_TRUE(json && json->asArray());
+  ASSERT_EQ(json->asArray()->size(), 2u);
+  EXPECT_EQ(json->asArray()->at(1).text("folder"), "Sent");
+  EXPECT_EQ(json->asArray()->at(1).text("to"), "friend@example.org");
+  EXPECT_EQ(json->asArray()->at(1).text("subject"), "Hello from the device");
   EXPECT_NE(device_.kgsim({"mail", "post"}).status, 0);
 
   // A message that cannot be stored is no success.
