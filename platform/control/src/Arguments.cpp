@@ -175,6 +175,15 @@ std::string shapeError(const std::string& name, const std::string& shape,
   return "";
 }
 
+bool isChoice(const Token& token, const std::string& word) {
+  return std::find(token.choices.begin(), token.choices.end(), word) != token.choices.end();
+}
+
+// Paths of the host, which kgsim makes absolute before another process reads them.
+bool isHostFile(const std::string& shape) {
+  return shape == "file" || shape == "picture" || shape == "video";
+}
+
 std::string listed(const std::vector<std::string>& words, const char* last) {
   std::string out;
   for (size_t i = 0; i < words.size(); ++i) {
@@ -186,10 +195,10 @@ std::string listed(const std::vector<std::string>& words, const char* last) {
 }  // namespace
 
 struct ArgumentReader {
-  static bool match(const Verb& verb, const Form& form, size_t formIndex, const Words& words,
-                    std::string& why, Arguments& out) {
-    const std::string who = "`" + std::string(verb.name) + "`";
-    std::vector<size_t> given;
+  // Takes the form's options out of the words; the rest are its values, whose
+  // places go to `given`.
+  static std::string readOptions(const Form& form, const Words& words, std::vector<size_t>& given,
+                                 Arguments& out) {
     for (size_t i = 0; i < words.size(); ++i) {
       const Token* option = nullptr;
       for (const auto& o : form.options) {
@@ -199,74 +208,71 @@ struct ArgumentReader {
         given.push_back(i);
         continue;
       }
-      if (option->kind == Kind::Flag) {
-        out.values_[option->name] = "";
-        continue;
+      out.values_[option->name] = "";
+      if (option->kind == Kind::Flag) continue;
+      if (++i >= words.size()) return option->name + " needs " + option->shown + ".";
+      if (!option->choices.empty() && !isChoice(*option, words[i])) {
+        return option->name + " must be " + listed(option->choices, "or") + ", not `" + words[i] +
+               "`.";
       }
-      if (i + 1 >= words.size()) {
-        why = option->name + " needs " + option->shown + ".";
-        return false;
-      }
-      ++i;
-      const auto& choices = option->choices;
-      if (!choices.empty() &&
-          std::find(choices.begin(), choices.end(), words[i]) == choices.end()) {
-        why = option->name + " must be " + listed(choices, "or") + ", not `" + words[i] + "`.";
-        return false;
-      }
-      if (auto bad = shapeError(option->name, option->shape, words[i]); !bad.empty()) {
-        why = bad;
-        return false;
-      }
+      if (auto bad = shapeError(option->name, option->shape, words[i]); !bad.empty()) return bad;
       out.values_[option->name] = words[i];
       out.positions_[option->name] = i;
     }
+    return "";
+  }
+
+  // Checks the values given against the form's, in order.
+  static std::string readValues(const std::string& who, const Form& form, const Words& words,
+                                const std::vector<size_t>& given, Arguments& out) {
     for (size_t k = 0; k < std::min(given.size(), form.values.size()); ++k) {
       const Token& t = form.values[k];
       const std::string& value = words[given[k]];
       if (t.kind == Kind::Literal && value != t.name) {
-        why = who + " expects `" + t.name + "` here, not `" + value + "`.";
-        return false;
+        return who + " expects `" + t.name + "` here, not `" + value + "`.";
       }
-      if (t.kind == Kind::Choice &&
-          std::find(t.choices.begin(), t.choices.end(), value) == t.choices.end()) {
-        why = who + " takes " + listed(t.choices, "or") + " there, not `" + value + "`.";
-        return false;
+      if (t.kind == Kind::Choice && !isChoice(t, value)) {
+        return who + " takes " + listed(t.choices, "or") + " there, not `" + value + "`.";
       }
       if (t.kind == Kind::Value) {
-        if (auto bad = shapeError(t.name, t.shape, value); !bad.empty()) {
-          why = bad;
-          return false;
-        }
-        if (t.shape == "file" || t.shape == "picture" || t.shape == "video") {
-          out.files_.push_back(t.name);
-        }
+        if (auto bad = shapeError(t.name, t.shape, value); !bad.empty()) return bad;
+        if (isHostFile(t.shape)) out.files_.push_back(t.name);
       }
       out.values_[t.name] = value;
       out.positions_[t.name] = given[k];
     }
+    return "";
+  }
+
+  static std::string countError(const std::string& who, const Form& form, const Words& words,
+                                const std::vector<size_t>& given) {
     size_t required = 0;
     for (const auto& t : form.values) required += t.optional ? 0 : 1;
-    if (given.size() < required) {
-      std::vector<std::string> missing;
-      for (size_t k = given.size(); k < required; ++k) missing.push_back(shown(form.values[k]));
-      why = who + " needs " + listed(missing, "and") + ".";
-      return false;
-    }
+    auto names = [&](size_t from, size_t to) {
+      std::vector<std::string> out;
+      for (size_t k = from; k < to; ++k) out.push_back(shown(form.values[k]));
+      return listed(out, "and");
+    };
+    if (given.size() < required) return who + " needs " + names(given.size(), required) + ".";
     if (given.size() > form.values.size()) {
-      why = who + " does not take `" + words[given[form.values.size()]] + "`.";
-      return false;
+      return who + " does not take `" + words[given[form.values.size()]] + "`.";
     }
     if (given.size() > required && given.size() < form.values.size()) {
-      std::vector<std::string> together;
-      for (size_t k = required; k < form.values.size(); ++k)
-        together.push_back(shown(form.values[k]));
-      why = who + " takes " + listed(together, "and") + " together or not at all.";
-      return false;
+      return who + " takes " + names(required, form.values.size()) + " together or not at all.";
     }
+    return "";
+  }
+
+  static std::string match(const Verb& verb, const Form& form, size_t formIndex, const Words& words,
+                           Arguments& out) {
+    const std::string who = "`" + std::string(verb.name) + "`";
+    std::vector<size_t> given;
+    std::string why = readOptions(form, words, given, out);
+    if (why.empty()) why = readValues(who, form, words, given, out);
+    if (why.empty()) why = countError(who, form, words, given);
     out.words_ = words;
     out.form_ = formIndex;
-    return true;
+    return why;
   }
 };
 
@@ -307,8 +313,8 @@ std::optional<Arguments> parseArguments(const Verb& verb, const Words& words, st
   std::string first, chosen;
   for (size_t f = 0; f < forms.size(); ++f) {
     Arguments out;
-    std::string error;
-    if (ArgumentReader::match(verb, forms[f], f, words, error, out)) return out;
+    std::string error = ArgumentReader::match(verb, forms[f], f, words, out);
+    if (error.empty()) return out;
     if (f == 0) first = error;
     // The form that its first word names tells best what is wrong.
     const auto& values = forms[f].values;
@@ -339,7 +345,7 @@ std::vector<std::string> completionWords(const Verb& verb) {
 bool takesHostFile(const Verb& verb) {
   for (const auto& form : formsOf(verb)) {
     for (const auto& t : form.values) {
-      if (t.shape == "file" || t.shape == "picture" || t.shape == "video") return true;
+      if (isHostFile(t.shape)) return true;
     }
   }
   return false;
