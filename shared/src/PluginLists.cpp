@@ -128,10 +128,8 @@ struct Reading {
 };
 
 Reading readAndRepair() {
-  auto& files = NSFileManager::defaultManager();
-  if (!files.fileExistsAtPath(kEnabledListPath) || !files.fileExistsAtPath(kOrderTablePath)) {
-    return {};
-  }
+  // Looked at, not opened: this runs at every opening of the widget.
+  if (!currentIdentity(kEnabledListPath) || !currentIdentity(kOrderTablePath)) return {};
   Reading reading;
   reading.lists = PluginLists{names(plist::readArray(kEnabledListPath)),
                               names(plist::readArray(kDisabledListPath)),

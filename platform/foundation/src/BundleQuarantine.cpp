@@ -5,6 +5,7 @@
 #include <KGFoundation/SafeFile.h>
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -75,6 +76,16 @@ std::string fingerprint(std::string_view bundlePath) {
 std::mutex loadingMutex;
 int loadingDepth = 0;
 
+// This process's id without a system call at each load: asked once, and
+// again in the child of a fork.
+pid_t ownPid() {
+  static pid_t pid = [] {
+    ::pthread_atfork(nullptr, nullptr, [] { pid = ::getpid(); });
+    return ::getpid();
+  }();
+  return pid;
+}
+
 // This process's record, made once per device and cleared between loads,
 // since a widget page is loaded at every opening and making a file costs more
 // than the rest of the record. A record that is empty or starts with a NUL
@@ -87,11 +98,11 @@ class LoadingRecord {
   // The record's file, empty, or -1.
   int file() {
     const std::string root = device::root().string();
-    if (fd_ && pid_ == ::getpid() && root_ == root) return fd_.get();
-    if (pid_ == ::getpid()) forget();
+    if (fd_ && pid_ == ownPid() && root_ == root) return fd_.get();
+    if (pid_ == ownPid()) forget();
     fd_ = {};
     folder_ = {};
-    pid_ = ::getpid();
+    pid_ = ownPid();
     root_ = root;
     const std::string path = loadingRecord(pid_);
     device::UniqueFd fd(device::openOwnFile(path, O_WRONLY | O_TRUNC));
