@@ -1,7 +1,7 @@
 // notify_post here to the callback in another process, against one Unix
 // datagram sent to each observing process: with one observer and with twenty.
 // Every observer takes both, on one run loop, and the two are sent in turn,
-// so that both are timed at the same process under the same load.
+// so that both are timed at the same processes under the same load.
 #include <CoreFoundation/notify.h>
 #include <KGFoundation/DevicePath.h>
 #include <stdlib.h>
@@ -9,6 +9,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <filesystem>
@@ -73,23 +74,20 @@ struct Latencies {
   double datagram = 0;
 };
 
-// Median microseconds from sending to the timed observer's stamp, for a post
-// and for a datagram, taken in turn.
+// Median microseconds from sending until every observer has stamped its
+// wake-up (so that no observer's place in the order favours either), for a
+// post and for a datagram, taken in turn.
 Latencies medianLatencies(int observers) {
   const std::string prefix = "kgbench-notify/" + std::to_string(getpid()) + "/";
   std::vector<std::string> addresses;
   Children children;
-  // The timed observer is started, and sent its datagram, first: the floor
-  // is the least wait, wherever notify_post puts it among the others.
   for (int i = 0; i < observers; ++i) {
     addresses.push_back(prefix + std::to_string(i));
-    const bool timed = i == 0;
-    children.push_back(std::make_unique<ChildProcess>(std::vector<std::string>{
-        KG_NOTIFY_HELPER, timed ? "stamp" : "sink", kName, addresses.back()}));
+    children.push_back(std::make_unique<ChildProcess>(
+        std::vector<std::string>{KG_NOTIFY_HELPER, "stamp", kName, addresses.back()}));
     if (children.back()->readLine(10) != "ready")
       throw std::runtime_error("an observer did not start");
   }
-  ChildProcess& timed = *children.front();
   Datagrams datagrams(addresses);
   std::vector<double> notify, datagram;
   for (int i = 0; i < 2 * (kPosts + kWarmUp); ++i) {
@@ -100,10 +98,14 @@ Latencies medianLatencies(int observers) {
     } else {
       datagrams.send();
     }
-    auto line = timed.readLine(10);
-    if (!line) throw std::runtime_error("no delivery after " + std::to_string(i) + " sends");
+    double last = 0;
+    for (auto& child : children) {
+      auto line = child->readLine(10);
+      if (!line) throw std::runtime_error("no delivery after " + std::to_string(i) + " sends");
+      last = std::max(last, std::stod(*line) / 1e3);
+    }
     if (i < 2 * kWarmUp) continue;
-    (posts ? notify : datagram).push_back(std::stod(*line) / 1e3 - sent);
+    (posts ? notify : datagram).push_back(last - sent);
   }
   return {median(std::move(notify)), median(std::move(datagram))};
 }
@@ -117,11 +119,12 @@ Rows notifyRows() {
   Rows rows;
   for (int observers : {1, 20}) {
     std::string what = "notify_post → callback in another process, p50, " +
-                       std::to_string(observers) + (observers == 1 ? " observer" : " observers");
+                       std::to_string(observers) +
+                       (observers == 1 ? " observer" : " observers, the last");
     auto latencies = medianLatencies(observers);
     rows.push_back({what, latencies.notify, latencies.datagram, "µs",
                     observers == 1 ? "one datagram to the same observer's run loop, sent in turn"
-                                   : "one datagram to each in one call, the timed one first"});
+                                   : "one datagram to each in one call, until the last has woken"});
   }
   std::error_code ec;
   fs::remove_all(pattern, ec);
