@@ -55,70 +55,85 @@ bool HomeScreen::init() {
   return true;
 }
 
+namespace {
+
+// The installed programs split between the pages and the dock, the dock's
+// in its own order.
+struct Placement {
+  std::vector<kg::device::Application> onPages, inDock;
+};
+
+Placement place(const std::vector<kg::device::Application>& apps) {
+  std::vector<std::string> installed;
+  for (const auto& app : apps) installed.push_back(app.identifier);
+  const auto dock = dockIdentifiers(installed);
+  auto dockPlace = [&](const std::string& identifier) {
+    return std::find(dock.begin(), dock.end(), identifier);
+  };
+  Placement p;
+  for (const auto& app : apps) {
+    (dockPlace(app.identifier) != dock.end() ? p.inDock : p.onPages).push_back(app);
+  }
+  std::sort(p.inDock.begin(), p.inDock.end(), [&](const auto& a, const auto& b) {
+    return dockPlace(a.identifier) < dockPlace(b.identifier);
+  });
+  return p;
+}
+
+}  // namespace
+
+void HomeScreen::addIcon(UIView& parent, const kg::device::Application& app, const CGRect& frame,
+                         const HomeGrid& grid) {
+  auto icon = UIButton::buttonWithType(UIButtonTypeCustom);
+  icon->setFrame(frame);
+  if (auto image = UIImage::imageWithContentsOfFile(app.iconPath)) {
+    icon->setImage(image, UIControlStateNormal);
+  } else {
+    icon->setBackgroundColor(UIColor::colorWithWhite(0.75, 1));
+  }
+  icon->layer()->setCornerRadius(grid.iconSize * 0.18);
+  icon->setClipsToBounds(true);
+  icon->setTag(static_cast<int>(identifiers_.size()));
+  icon->addTarget(sharedAs<HomeScreen>(), &HomeScreen::iconTapped, UIControlEventTouchUpInside);
+  parent.addSubview(icon);
+  const double labelWidth = std::max(grid.cell.width, grid.iconSize + 16);
+  auto name = kg::initWithFrame<UILabel>(
+      CGRectMake(std::round(frame.origin.x + (frame.size.width - labelWidth) / 2),
+                 CGRectGetMaxY(frame) + 2, labelWidth, grid.labelSize + 4));
+  name->setText(app.displayName);
+  name->setFont(UIFont::boldSystemFontOfSize(grid.labelSize));
+  name->setTextColor(UIColor::whiteColor());
+  name->setShadowColor(UIColor::colorWithWhite(0, 0.9));
+  name->setShadowOffset({0, 1});
+  name->setBackgroundColor(UIColor::clearColor());
+  name->setTextAlignment(UITextAlignmentCenter);
+  name->setUserInteractionEnabled(false);
+  parent.addSubview(name);
+  identifiers_.push_back(app.identifier);
+}
+
 void HomeScreen::refresh() {
   auto old = window_->subviews();  // a copy: removing changes the window's list
   for (const auto& view : old) view->removeFromSuperview();
   identifiers_.clear();
   const CGSize size = window_->frame().size;
   const HomeGrid grid = homeGrid(isPad(), size);
+  const Placement placement = place(kg::device::installedApplications());
   window_->addSubview(makeWallpaperView(size));
 
-  auto apps = kg::device::installedApplications();
-  std::vector<std::string> installed;
-  for (const auto& app : apps) installed.push_back(app.identifier);
-  const auto dock = dockIdentifiers(installed);
-  std::vector<kg::device::Application> onPages, inDock;
-  for (const auto& app : apps) {
-    bool docked = std::find(dock.begin(), dock.end(), app.identifier) != dock.end();
-    (docked ? inDock : onPages).push_back(app);
-  }
-  std::sort(inDock.begin(), inDock.end(), [&](const auto& a, const auto& b) {
-    return std::find(dock.begin(), dock.end(), a.identifier) <
-           std::find(dock.begin(), dock.end(), b.identifier);
-  });
-
-  const int pages = pageCount(grid, static_cast<int>(onPages.size()));
-  const int shownPage = pages_ ? std::min(dots_->currentPage(), pages - 1) : 0;
-  pages_ = kg::initWithFrame<UIScrollView>(
-      CGRectMake(0, 0, size.width, size.height - grid.dockHeight - 20));
+  const int pages = pageCount(grid, static_cast<int>(placement.onPages.size()));
+  const int shownPage = dots_ ? std::min(dots_->currentPage(), pages - 1) : 0;
+  pages_ = kg::initWithFrame<UIScrollView>(CGRectMake(0, 0, size.width, grid.dotsY - 10));
   pages_->setPagingEnabled(true);
   pages_->setShowsHorizontalScrollIndicator(false);
   pages_->setContentSize({size.width * pages, pages_->frame().size.height});
   pages_->setDelegate(sharedAs<HomeScreen>());
   window_->addSubview(pages_);
-
-  auto place = [&](UIView& parent, const kg::device::Application& app, CGRect frame) {
-    auto icon = UIButton::buttonWithType(UIButtonTypeCustom);
-    icon->setFrame(frame);
-    if (auto image = UIImage::imageWithContentsOfFile(app.iconPath)) {
-      icon->setImage(image, UIControlStateNormal);
-    } else {
-      icon->setBackgroundColor(UIColor::colorWithWhite(0.75, 1));
-    }
-    icon->layer()->setCornerRadius(grid.iconSize * 0.18);
-    icon->setClipsToBounds(true);
-    icon->setTag(static_cast<int>(identifiers_.size()));
-    icon->addTarget(sharedAs<HomeScreen>(), &HomeScreen::iconTapped, UIControlEventTouchUpInside);
-    parent.addSubview(icon);
-    const double labelWidth = std::max(grid.cell.width, grid.iconSize + 16);
-    auto name = kg::initWithFrame<UILabel>(
-        CGRectMake(std::round(frame.origin.x + (frame.size.width - labelWidth) / 2),
-                   CGRectGetMaxY(frame) + 2, labelWidth, grid.labelSize + 4));
-    name->setText(app.displayName);
-    name->setFont(UIFont::boldSystemFontOfSize(grid.labelSize));
-    name->setTextColor(UIColor::whiteColor());
-    name->setShadowColor(UIColor::colorWithWhite(0, 0.9));
-    name->setShadowOffset({0, 1});
-    name->setBackgroundColor(UIColor::clearColor());
-    name->setTextAlignment(UITextAlignmentCenter);
-    name->setUserInteractionEnabled(false);
-    parent.addSubview(name);
-    identifiers_.push_back(app.identifier);
-  };
-  for (size_t i = 0; i < onPages.size(); ++i) {
-    CGRect frame = iconFrame(grid, static_cast<int>(i));
-    frame.origin.x += size.width * static_cast<double>(static_cast<int>(i) / grid.perPage());
-    place(*pages_, onPages[i], frame);
+  for (size_t i = 0; i < placement.onPages.size(); ++i) {
+    const int index = static_cast<int>(i);
+    CGRect frame = iconFrame(grid, index);
+    frame.origin.x += size.width * (index / grid.perPage());
+    addIcon(*pages_, placement.onPages[i], frame, grid);
   }
   pages_->setContentOffset({size.width * shownPage, 0});
 
@@ -134,9 +149,10 @@ void HomeScreen::refresh() {
   shelf->setBackgroundColor(UIColor::clearColor());
   shelf->setUserInteractionEnabled(false);
   window_->addSubview(shelf);
-  const int docked = static_cast<int>(inDock.size());
+  const int docked = static_cast<int>(placement.inDock.size());
   for (int i = 0; i < docked; ++i) {
-    place(*window_, inDock[static_cast<size_t>(i)], dockIconFrame(grid, size, i, docked));
+    addIcon(*window_, placement.inDock[static_cast<size_t>(i)],
+            dockIconFrame(grid, size, i, docked), grid);
   }
   refreshStatusBar();
   window_->layoutIfNeeded();

@@ -4,6 +4,7 @@
 // the page dots when there is more than one page, and the dock with the
 // phone's own programs. A tap on an icon launches its program.
 #include <Foundation/NSObject.h>
+#include <KGDevice/Applications.h>
 #include <UIKit/UIPageControl.h>
 #include <UIKit/UIScrollView.h>
 #include <UIKit/UIWindow.h>
@@ -12,6 +13,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "HomeLayout.h"
 
 namespace kg::springboard {
 
@@ -31,6 +34,9 @@ class HomeScreen : public NSObject, public UIScrollViewDelegate {
   void scrollViewDidScroll(const std::shared_ptr<UIScrollView>& scrollView) override;
 
  private:
+  void addIcon(UIView& parent, const kg::device::Application& app, const CGRect& frame,
+               const HomeGrid& grid);
+
   std::shared_ptr<UIWindow> window_;
   std::shared_ptr<UIScrollView> pages_;
   std::shared_ptr<UIPageControl> dots_;
