@@ -352,8 +352,15 @@ InstallResult installPackage(const fs::path& root, const DebPackage& package,
     size_t depth = item.type == TarEntry::Type::Folder ? parts.size() : parts.size() - 1;
     for (size_t i = 1; i <= depth; ++i) {
       std::string folder = joined(parts, i);
-      if (planned.count(folder) || kindAt(root, folder).exists) continue;
+      if (planned.count(folder)) continue;
       planned.insert(folder);
+      if (kindAt(root, folder).exists) {
+        // A folder the earlier version made stays its to remove.
+        bool listed = folderModes.count(folder);
+        if (!listed && earlier && std::count(earlier->paths.begin(), earlier->paths.end(), folder))
+          folders.push_back(folder);
+        continue;
+      }
       auto mode = folderModes.find(folder);
       steps.push_back({Step::Kind::MakeFolder, folder,
                        mode == folderModes.end() ? mode_t{0755} : mode->second});

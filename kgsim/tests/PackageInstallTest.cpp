@@ -117,6 +117,21 @@ TEST_F(PackageInstall, PlacesExactlyItsFilesAndRemovesThemAgain) {
   EXPECT_THROW(removePackage(device_.root(), "com.example.glass"), PackageError);
 }
 
+TEST_F(PackageInstall, AnUpgradeWithoutFolderEntriesStillRemovesItsFoldersLater) {
+  auto before = contents(device_.root());
+  install(
+      debPackage(controlFor("com.example.folders", "1.0"),
+                 {{"./Library/", '5'}, {"./Library/Made/", '5'}, {"./Library/Made/a", '0', "1"}}));
+  install(debPackage(controlFor("com.example.folders", "2.0"), {{"./Library/Made/a", '0', "2"}}));
+  removePackage(device_.root(), "com.example.folders");
+  auto after = contents(device_.root());
+  for (const char* database : {"private/var/lib", "private/var/lib/dpkg",
+                               "private/var/lib/dpkg/info", "private/var/lib/dpkg/status"}) {
+    after.erase(database);
+  }
+  EXPECT_EQ(after, before);
+}
+
 TEST_F(PackageInstall, AbsoluteLinkTargetsStayOnTheDevice) {
   install(debPackage(controlFor("com.example.links"),
                      {{"./Library/", '5'},
