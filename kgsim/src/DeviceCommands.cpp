@@ -1,3 +1,4 @@
+#include <KGDevice/ProcessRecords.h>
 #include <KGDevice/Profile.h>
 #include <KGDevice/State.h>
 #include <KGFoundation/BundleQuarantine.h>
@@ -302,9 +303,28 @@ int bootCommand(Context& context, const Args& args) {
   return 0;
 }
 
+// A device marked on whose launchd has ended (killed) is cleaned up: what
+// it left running is ended and the device marked off.
+int cleanUpAfterDeadLaunchd(const Context& context) {
+  int left = kg::device::endRecordedProcesses();
+  kg::device::updateState([](kg::device::State& s) {
+    s.poweredOn = false;
+    s.launchdPid = 0;
+    s.springBoardPid = 0;
+    s.notificationCenterOpen = false;
+    s.runningApplications.clear();
+    s.frontmostApplication.clear();
+  });
+  std::cout << "The device at " << context.root.string() << " had lost its launchd; ended the "
+            << left << " process(es) it left running, and the device is off\n";
+  return 0;
+}
+
 int shutdownCommand(Context& context, const Args&) {
-  requireBooted(context);
+  requireMade(context);
   auto state = kg::device::currentState();
+  if (state.poweredOn && !runningLaunchd(context)) return cleanUpAfterDeadLaunchd(context);
+  requireBooted(context);
   ::kill(state.launchdPid, SIGTERM);
   if (!waitForExit(state.launchdPid, 20)) {
     ::kill(state.launchdPid, SIGKILL);

@@ -1,6 +1,7 @@
 #include "ProgramSupervision.h"
 
 #include <Foundation/NSLog.h>
+#include <KGDevice/ProcessRecords.h>
 #include <KGDevice/State.h>
 #include <KGFoundation/BundleQuarantine.h>
 #include <signal.h>
@@ -50,6 +51,7 @@ void reapPrograms(std::initializer_list<pid_t> ownChildren) {
     NSLog("%@ (pid %d) ended (%@)", name, static_cast<int>(pid), describeExit(status));
     forget(pid);
     kg::forgetLoadingRecord(pid);
+    kg::device::forgetProcess(pid);
   }
 }
 
@@ -70,6 +72,7 @@ void stopPrograms(bool politely) {
       ::kill(app.pid, SIGKILL);
       ::waitpid(app.pid, nullptr, 0);
     }
+    kg::device::forgetProcess(app.pid);
   }
   kg::device::updateState([](kg::device::State& s) {
     s.runningApplications.clear();

@@ -3,15 +3,18 @@
 #include <Foundation/NSLog.h>
 #include <Foundation/NSRunLoop.h>
 #include <KGDevice/Applications.h>
+#include <KGDevice/ProcessRecords.h>
 #include <KGDevice/State.h>
 #include <KGFoundation/DevicePath.h>
 #include <KGRuntime/Clock.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -57,6 +60,19 @@ bool waitReadable(int fd, int milliseconds) {
   }
 }
 
+// Called in the program once forked: launchd adopts it when the
+// intermediate process ends, and from then on launchd's end is its end. Set
+// before the adoption, the signal would come with the intermediate's end.
+void followLaunchd(pid_t launchd) {
+  pid_t intermediate = ::getppid();
+  for (int tick = 0; tick < 5000 && ::getppid() == intermediate; ++tick) {
+    timespec pause{0, 1'000'000};
+    ::nanosleep(&pause, nullptr);
+  }
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (::getppid() != launchd) ::_exit(127);
+}
+
 struct Spawned {
   int pid = -1;
   int readyFd = -1;
@@ -78,10 +94,14 @@ Spawned spawn(const std::string& executable, const std::string& bundlePath) {
     std::snprintf(buf, sizeof buf, "%.6f %.6f", kg::now(), kg::wallNow());
     clock = buf;
   }
+  // The program ends with launchd, however launchd ends; a SpringBoard
+  // started by anything else has no launchd to follow.
+  pid_t launchd = kg::device::currentState().launchdPid == ::getppid() ? ::getppid() : 0;
   pid_t child = ::fork();
   if (child == 0) {
     pid_t program = ::fork();
     if (program == 0) {
+      if (launchd > 0) followLaunchd(launchd);
       sigset_t none;
       sigemptyset(&none);
       ::sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -214,6 +234,7 @@ std::optional<std::string> Programs::start(const std::string& identifier) {
     setFrontmost("");
     return "The program " + identifier + " failed to launch.";
   }
+  kg::device::recordProcess(spawned.pid);
   Running r{identifier, spawned.pid, openPidFd(spawned.pid), 0, "active"};
   running_.push_back(r);
   record();

@@ -4,6 +4,7 @@
 // so that a test that dies never leaves a device running.
 #include <Foundation/NSLog.h>
 #include <KGControl/ControlProtocol.h>
+#include <KGDevice/ProcessRecords.h>
 #include <KGDevice/State.h>
 #include <KGFoundation/BundleQuarantine.h>
 #include <KGFoundation/DevicePath.h>
@@ -99,6 +100,7 @@ pid_t startSpringBoard(const Options& options, const sigset_t& originalMask,
   pid_t pid = ::fork();
   if (pid != 0) {
     watchdog.started();
+    if (pid > 0) kg::device::recordProcess(pid);
     return pid;
   }
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -197,6 +199,9 @@ int main(int argc, char** argv) {
   for (int s : {SIGCHLD, SIGTERM, SIGINT, SIGHUP}) sigaddset(&handled, s);
   ::sigprocmask(SIG_BLOCK, &handled, &original);
 
+  if (int left = kg::device::endRecordedProcesses()) {
+    NSLog("Ended %d process(es) that an earlier launchd left running", left);
+  }
   markBooted(options);
   if (options.virtualClock) kg::setLogClock(&deviceDateLeft);
   kg::forgetRecordsOfEndedProcesses();
@@ -233,6 +238,7 @@ int main(int argc, char** argv) {
     radios = kg::springboard::keepRadioDaemon(radios, original);
     int status = 0;
     if (::waitpid(springBoard, &status, WNOHANG) != springBoard) continue;
+    kg::device::forgetProcess(springBoard);
     kg::launchd::stopPrograms(false);
     kg::device::updateState([](kg::device::State& s) {
       s.springBoardPid = 0;
@@ -268,6 +274,8 @@ int main(int argc, char** argv) {
   stopSpringBoard(springBoard);
   kg::springboard::stopRadioDaemon(radios);
   kg::launchd::stopPrograms(true);
+  // Whatever is still recorded (a program that ignored its end) goes too.
+  kg::device::endRecordedProcesses();
   markOff();
   kg::forgetRecordsOfEndedProcesses();
   NSLog("Device is off");
