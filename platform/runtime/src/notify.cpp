@@ -22,6 +22,7 @@
 #include <KGRuntime/DarwinDeliveries.h>
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -29,6 +30,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <cstddef>
@@ -123,13 +125,102 @@ bool startCounter(int fd) {
   return ftruncate(fd, sizeof start) == 0 && pwrite(fd, &start, sizeof start, 0) == sizeof start;
 }
 
-// Shared counters, mapped once per file and never unmapped (a mapping may
-// still be read while another thread replaces it). A counter file that was
-// replaced (its device made anew) or cut short is mapped again, so that no
-// access reaches past its end.
+// The pages that counters are mapped at, for the bus error handler. A
+// counter file cut short under its mapping (another process truncating it)
+// faults at the next access, in whichever thread makes it. The handler puts
+// a private page in its place, so that the access completes, and counts the
+// cut in the page's slot (its low bits), so that the counter is mapped anew
+// and a post made into the private page is made again.
+class MappedPages {
+ public:
+  static constexpr std::uintptr_t kCuts = 0xfff;
+
+  // A slot for a new page; called under the counters' lock.
+  std::atomic<std::uintptr_t>* add(std::uintptr_t page) {
+    if (used_ == last_->slots.size()) {
+      auto* chunk = new Chunk;
+      last_->next.store(chunk, std::memory_order_release);
+      last_ = chunk;
+      used_ = 0;
+    }
+    auto* slot = &last_->slots[used_++];
+    slot->store(page, std::memory_order_release);
+    return slot;
+  }
+
+  // In the signal handler: true when the address lies in a counter's page,
+  // which is then cut loose.
+  bool cutLoose(std::uintptr_t address, std::uintptr_t pageSize) {
+    const std::uintptr_t page = address & ~(pageSize - 1);
+    for (Chunk* chunk = &first_; chunk; chunk = chunk->next.load(std::memory_order_acquire)) {
+      for (auto& slot : chunk->slots) {
+        std::uintptr_t value = slot.load(std::memory_order_acquire);
+        if (value == 0 || (value & ~kCuts) != page) continue;
+        if (mmap(reinterpret_cast<void*>(page), pageSize, PROT_READ | PROT_WRITE,
+                 MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) == MAP_FAILED) {
+          return false;
+        }
+        while (!slot.compare_exchange_weak(value, page | ((value + 1) & kCuts))) {
+        }
+        return true;
+      }
+    }
+    return false;
+  }
+
+ private:
+  struct Chunk {
+    std::array<std::atomic<std::uintptr_t>, 256> slots{};
+    std::atomic<Chunk*> next{nullptr};
+  };
+  Chunk first_;
+  Chunk* last_ = &first_;
+  std::size_t used_ = 0;
+};
+
+MappedPages* mappedPages = new MappedPages;
+std::uintptr_t pageSize = 0;
+struct sigaction previousBusHandler;
+
+void onBusError(int signal, siginfo_t* info, void* context) {
+  if (mappedPages->cutLoose(reinterpret_cast<std::uintptr_t>(info->si_addr), pageSize)) return;
+  // Not a counter's: as the signal would have gone without us.
+  if ((previousBusHandler.sa_flags & SA_SIGINFO) && previousBusHandler.sa_sigaction) {
+    previousBusHandler.sa_sigaction(signal, info, context);
+  } else if (previousBusHandler.sa_handler != SIG_DFL && previousBusHandler.sa_handler != SIG_IGN) {
+    previousBusHandler.sa_handler(signal);
+  } else {
+    ::signal(SIGBUS, SIG_DFL);  // the access faults again and ends the process
+  }
+}
+
+void handleBusErrors() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    pageSize = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    struct sigaction action {};
+    action.sa_sigaction = onBusError;
+    action.sa_flags = SA_SIGINFO | SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGBUS, &action, &previousBusHandler);
+  });
+}
+
+struct Counter {
+  explicit Counter(std::uint64_t* memory, std::atomic<std::uintptr_t>* slot)
+      : value(*memory), page(slot) {}
+  std::atomic_ref<std::uint64_t> value;
+  std::atomic<std::uintptr_t>* page;
+  bool cutLoose() const { return page->load(std::memory_order_acquire) & MappedPages::kCuts; }
+};
+
+// Shared counters, mapped once per file at an address that stays theirs (a
+// mapping may still be read while another thread replaces it). A counter
+// file that was replaced (its device made anew), cut short or cut loose is
+// mapped again at the same address.
 class Counters {
  public:
-  std::atomic_ref<std::uint64_t>* counter(const fs::path& namesFolder, std::string_view name) {
+  Counter* counter(const fs::path& namesFolder, std::string_view name) {
     std::lock_guard lock(mutex_);
     // Looked up by folder and name as they come, with nothing to format.
     auto folder = mapped_.find(namesFolder.native());
@@ -139,9 +230,10 @@ class Counters {
       // mapping, without walking its path: one that was removed, replaced
       // (its device made anew) or cut short is mapped anew.
       struct stat info;
-      if (it != folder->second.end() && fstat(it->second.fd.get(), &info) == 0 &&
-          info.st_nlink > 0 && info.st_size >= static_cast<off_t>(sizeof(std::uint64_t))) {
-        return it->second.value.get();
+      if (it != folder->second.end() && it->second.counter && !it->second.counter->cutLoose() &&
+          fstat(it->second.fd.get(), &info) == 0 && info.st_nlink > 0 &&
+          info.st_size >= static_cast<off_t>(sizeof(std::uint64_t))) {
+        return it->second.counter.get();
       }
     }
     return map(namesFolder, name);
@@ -150,10 +242,10 @@ class Counters {
  private:
   struct Mapping {
     kg::device::UniqueFd fd;
-    std::shared_ptr<std::atomic_ref<std::uint64_t>> value;
+    std::unique_ptr<Counter> counter;  // never freed: its page stays mapped
   };
 
-  std::atomic_ref<std::uint64_t>* map(const fs::path& namesFolder, std::string_view name) {
+  Counter* map(const fs::path& namesFolder, std::string_view name) {
     const std::string file = hex(fnv1a(name));
     struct stat info;
     kg::device::UniqueFd fd(
@@ -163,20 +255,27 @@ class Counters {
         (info.st_size < static_cast<off_t>(sizeof(std::uint64_t)) && !startCounter(fd.get()))) {
       return nullptr;
     }
-    void* memory =
-        mmap(nullptr, sizeof(std::uint64_t), PROT_READ | PROT_WRITE, MAP_SHARED, fd.get(), 0);
-    if (memory == MAP_FAILED) return nullptr;
+    handleBusErrors();
     auto& entry = mapped_[namesFolder.native()][std::string(name)];
+    std::uintptr_t before = entry.counter ? entry.counter->page->load() : 0;
+    void* at = entry.counter ? reinterpret_cast<void*>(before & ~MappedPages::kCuts) : nullptr;
+    void* memory = mmap(at, sizeof(std::uint64_t), PROT_READ | PROT_WRITE,
+                        MAP_SHARED | (at ? MAP_FIXED : 0), fd.get(), 0);
+    if (memory == MAP_FAILED) return nullptr;
     entry.fd = std::move(fd);
-    entry.value =
-        std::make_shared<std::atomic_ref<std::uint64_t>>(*static_cast<std::uint64_t*>(memory));
-    retired_.push_back(entry.value);
-    return entry.value.get();
+    const auto page = reinterpret_cast<std::uintptr_t>(memory);
+    if (!entry.counter) {
+      entry.counter =
+          std::make_unique<Counter>(static_cast<std::uint64_t*>(memory), mappedPages->add(page));
+    } else {
+      // A cut that came meanwhile leaves the slot counting it: mapped again next time.
+      entry.counter->page->compare_exchange_strong(before, page);
+    }
+    return entry.counter.get();
   }
 
   std::mutex mutex_;
   std::map<std::string, std::map<std::string, Mapping, std::less<>>, std::less<>> mapped_;
-  std::vector<std::shared_ptr<std::atomic_ref<std::uint64_t>>> retired_;  // kept alive
 };
 
 Counters& counters() {
@@ -229,7 +328,7 @@ class DarwinCenter {
     }
     if (!connection->lastSeen.count(name)) {
       auto* counter = counters().counter(connection->folders.names, name);
-      connection->lastSeen[name] = counter ? counter->load() : 0;
+      connection->lastSeen[name] = counter ? counter->value.load() : 0;
     }
     std::uint64_t id = nextId_++;
     observations_[id] = Observation{id, observer, callback, name};
@@ -330,7 +429,7 @@ class DarwinCenter {
       for (auto& [name, seen] : connection.lastSeen) {
         auto* counter = counters().counter(connection.folders.names, name);
         if (!counter) continue;
-        std::uint64_t value = counter->load();
+        std::uint64_t value = counter->value.load();
         if (value != seen) {
           seen = value;
           changed.push_back(name);
@@ -511,7 +610,14 @@ int notify_post(const char* name) {
     counter = folders ? counters().counter(folders->names, name) : nullptr;
   }
   if (!counter) return NOTIFY_STATUS_FAILED;
-  counter->fetch_add(1);
+  // A post that went into a page cut loose from its file is made again.
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    std::uintptr_t page = counter->page->load();
+    counter->value.fetch_add(1);
+    if (counter->page->load() == page && !(page & MappedPages::kCuts)) break;
+    counter = counters().counter(folders->names, name);
+    if (!counter) return NOTIFY_STATUS_FAILED;
+  }
   observerMarkers().post(*folders);
   return NOTIFY_STATUS_OK;
 }

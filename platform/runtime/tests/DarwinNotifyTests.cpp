@@ -7,9 +7,12 @@
 #include <KGTesting/TemporaryDevice.h>
 #include <dispatch/dispatch.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ChildProcess.h"
@@ -140,6 +143,32 @@ TEST_F(DarwinNotifyTest, ACounterFileCutShortIsMappedAnewInsteadOfFaulting) {
   }
   EXPECT_EQ(notify_post("com.example.short"), NOTIFY_STATUS_OK);
   EXPECT_TRUE(waitForReceived(2));
+}
+
+// Another process truncating the counter files while posts go on: a post
+// that meets a page whose file was cut under it is not ended by SIGBUS, and
+// the last post is still delivered.
+TEST_F(DarwinNotifyTest, CounterFilesCutShortInALoopEndNoPostAndLoseNone) {
+  observe("com.example.cut");
+  ASSERT_EQ(notify_post("com.example.cut"), NOTIFY_STATUS_OK);
+  ASSERT_TRUE(waitForReceived(1));
+  const auto names = root_.root() / "private/var/run/kgnotify/names";
+  std::atomic<bool> stop{false};
+  std::thread cutter([&] {
+    while (!stop) {
+      for (const auto& entry : std::filesystem::directory_iterator(names)) {
+        ::truncate(entry.path().c_str(), 0);
+      }
+    }
+  });
+  for (int i = 0; i < 20000; ++i) {
+    if (notify_post("com.example.cut") != NOTIFY_STATUS_OK) ADD_FAILURE() << "post " << i;
+  }
+  stop = true;
+  cutter.join();
+  const auto seen = received_.names.size();
+  ASSERT_EQ(notify_post("com.example.cut"), NOTIFY_STATUS_OK);
+  EXPECT_TRUE(waitForReceived(seen + 1));
 }
 
 TEST_F(DarwinNotifyTest, UnderTheVirtualClockTheNextPassDeliversASelfPost) {
