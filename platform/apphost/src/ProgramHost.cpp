@@ -35,12 +35,6 @@ using kg::sim::Reply;
 // How long the phone's rotation animation takes.
 constexpr double kRotationSeconds = 0.4;
 
-std::string momentText(double moment) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.6f", moment);
-  return buf;
-}
-
 std::string linesOnScreen(const std::string& text) {
   std::string kept;
   for (size_t start = 0, end; start < text.size(); start = end + 1) {
@@ -265,11 +259,12 @@ void registerDeviceVerbs(kg::control::ControlServer& server) {
     if (!kg::usingVirtualClock()) return failure("This program runs on the real clock.");
     if (a.has("next")) {
       auto next = NSRunLoop::mainRunLoop().nextTimerDate();
-      return ok(momentText(kg::now()) + " " + (next ? momentText(*next) : "none") + "\n");
+      return ok(kg::sim::momentText(kg::now()) + " " +
+                (next ? kg::sim::momentText(*next) : "none") + "\n");
     }
     // Also runs what is due already.
     kg::advanceVirtualClock(std::max(0.0, a.number("SECONDS") - kg::now()));
-    return ok(momentText(kg::now()) + "\n");
+    return ok(kg::sim::momentText(kg::now()) + "\n");
   });
 }
 

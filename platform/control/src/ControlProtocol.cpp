@@ -8,10 +8,18 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 namespace kg::sim {
+
+std::string momentText(double moment) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.6f", moment);
+  return buf;
+}
+
 namespace {
 
 constexpr size_t kMaxRequest = 1 << 16;

@@ -25,12 +25,6 @@ Reply error(std::string sentence) {
   return kg::control::failure(std::move(sentence));
 }
 
-std::string momentText(double moment) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.6f", moment);
-  return buf;
-}
-
 struct Delivery {
   bool received = false;
 };
@@ -74,12 +68,12 @@ void advanceDeviceClock(Programs& programs, double target) {
     double moment = std::max(*next, kg::now());
     kg::advanceVirtualClock(moment - kg::now());
     for (const auto& identifier : programs.runningIdentifiers()) {
-      programs.send(identifier, {"clock", "to", momentText(moment)});
+      programs.send(identifier, {"clock", "to", kg::sim::momentText(moment)});
     }
   }
   if (target > kg::now()) kg::advanceVirtualClock(target - kg::now());
   for (const auto& identifier : programs.runningIdentifiers()) {
-    programs.send(identifier, {"clock", "to", momentText(target)});
+    programs.send(identifier, {"clock", "to", kg::sim::momentText(target)});
   }
 }
 

@@ -36,6 +36,9 @@ struct Reply {
   std::string body;
 };
 
+// A moment of the virtual clock as the `clock` verb writes it, to the microsecond.
+std::string momentText(double moment);
+
 std::string encodeRequest(const std::vector<std::string>& words);
 std::vector<std::string> decodeRequest(const std::string& line);
 std::string encodeReply(const Reply& reply);
