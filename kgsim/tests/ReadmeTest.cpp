@@ -1,7 +1,10 @@
 // The README's session, run as the README holds it, on a device of the
 // test's own.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,6 +31,20 @@ std::string sessionBlock(const fs::path& readme) {
   return block;
 }
 
+// A loopback port nobody listens on now, so that runs side by side do not
+// share the session's server.
+int freePort() {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  ::bind(fd, reinterpret_cast<sockaddr*>(&address), size);
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
+  ::close(fd);
+  return ntohs(address.sin_port);
+}
+
 TEST(Readme, TheSessionRunsAsWritten) {
   const std::string block = sessionBlock(fs::path(KG_SOURCE_DIR) / "README.md");
   ASSERT_NE(block.find("$kgsim shutdown"), std::string::npos) << block;
@@ -38,11 +55,13 @@ TEST(Readme, TheSessionRunsAsWritten) {
   fs::create_symlink(KG_BUILD_DIR, work / "build/default");
   std::ofstream(work / "session.sh") << "set -euo pipefail\n" << block;
   const fs::path log = work / "session.log";
+  const std::string port = std::to_string(freePort());
   pid_t pid = ::fork();
   if (pid == 0) {
     ::setpgid(0, 0);
     if (::chdir(work.c_str()) != 0) ::_exit(127);
     setenv("KG_DEVICE_ROOT", (work / "device").c_str(), 1);
+    setenv("PORT", port.c_str(), 1);
     setenv("KG_SIM_WATCH_PID", std::to_string(::getppid()).c_str(), 1);
     std::string command = "bash session.sh >" + log.string() + " 2>&1";
     ::execl("/bin/sh", "sh", "-c", command.c_str(), nullptr);
