@@ -62,6 +62,7 @@ Rows registrationRows();
 Rows memoryRows();
 Rows settingsRows();
 Rows kgsimRows();
+Rows installRows();
 Rows webRows();
 
 }  // namespace kg::bench

@@ -1,8 +1,8 @@
 // kg_bench: the system's speed and memory beside their floors, one table per
 // run. Each row measures the system now and, in the same run, the least work
 // that could do the same job (or, for property lists, libplist 2.2 on the same
-// bytes). `kg_bench [widget] [plist] [notify] [registration] [settings]
-// [memory] [web]` runs only the sections named.
+// bytes). `kg_bench [SECTION...]` runs only the sections named; an unknown
+// name lists them.
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -46,9 +46,9 @@ int main(int argc, char** argv) {
 #ifdef KG_BENCH_LIBPLIST
       {"plist", plistRows},
 #endif
-      {"notify", notifyRows},     {"registration", registrationRows},
-      {"settings", settingsRows}, {"kgsim", kgsimRows},
-      {"memory", memoryRows},     {"web", webRows}};
+      {"notify", notifyRows}, {"registration", registrationRows}, {"settings", settingsRows},
+      {"kgsim", kgsimRows},   {"install", installRows},           {"memory", memoryRows},
+      {"web", webRows}};
   std::set<std::string> chosen(argv + 1, argv + argc);
   for (const auto& name : chosen) {
     bool known = false;
@@ -60,10 +60,10 @@ int main(int argc, char** argv) {
       return 2;
     }
     if (!known) {
-      std::fprintf(
-          stderr,
-          "kg_bench: no section %s (widget, plist, notify, registration, settings, memory, web)\n",
-          name.c_str());
+      std::string names;
+      for (const auto& [section, rows] : sections)
+        names += (names.empty() ? "" : ", ") + std::string(section);
+      std::fprintf(stderr, "kg_bench: no section %s (%s)\n", name.c_str(), names.c_str());
       return 2;
     }
   }
