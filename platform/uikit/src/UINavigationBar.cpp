@@ -56,7 +56,9 @@ void UINavigationBar::layoutSubviews() {
   const auto tint = kg::ui::barTint(tintColor_.get(), barStyle_);
   auto place = [&](const std::shared_ptr<UINavigationButton>& button, bool left) {
     const double width = button->preferredWidth();
-    button->setFrame(CGRectMake(left ? 5 : w - 5 - width, (h - 30) / 2, width, 30));
+    // Buttons shrink with a landscape phone's lower bar.
+    const double height = std::min(30.0, h - 8);
+    button->setFrame(CGRectMake(left ? 5 : w - 5 - width, (h - height) / 2, width, height));
     button->setTint(tint);
     addSubview(button);
     shown_.push_back(button);
@@ -130,13 +132,17 @@ std::pair<double, double> UINavigationBar::titleRoom() const {
 
 double UINavigationBar::titlePointSize(kg::ui::DrawingContext& context, double room) const {
   constexpr double kSmallestTitle = 14;
-  auto style = kg::ui::panelTextStyle(20, true, {1, 1, 1, 1}, {});
+  auto style = kg::ui::panelTextStyle(largestTitleSize(), true, {1, 1, 1, 1}, {});
   style.numberOfLines = 1;
   const std::string title = topItem() ? topItem()->title() : "";
   while (style.pointSize > kSmallestTitle && context.textWidth(title, style) > room) {
     style.pointSize -= 0.5;
   }
   return style.pointSize;
+}
+
+double UINavigationBar::largestTitleSize() const {
+  return bounds().size.height < 40 ? 17 : 20;
 }
 
 CGRect UINavigationBar::titleFrame(double barWidth, double barHeight, double left, double right,

@@ -1,3 +1,4 @@
+#include <UIKit/UIDevice.h>
 #include <UIKit/UINavigationController.h>
 #include <UIKit/UIScreen.h>
 
@@ -6,6 +7,13 @@
 
 namespace {
 constexpr double kBarHeight = 44;
+// A phone turned on its side gives the bar less height.
+constexpr double kLandscapePhoneBarHeight = 32;
+
+double barHeightFor(const CGSize& size) {
+  const bool phone = UIDevice::currentDevice()->userInterfaceIdiom() == UIUserInterfaceIdiomPhone;
+  return phone && size.width > size.height ? kLandscapePhoneBarHeight : kBarHeight;
+}
 
 // The controller's view lays the bar and the top screen out again whenever
 // its size changes, as when the device turns.
@@ -131,8 +139,9 @@ void UINavigationController::placeTop() {
   auto top = topViewController();
   if (!isViewLoaded() || !top) return;
   const CGRect b = view()->bounds();
-  if (bar_) bar_->setFrame(CGRectMake(0, 0, b.size.width, kBarHeight));
-  const double barHeight = barHidden_ ? 0 : kBarHeight;
+  const double shownHeight = barHeightFor(b.size);
+  if (bar_) bar_->setFrame(CGRectMake(0, 0, b.size.width, shownHeight));
+  const double barHeight = barHidden_ ? 0 : shownHeight;
   auto content = top->view();
   content->setFrame(CGRectMake(0, barHeight, b.size.width, b.size.height - barHeight));
   if (content->superview() != view()) view()->insertSubviewBelowSubview(content, bar_);

@@ -7,9 +7,9 @@
 #include <UIKit/UIView.h>
 
 #include <functional>
-#include <utility>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using UIBarStyle = int;
@@ -87,6 +87,7 @@ class UINavigationBar : public UIView {
   // The room the buttons leave, from left to right.
   std::pair<double, double> titleRoom() const;
   double titlePointSize(kg::ui::DrawingContext& context, double room) const;
+  double largestTitleSize() const;
   std::vector<std::shared_ptr<UINavigationItem>> items_;
   UIBarStyle barStyle_ = UIBarStyleDefault;
   std::shared_ptr<UIColor> tintColor_;
