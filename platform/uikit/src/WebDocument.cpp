@@ -51,7 +51,7 @@ const char* familyOf(const std::string& faceNames) {
     }
     for (const char* sans :
          {"sans-serif", "helvetica", "helveticaneue", "arial", "verdana", "tahoma", "lucidagrande",
-          "trebuchetms", "geneva", "system-ui", "-apple-system", "nimbussans"}) {
+          "trebuchetms", "geneva", "system-ui", "nimbussans"}) {
       if (name == sans) return kSans;
     }
     for (const char* serif :
@@ -73,40 +73,27 @@ void roundedRect(cairo_t* cr, const litehtml::position& p, const litehtml::borde
     cairo_rectangle(cr, x, y, w, h);
     return;
   }
-  auto corner = [&](double cx, double cy, double rx, double ry, double from) {
-    if (rx <= 0 || ry <= 0) {
-      cairo_line_to(cr, cx + (from == M_PI || from == M_PI / 2 ? 0 : 0), cy);
+  // A quarter ellipse from `from` radians round the corner at (cornerX,
+  // cornerY), or the corner itself when it is square.
+  auto corner = [&](double cornerX, double cornerY, int rx, int ry, double from) {
+    double radiusX = std::min(rx, p.width / 2), radiusY = std::min(ry, p.height / 2);
+    if (radiusX <= 0 || radiusY <= 0) {
+      cairo_line_to(cr, cornerX, cornerY);
       return;
     }
+    double towardsX = std::cos(from + M_PI / 4) < 0 ? 1 : -1;
+    double towardsY = std::sin(from + M_PI / 4) < 0 ? 1 : -1;
     cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    cairo_scale(cr, rx, ry);
+    cairo_translate(cr, cornerX + towardsX * radiusX, cornerY + towardsY * radiusY);
+    cairo_scale(cr, radiusX, radiusY);
     cairo_arc(cr, 0, 0, 1, from, from + M_PI / 2);
     cairo_restore(cr);
   };
   cairo_new_sub_path(cr);
-  double tl = std::min<double>(r.top_left_x, w / 2), tly = std::min<double>(r.top_left_y, h / 2);
-  double tr = std::min<double>(r.top_right_x, w / 2), try_ = std::min<double>(r.top_right_y, h / 2);
-  double br = std::min<double>(r.bottom_right_x, w / 2),
-         bry = std::min<double>(r.bottom_right_y, h / 2);
-  double bl = std::min<double>(r.bottom_left_x, w / 2),
-         bly = std::min<double>(r.bottom_left_y, h / 2);
-  if (tr > 0 && try_ > 0)
-    corner(x + w - tr, y + try_, tr, try_, -M_PI / 2);
-  else
-    cairo_move_to(cr, x + w, y);
-  if (br > 0 && bry > 0)
-    corner(x + w - br, y + h - bry, br, bry, 0);
-  else
-    cairo_line_to(cr, x + w, y + h);
-  if (bl > 0 && bly > 0)
-    corner(x + bl, y + h - bly, bl, bly, M_PI / 2);
-  else
-    cairo_line_to(cr, x, y + h);
-  if (tl > 0 && tly > 0)
-    corner(x + tl, y + tly, tl, tly, M_PI);
-  else
-    cairo_line_to(cr, x, y);
+  corner(x + w, y, r.top_right_x, r.top_right_y, -M_PI / 2);
+  corner(x + w, y + h, r.bottom_right_x, r.bottom_right_y, 0);
+  corner(x, y + h, r.bottom_left_x, r.bottom_left_y, M_PI / 2);
+  corner(x, y, r.top_left_x, r.top_left_y, M_PI);
   cairo_close_path(cr);
 }
 
