@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "Archive.h"
+#include "ArchiveLibrary.h"
 #include "PackageError.h"
 
 namespace kgsim::package {
@@ -23,7 +24,8 @@ bool isTarMember(std::string_view name, std::string_view base) {
 // Moves `outer` to its member `base`.tar[.COMPRESSION].
 void seekMember(Archive& outer, std::string_view base) {
   while (archive_entry* entry = outer.next()) {
-    std::string name = archive_entry_pathname(entry) ? archive_entry_pathname(entry) : "";
+    std::string name =
+        archiveLibrary().entry_pathname(entry) ? archiveLibrary().entry_pathname(entry) : "";
     if (isTarMember(name, base)) return;
     if (name.starts_with(std::string(base) + ".tar")) {
       throw PackageError("its member " + name +
@@ -35,7 +37,7 @@ void seekMember(Archive& outer, std::string_view base) {
 }
 
 std::string pathOf(archive_entry* entry) {
-  const char* name = archive_entry_pathname(entry);
+  const char* name = archiveLibrary().entry_pathname(entry);
   if (!name) throw PackageError("a member's name cannot be read");
   return name;
 }
@@ -43,24 +45,25 @@ std::string pathOf(archive_entry* entry) {
 TarEntry entryOf(archive_entry* entry) {
   TarEntry out;
   out.name = pathOf(entry);
-  out.mode = static_cast<std::uint32_t>(archive_entry_perm(entry));
+  out.mode = static_cast<std::uint32_t>(archiveLibrary().entry_perm(entry));
   // libarchive reports a hard link as a file with a link target.
-  if (const char* hard = archive_entry_hardlink(entry)) {
+  if (const char* hard = archiveLibrary().entry_hardlink(entry)) {
     out.type = TarEntry::Type::HardLink;
     out.linkTarget = hard;
     return out;
   }
-  switch (archive_entry_filetype(entry)) {
+  switch (archiveLibrary().entry_filetype(entry)) {
     case AE_IFREG:
       out.type = TarEntry::Type::File;
-      out.size = static_cast<std::uint64_t>(std::max<la_int64_t>(0, archive_entry_size(entry)));
+      out.size =
+          static_cast<std::uint64_t>(std::max<la_int64_t>(0, archiveLibrary().entry_size(entry)));
       break;
     case AE_IFDIR:
       out.type = TarEntry::Type::Folder;
       break;
     case AE_IFLNK: {
       out.type = TarEntry::Type::SymbolicLink;
-      const char* target = archive_entry_symlink(entry);
+      const char* target = archiveLibrary().entry_symlink(entry);
       out.linkTarget = target ? target : "";
       break;
     }
@@ -98,7 +101,7 @@ void readControl(Archive& outer, DebPackage& package) {
   std::optional<std::string> controlText;
   std::uint64_t total = 0;
   while (archive_entry* entry = tar.next()) {
-    if (archive_entry_filetype(entry) != AE_IFREG) continue;
+    if (archiveLibrary().entry_filetype(entry) != AE_IFREG) continue;
     std::string name = pathOf(entry);
     if (name.starts_with("./")) name.erase(0, 2);
     std::string data = tar.readAll(kMaxControlBytes - total, "control member");
