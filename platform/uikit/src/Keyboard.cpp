@@ -63,6 +63,37 @@ void UIKeyboard::hideIn(UIWindow& window) {
 
 namespace {
 
+// The shift key's hollow arrow up, the delete key's left-pointing tag with
+// a cross, as the phone draws them.
+void drawGlyph(kg::ui::DrawingContext& context, const CGRect& face, bool shift) {
+  const double cx = CGRectGetMidX(face), cy = CGRectGetMidY(face);
+  const double s = std::min(face.size.width, face.size.height) / 44;
+  UIBezierPath path;
+  if (shift) {
+    path.moveToPoint({cx, cy - 11 * s});
+    path.addLineToPoint({cx + 10 * s, cy});
+    path.addLineToPoint({cx + 5 * s, cy});
+    path.addLineToPoint({cx + 5 * s, cy + 9 * s});
+    path.addLineToPoint({cx - 5 * s, cy + 9 * s});
+    path.addLineToPoint({cx - 5 * s, cy});
+    path.addLineToPoint({cx - 10 * s, cy});
+  } else {
+    path.moveToPoint({cx - 13 * s, cy});
+    path.addLineToPoint({cx - 6 * s, cy - 8 * s});
+    path.addLineToPoint({cx + 12 * s, cy - 8 * s});
+    path.addLineToPoint({cx + 12 * s, cy + 8 * s});
+    path.addLineToPoint({cx - 6 * s, cy + 8 * s});
+  }
+  path.closePath();
+  context.setStrokeColor(RGBA{1, 1, 1, 1});
+  context.setLineWidth(2);
+  context.setLineJoin(kCGLineJoinRound);
+  context.strokePath(path);
+  if (shift) return;
+  context.strokeLine({cx - 2 * s, cy - 4 * s}, {cx + 6 * s, cy + 4 * s});
+  context.strokeLine({cx - 2 * s, cy + 4 * s}, {cx + 6 * s, cy - 4 * s});
+}
+
 void drawKey(kg::ui::DrawingContext& context, const CGRect& area, const kg::ui::KeyboardKey& key,
              double rowHeight) {
   if (key.title.empty()) return;
@@ -82,11 +113,18 @@ void drawKey(kg::ui::DrawingContext& context, const CGRect& area, const kg::ui::
                                  {0.86, 0.86, 0.88, 1});
   }
   const bool light = key.blue || key.function;
+  if (key.title == "shift" || key.title == "del") {
+    drawGlyph(context, face, key.title == "shift");
+    return;
+  }
   const bool word = key.title.size() > 1 && key.title != ".com";
   const double size = word ? (key.title.size() > 6 ? 12 : 15) : 22;
   auto style = kg::ui::panelTextStyle(size, true, light ? RGBA{1, 1, 1, 1} : RGBA{0, 0, 0, 1},
                                       light ? RGBA{0, 0, 0, 0.35} : RGBA{1, 1, 1, 0.8});
-  style.numberOfLines = 1;
+  // "Emergency Call" takes two lines.
+  const bool twoWords = word && key.title.find(' ') != std::string::npos;
+  style.numberOfLines = twoWords ? 2 : 1;
+  if (twoWords) style.pointSize = 11;
   if (key.letters.empty()) {
     context.drawText(key.title, style, face);
     return;

@@ -194,4 +194,23 @@ TEST(ScreenPicture, SwipedRowUnderAPlainEditButton) {
   writePicture(*window, "swiped-row-landscape");
 }
 
+TEST(ScreenPicture, KeyboardsOfEachKind) {
+  const std::vector<std::pair<UIKeyboardType, UIReturnKeyType>> kinds = {
+      {UIKeyboardTypeURL, UIReturnKeyGo},
+      {UIKeyboardTypeEmailAddress, UIReturnKeyNext},
+      {UIKeyboardTypeNumberPad, UIReturnKeyDefault},
+      {UIKeyboardTypeNumbersAndPunctuation, UIReturnKeyEmergencyCall}};
+  for (const auto& [type, returnKey] : kinds) {
+    auto window = kg::test::makeWindow();
+    auto field = kg::initWithFrame<UITextField>(CGRectMake(20, 60, 280, 31));
+    field->setBorderStyle(UITextBorderStyleRoundedRect);
+    field->setKeyboardType(type);
+    field->setReturnKeyType(returnKey);
+    window->addSubview(field);
+    field->becomeFirstResponder();
+    window->layoutIfNeeded();
+    writePicture(*window, "keyboard-" + std::to_string(type));
+  }
+}
+
 }  // namespace
