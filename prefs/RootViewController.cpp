@@ -107,7 +107,11 @@ void RootViewController::didSelectRowAtIndexPath(TableRef tableView, const NSInd
 void RootViewController::switchAction(const id& sender) {
   auto control = std::dynamic_pointer_cast<UISwitch>(sender);
   if (!control) return;
-  kg::prefs::storeSwitch(control->tag(), control->isOn());
+  if (!kg::prefs::storeSwitch(control->tag(), control->isOn())) {
+    // Not saved (the failure is logged): the switch shows what is stored.
+    const char* key = kg::prefs::switchKeyForTag(control->tag());
+    control->setOn(key && kg::shared::settingBool(key));
+  }
   notify_post(kg::shared::kReloadSettingsNotification);
   NSNotificationCenter::defaultCenter().postNotificationName(kg::shared::kUpdateTablesNotification);
 }

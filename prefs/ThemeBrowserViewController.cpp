@@ -118,8 +118,20 @@ void ThemeBrowserViewController::showThemes(std::vector<std::string> listed) {
 }
 
 void ThemeBrowserViewController::removeThemeNamed(const std::string& name) {
-  if (kg::prefs::removeTheme(name) == kg::prefs::ThemeRemoval::NotAThemeFolder) {
-    NSLog("Theme Browser: \"%@\" is no theme folder; nothing was removed.", name);
+  NSError error;
+  switch (kg::prefs::removeTheme(name, &error)) {
+    case kg::prefs::ThemeRemoval::NotAThemeFolder:
+      NSLog("Theme Browser: \"%@\" is no theme folder; nothing was removed.", name);
+      break;
+    case kg::prefs::ThemeRemoval::Failed:
+      NSLog("Theme Browser: \"%@\" was not uninstalled: %@", name, error.localizedDescription);
+      UIAlertView::initWithTitle(NSLocalizedString("Theme Not Uninstalled"),
+                                 error.localizedDescription, sharedAs<ThemeBrowserViewController>(),
+                                 NSLocalizedString("OK"))
+          ->show();
+      break;
+    case kg::prefs::ThemeRemoval::Removed:
+      break;
   }
   reloadThemes();
   tmpDelete.clear();

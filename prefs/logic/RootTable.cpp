@@ -1,6 +1,7 @@
 #include "logic/RootTable.h"
 
 #include <Foundation/NSFileManager.h>
+#include <KGFoundation/FailedWrites.h>
 #include <Shared/Keys.h>
 #include <Shared/Paths.h>
 
@@ -120,8 +121,16 @@ RootRow rootRow(int section, int row, const plist::Dictionary& settings,
 bool storeSwitch(int tag, bool on) {
   const char* key = switchKeyForTag(tag);
   if (!key) return false;
-  return changeStoredSettings(
-      [&](plist::Dictionary& settings) { settings.insert_or_assign(key, plist::Value(on)); });
+  kg::FailedWritesWatch writes;
+  if (changeStoredSettings(
+          [&](plist::Dictionary& settings) { settings.insert_or_assign(key, plist::Value(on)); })) {
+    return true;
+  }
+  // A failed write is noted where it failed; a file that cannot be read is noted here.
+  if (!writes.first()) {
+    kg::noteFailedWrite(shared::kMainSettingsPath, "it cannot be read, so nothing was changed");
+  }
+  return false;
 }
 
 int pluginsFolderEntryCount() {

@@ -51,7 +51,8 @@ RootRow rootRow(int section, int row, const plist::Dictionary& settings,
                 const std::function<int()>& countPluginEntries);
 
 // Stores the switch's new state under its key; false when the settings
-// file cannot be read (nothing is written then) or the tag is unknown.
+// file cannot be read (nothing is written then) or written, or the tag is
+// unknown.
 bool storeSwitch(int tag, bool on);
 
 // Every entry of the Plugins folder, bundle or not; 0 when it is missing.

@@ -7,14 +7,14 @@ namespace kg::prefs {
 
 bool changeStoredSettings(const std::function<void(plist::Dictionary&)>& change) {
   bool changed = false;
-  plist::updateFile(shared::kMainSettingsPath, [&](std::optional<plist::Value>& file) {
+  bool saved = plist::updateFile(shared::kMainSettingsPath, [&](std::optional<plist::Value>& file) {
     plist::Dictionary* settings = file ? file->asDictionary() : nullptr;
     if (!settings) return false;
     change(*settings);
     changed = true;
     return true;
   });
-  return changed;
+  return changed && saved;
 }
 
 }  // namespace kg::prefs

@@ -8,8 +8,9 @@
 
 namespace kg::prefs {
 
-// Reads the file, lets `change` modify it and writes it back whole; false,
-// without calling `change`, when the file cannot be read.
+// Reads the file, lets `change` modify it and writes it back whole; false
+// when the file cannot be read (`change` is then not called) or the write
+// fails.
 bool changeStoredSettings(const std::function<void(plist::Dictionary&)>& change);
 
 }  // namespace kg::prefs

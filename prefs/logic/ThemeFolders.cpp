@@ -37,13 +37,12 @@ bool isThemeFolderEntry(std::string_view folderName) {
   return std::find(entries.begin(), entries.end(), folderName) != entries.end();
 }
 
-ThemeRemoval removeTheme(std::string_view folderName) {
+ThemeRemoval removeTheme(std::string_view folderName, NSError* error) {
   if (!isThemeFolderEntry(folderName)) return ThemeRemoval::NotAThemeFolder;
   if (kg::shared::settingString(kg::shared::kKestrelgateCurrentTheme) == folderName) {
     kg::shared::setSetting(kg::shared::kKestrelgateCurrentTheme, kg::shared::kDefaultThemeName);
   }
-  NSError error;
-  return NSFileManager::defaultManager().removeItemAtPath(themeFolderPath(folderName), &error)
+  return NSFileManager::defaultManager().removeItemAtPath(themeFolderPath(folderName), error)
              ? ThemeRemoval::Removed
              : ThemeRemoval::Failed;
 }

@@ -1,5 +1,7 @@
 #pragma once
 // What the theme browser changes: the current theme and the theme folders.
+#include <Foundation/NSError.h>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,7 +30,8 @@ enum class ThemeRemoval { Removed, NotAThemeFolder, Failed };
 
 // Uninstalls the theme: a name that is no entry of the Themes folder changes
 // nothing; else the current theme goes back to "Default" when it is the
-// folder's name, then the folder goes with everything in it.
-ThemeRemoval removeTheme(std::string_view folderName);
+// folder's name, then the folder goes with everything in it. Why it did not
+// go, when it failed, is in `error`.
+ThemeRemoval removeTheme(std::string_view folderName, NSError* error = nullptr);
 
 }  // namespace kg::prefs

@@ -65,10 +65,18 @@ TEST_F(AnnouncementsTest, NoSettingsFileNoCountAndNoPrompt) {
   launch();
   EXPECT_FALSE(prompted());
   EXPECT_FALSE(std::filesystem::exists(device->host(kg::shared::kMainSettingsPath)));
-  // Every switch off, "None", no theme; a toggle writes nothing.
+  // Every switch off, "None", no theme; a toggle writes nothing, says why and
+  // leaves the switch showing what is stored.
   std::string text = screenText();
   EXPECT_NE(text.find("cell \"Notification Center\" [switch off]"), std::string::npos) << text;
-  toggle("Background");
+  auto toggled = device->kgsim({"toggle", "Background"});
+  EXPECT_EQ(toggled.status, 1);
+  EXPECT_NE(toggled.err.find("could not save " + std::string(kg::shared::kMainSettingsPath) +
+                             ": it cannot be read"),
+            std::string::npos)
+      << toggled.err;
+  EXPECT_TRUE(device->waitFor(kg::testing::logContaining(
+      "Cannot save " + std::string(kg::shared::kMainSettingsPath) + ": it cannot be read")));
   EXPECT_NE(screenText().find("cell \"Background\" [switch off]"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(device->host(kg::shared::kMainSettingsPath)));
 }

@@ -87,10 +87,9 @@ WrittenLast writtenLast() {
                                                                   : WrittenLast::Enabled;
 }
 
+// A failure is logged by the writer with its reason.
 bool writeList(const char* path, const plist::Value& value) {
-  if (plist::writeFile(path, value, plist::Format::XML)) return true;
-  NSLog("Cannot write %@: %@", path, device::reason(errno));
-  return false;
+  return plist::writeFile(path, value, plist::Format::XML);
 }
 
 bool writeFiles(const PluginLists& lists, PluginListFiles files) {

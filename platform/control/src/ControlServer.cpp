@@ -1,6 +1,7 @@
 #include <Foundation/NSLog.h>
 #include <Foundation/NSRunLoop.h>
 #include <KGControl/ControlServer.h>
+#include <KGFoundation/FailedWrites.h>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -154,8 +155,13 @@ void ControlServer::serve(Client client, const Words& words) {
   if (!leavesScreenAlone(words[0])) activity_.changedScreen = true;
   if (hooks_.received) hooks_.received();
   Reply reply;
+  // What the verb did is not done when a file it changed could not be saved.
+  kg::FailedWritesWatch writes;
   try {
     reply = handle(words);
+    if (auto failed = writes.first(); failed && reply.ok) {
+      reply = failure(who_ + " could not save " + failed->path + ": " + failed->reason + ".");
+    }
   } catch (const std::exception& e) {
     NSLog("%@: `%@` failed: %@", who_, words[0], e.what());
     reply = failure(who_ + " failed while handling `" + words[0] + "`: " + e.what() + ".");

@@ -1,5 +1,6 @@
 #include <Foundation/NSRunLoop.h>
 #include <KGControl/ControlServer.h>
+#include <KGFoundation/PlistFile.h>
 #include <KGTesting/TemporaryDevice.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -61,6 +62,27 @@ TEST_F(ControlServerTest, AnswersRegisteredVerbsWithParsedValuesAndRefusesOthers
   ASSERT_TRUE(reply);
   EXPECT_FALSE(reply->ok);
   EXPECT_EQ(reply->status, "Tester does not understand `home`.");
+}
+
+// A verb whose work could not be saved is no success: the reply says which
+// file and why, and the log has the same line.
+TEST_F(ControlServerTest, AVerbWhoseWriteFailedSaysWhy) {
+  ControlServer server("Tester");
+  device_.writeFile("/private/var/mobile/Library/Preferences/not-a-folder");
+  server.registerVerb("home", [](const kg::control::Arguments&) {
+    plist::writeFile("/private/var/mobile/Library/Preferences/not-a-folder/a.plist",
+                     plist::Value(true));
+    return kg::control::ok();
+  });
+  std::string error;
+  ASSERT_TRUE(server.start(socket_, &error)) << error;
+  auto reply = request({"home"});
+  ASSERT_TRUE(reply);
+  EXPECT_FALSE(reply->ok);
+  const std::string saved =
+      "/private/var/mobile/Library/Preferences/not-a-folder/a.plist: Not a directory";
+  EXPECT_EQ(reply->status, "Tester could not save " + saved + ".");
+  EXPECT_TRUE(device_.waitFor(kg::testing::logLine("Cannot save " + saved)));
 }
 
 TEST_F(ControlServerTest, VerbsOutsideTheTableAreAProgrammingError) {

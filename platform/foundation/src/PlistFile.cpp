@@ -1,4 +1,5 @@
 #include <KGFoundation/DevicePath.h>
+#include <KGFoundation/FailedWrites.h>
 #include <KGFoundation/PlistFile.h>
 #include <KGFoundation/SafeFile.h>
 #include <fcntl.h>
@@ -78,8 +79,12 @@ std::optional<std::vector<std::uint8_t>> readHostFileBytes(const fs::path& path)
 
 bool writeFileAtomically(std::string_view devicePath, std::span<const std::uint8_t> bytes) {
   auto parent = device::openParent(devicePath);
-  return parent &&
-         device::replaceAtomically(parent->folder.get(), parent->name, bytes.data(), bytes.size());
+  if (parent &&
+      device::replaceAtomically(parent->folder.get(), parent->name, bytes.data(), bytes.size())) {
+    return true;
+  }
+  noteFailedWrite(devicePath, device::reason(errno));
+  return false;
 }
 
 std::optional<std::vector<std::uint8_t>> readFileBytes(std::string_view devicePath) {

@@ -65,7 +65,7 @@ std::optional<PluginLists> readRepairedPluginLists(const PluginListLocks& held);
 
 // Writes the named files so that a cut at any moment leaves either the old
 // lists or, for the next reader, the new ones. The caller holds the locks.
-// False, with the failure logged, when a write fails.
+// False when a write fails (each failure is logged with its reason).
 bool writePluginLists(const PluginLists& lists, PluginListFiles files, const PluginListLocks& held);
 
 }  // namespace kg::shared
