@@ -241,3 +241,44 @@ TEST_F(PackageTransaction, PackagesShowsControlCharactersEscaped) {
 }
 
 }  // namespace
+
+namespace {
+
+// On a 2 MB disk of its own (a tmpfs in a mount namespace of the test's own,
+// where that is allowed), a package that unpacks to 3 MB is refused before
+// anything is unpacked, with the figures.
+TEST(PackageSpace, APackageLargerThanTheFreeSpaceIsRefusedWithTheFigures) {
+  if (std::system("unshare -m true 2>/dev/null") != 0) {
+    GTEST_SKIP() << "this machine lets the test make no mount namespace of its own";
+  }
+  fs::path work = fs::temp_directory_path() / ("kgsim-space-" + std::to_string(::getpid()));
+  fs::create_directories(work / "disk");
+  fs::create_directories(work / "payload");
+  std::ofstream(work / "big.deb", std::ios::binary)
+      << debPackage(controlFor("com.example.big"),
+                    {{"./Library/", '5'}, {"./Library/Big", '0', std::string(3 << 20, '\0')}});
+  std::string kgsim = std::string(std::getenv("KG_BIN_DIR")) + "/kgsim";
+  std::string disk = (work / "disk").string();
+  std::string script = "mount -t tmpfs -o size=2m tmpfs '" + disk +
+                       "' || exit 77; KG_PAYLOAD_DIR='" + (work / "payload").string() + "' '" +
+                       kgsim + "' --root '" + disk + "/device' init >/dev/null && '" + kgsim +
+                       "' --root '" + disk + "/device' install '" + (work / "big.deb").string() +
+                       "'; ls '" + disk + "/device/private/var/lib/dpkg'";
+  std::string command = "unshare -m sh -c \"" + script + "\" 2>&1";
+  FILE* run = ::popen(command.c_str(), "r");
+  std::string out;
+  char buffer[256];
+  while (size_t n = std::fread(buffer, 1, sizeof buffer, run)) out.append(buffer, n);
+  int status = ::pclose(run);
+  fs::remove_all(work);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 77) GTEST_SKIP() << "no tmpfs mount: " << out;
+  EXPECT_NE(out.find("com.example.big 1.0 is refused and the device is unchanged: it needs 3.0 MB "
+                     "and the device's disk has "),
+            std::string::npos)
+      << out;
+  // Nothing was staged or recorded.
+  EXPECT_EQ(out.find("kgsim-staging"), std::string::npos) << out;
+  EXPECT_EQ(out.find("status"), std::string::npos) << out;
+}
+
+}  // namespace
