@@ -1,4 +1,5 @@
 // kgsim, launchd and SpringBoard in real processes on temporary devices.
+#include <KGControl/Arguments.h>
 #include <KGControl/Verbs.h>
 #include <KGTesting/DumpedView.h>
 #include <KGTesting/TemporaryDevice.h>
@@ -366,14 +367,21 @@ TEST_F(BareDevice, VerbsExplainWhatIsWrong) {
     }
   }
 
-  // Every verb of the table reaches its grammar in kgsim and refuses words it
-  // does not take.
+  // Every verb of the table reaches its grammar in kgsim: it refuses words it
+  // does not take, and without words it says what is missing, if anything.
   for (const auto& verb : kg::control::verbs()) {
     if (verb.handler == kg::control::Handler::Device) continue;
-    CommandResult r =
-        device.kgsim({std::string(verb.name), "--no-such-option", "x", "y", "z", "w", "v", "u"});
-    EXPECT_EQ(r.status, 2) << verb.name << ": " << r.err;
-    EXPECT_NE(r.err.find("usage: kgsim " + std::string(verb.name)), std::string::npos) << r.err;
+    const std::string name(verb.name);
+    CommandResult r = device.kgsim({name, "--no-such-option", "x", "y", "z", "w", "v", "u"});
+    EXPECT_EQ(r.status, 2) << name << ": " << r.err;
+    EXPECT_NE(r.err.find("usage: kgsim " + name), std::string::npos) << r.err;
+    std::string missing;
+    if (!kg::control::parseArguments(verb, {}, &missing)) {
+      CommandResult bare = device.kgsim({name});
+      EXPECT_EQ(bare.status, 2) << name;
+      EXPECT_EQ(bare.err, "kgsim: " + missing + "\nusage: kgsim " + name + " " +
+                              kg::control::usageArguments(verb) + "\n");
+    }
     CommandResult help = device.kgsim({"help", std::string(verb.name)});
     EXPECT_EQ(help.status, 0) << verb.name;
     EXPECT_NE(help.out.find(std::string(verb.summary)), std::string::npos) << help.out;
