@@ -17,6 +17,8 @@ inline constexpr const char* kInstallPath = "BUNDLE|PACKAGE.deb";
 
 // Each verb prints its result on standard output and returns the exit status;
 // failures throw Failure.
+// The device tree `init` copies, beside kgsim's own folder.
+std::filesystem::path payloadDir();
 int initCommand(Context& context, const Args& args);
 int bootCommand(Context& context, const Args& args);
 int shutdownCommand(Context& context, const Args& args);
@@ -37,6 +39,8 @@ int packagesCommand(Context& context, const Args& args);
 int removeCommand(Context& context, const Args& args);
 // Finishes or undoes the install or removal a killed kgsim left on the device.
 void finishInterruptedPackageWork(const Context& context);
+// A theme folder judged by the plugins' picture rule (ThemeCommand.cpp).
+int themeCommand(Context& context, const Args& args);
 int postCommand(Context& context, const Args& args);
 int appsCommand(Context& context, const Args& args);
 // The device's screen in a desktop window (Window.cpp, in kgsim-window).

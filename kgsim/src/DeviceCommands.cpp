@@ -28,12 +28,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The payload sits beside kgsim's own folder, in the build tree and installed.
-std::filesystem::path payloadDir() {
-  if (const char* env = std::getenv("KG_PAYLOAD_DIR"); env && *env) return env;
-  std::error_code ec;
-  return fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "payload";
-}
 
 std::string joined(const std::vector<std::string>& words) {
   std::string out;
@@ -157,6 +151,13 @@ const char* yesNo(bool b) {
 }
 
 }  // namespace
+
+// The payload sits beside kgsim's own folder, in the build tree and installed.
+std::filesystem::path payloadDir() {
+  if (const char* env = std::getenv("KG_PAYLOAD_DIR"); env && *env) return env;
+  std::error_code ec;
+  return fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "payload";
+}
 
 int initCommand(Context& context, const Args& args) {
   const std::string& model = args.text("--model");

@@ -28,6 +28,7 @@ const std::map<std::string, Handler, std::less<>>& ownVerbs() {
       {"plist", kgsim::plistCommand},
       {"install", kgsim::installAnyCommand},
       {"post", kgsim::postCommand},
+      {"theme", kgsim::themeCommand},
       {"apps", kgsim::appsCommand},
       {"packages", kgsim::packagesCommand},
       {"remove", kgsim::removeCommand},

@@ -103,6 +103,11 @@ constexpr std::array kVerbs = {
          "remove an installed package and exactly its files (--force-depends: even when others "
          "depend on it; --purge: its conffiles too)",
          Handler::Kgsim},
+    Verb{"theme", "check DIR:file",
+         "list what a theme folder gives the plugins wrongly: pictures it lacks, sizes unlike "
+         "Default's, missing @2x pictures, theme.plist entries that are not texts (exit 1 when "
+         "any)",
+         Handler::Kgsim},
     Verb{"radio", "RADIO=wifi|data|bluetooth|location|airplane STATE=on|off",
          "flip a radio as the Settings switch does; it completes after the model's delay",
          Handler::Kgsim},
