@@ -56,7 +56,9 @@ int processEnd(int pid) {
 // of the state).
 bool waitUntil(const Context& context, double seconds, const std::function<bool()>& holds,
                int pid = 0, const bool* soon = nullptr) {
-  kg::device::UniqueFd changes(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK));
+  // One for the process, never closed: closing one waits for the kernel's
+  // notification machinery to settle, which costs milliseconds.
+  static const kg::device::UniqueFd changes(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK));
   auto state = kg::device::hostPath(context.root, kg::device::kStatePath);
   if (changes && state) {
     ::inotify_add_watch(changes.get(), state->parent_path().c_str(),
