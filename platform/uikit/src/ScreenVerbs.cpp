@@ -62,6 +62,14 @@ std::string modalName(const UIView& modal) {
   return "a presented view";
 }
 
+// Alerts and sheets act only through their controls.
+bool withinControl(const UIView& view, const UIView& modal) {
+  for (const UIView* v = &view; v && v != &modal; v = v->superview().get()) {
+    if (dynamic_cast<const UIControl*>(v)) return true;
+  }
+  return false;
+}
+
 std::string controlName(const UIControl& control) {
   std::string label = control.accessibilityLabel();
   auto kind = dynamic_cast<const UISwitch*>(&control) ? "switch" : "control";
@@ -81,6 +89,9 @@ std::string unreachable(UIWindow& window, CGPoint point, const UIView* meant,
   if (modal && !contains(*modal, hit.get())) {
     return (meant ? quotedText(name) : "The point " + pointText(point)) + " lies under " +
            modalName(*modal) + ", and only it takes touches.";
+  }
+  if (meant && modal && !withinControl(*meant, *modal)) {
+    return quotedText(name) + " is text of " + modalName(*modal) + ", not one of its buttons.";
   }
   if (!hit) return "Nothing at " + pointText(point) + " takes touches.";
   if (meant && !contains(*meant, hit.get()) && !contains(*hit, meant)) {

@@ -155,6 +155,9 @@ TEST_F(PowerEndToEnd, LockAsksDismissKeepsUnlockedDestructiveLocks) {
   EXPECT_EQ(beneath.status, 1);
   EXPECT_EQ(beneath.err,
             "kgsim: \"Reboot\" lies under the sheet \"Lock\", and only it takes touches.\n");
+  auto title = device.kgsim({"tap-text", "Lock"});
+  EXPECT_EQ(title.status, 1);
+  EXPECT_EQ(title.err, "kgsim: \"Lock\" is text of the sheet \"Lock\", not one of its buttons.\n");
   answerSheet("Lock iPhone");
   EXPECT_TRUE(device.waitFor(kg::testing::stateField("Locked", true)));
 }
