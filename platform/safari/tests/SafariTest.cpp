@@ -112,6 +112,11 @@ TEST_F(SafariTest, LinksTheToolbarAndTypedAddressesNavigate) {
   ok({"key", "return"});
   ASSERT_TRUE(shows("Welcome"));
   EXPECT_NE(ok({"dump"}).find("\"canGoForward\": false"), std::string::npos);
+
+  ok({"tap", "299", "57"});  // reload, at the field's right end
+  ASSERT_TRUE(device_.waitFor(kg::testing::logLine(
+      "Safari: showing \"Welcome\" from " + server_.url("/welcome"), 2)));
+  EXPECT_EQ(server_.requestCount("/welcome"), 2);
 }
 
 }  // namespace
