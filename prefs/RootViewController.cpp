@@ -84,8 +84,10 @@ std::shared_ptr<UITableViewCell> RootViewController::cellForRowAtIndexPath(
   }
   if (row.badge) {
     cellBadge->setText(*row.badge);
-    cellBadge->setFrame(
-        CGRectMake(tableView->frame().size.width - 85, tableView->rowHeight() / 2 - 12.5, 40, 25));
+    // Just left of the disclosure indicator: 85 points from a phone's table edge, and as
+    // far from the row's end where a tablet's rows stand farther in.
+    const double rowWidth = tableView->rectForRowAtIndexPath(indexPath).size.width;
+    cellBadge->setFrame(CGRectMake(rowWidth - 65, tableView->rowHeight() / 2 - 12.5, 40, 25));
     cell->contentView()->addSubview(cellBadge);
   }
   return cell;

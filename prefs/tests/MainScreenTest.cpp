@@ -183,6 +183,24 @@ TEST_F(MainScreenTest, CurrentPluginAndTheCountBadge) {
               }).empty());
 }
 
+TEST_F(MainScreenTest, OnATabletTheBadgeStaysInItsRowBeforeTheDisclosure) {
+  boot("iPad2,1");
+  setSetting("kKestrelgateShowPluginCount", "bool", "true");
+  launch();
+  Json window = dump();
+  auto badges = views(
+      window, [](const Json& v) { return v.text("class") == "UILabel" && v.text("text") == "4"; });
+  auto rows = views(window, [](const Json& v) {
+    return v.text("class") == "UITableViewCell" && v.get("section") && v.number("section") == 1 &&
+           v.number("row") == 0;
+  });
+  ASSERT_EQ(badges.size(), 1u);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_GT(badges[0].x, rows[0].x);
+  // The disclosure indicator's chevron begins 22 points from the row's end.
+  EXPECT_LE(badges[0].x + badges[0].width(), rows[0].x + rows[0].width() - 22);
+}
+
 TEST_F(MainScreenTest, LeavingPostsReloadSettingsAndComingBackRedrawsFromTheFile) {
   boot();
   kg::prefs::testing::DarwinCounter posts({kg::shared::kReloadSettingsNotification});
