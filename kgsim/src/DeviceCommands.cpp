@@ -1,6 +1,6 @@
 #include <KGDevice/ProcessRecords.h>
 #include <KGDevice/Profile.h>
-#include <KGDevice/State.h>
+#include <KGDevice/StateFields.h>
 #include <KGFoundation/BundleQuarantine.h>
 #include <KGFoundation/DevicePath.h>
 #include <KGFoundation/PlistFile.h>
@@ -143,11 +143,71 @@ std::string runningText(const std::vector<kg::device::RunningApplication>& apps)
   return out;
 }
 
-const char* onOff(bool b) {
-  return b ? "on" : "off";
+kg::json::Value fieldJson(const kg::device::State& s, const kg::device::StateField& field) {
+  return std::visit(
+      [&](const auto& m) -> kg::json::Value {
+        const auto& value = kg::device::memberOf(s, m);
+        using T = std::decay_t<decltype(value)>;
+        if constexpr (std::is_same_v<T, std::vector<kg::device::RunningApplication>>) {
+          return runningJson(value);
+        } else if constexpr (std::is_same_v<T, std::vector<kg::device::PendingRadioChange>>) {
+          return nullptr;
+        } else if constexpr (std::is_same_v<T, double>) {
+          return isoTime(value);
+        } else {
+          return value;
+        }
+      },
+      field.member);
 }
-const char* yesNo(bool b) {
-  return b ? "yes" : "no";
+
+std::string fieldText(const kg::device::State& s, const kg::device::StateField& field) {
+  return std::visit(
+      [&](const auto& m) -> std::string {
+        const auto& value = kg::device::memberOf(s, m);
+        using T = std::decay_t<decltype(value)>;
+        std::string line = std::string(field.label) + ": ";
+        if constexpr (std::is_same_v<T, std::vector<kg::device::RunningApplication>>) {
+          return runningText(value);
+        } else if constexpr (std::is_same_v<T, std::vector<kg::device::PendingRadioChange>>) {
+          return "";
+        } else if constexpr (std::is_same_v<T, bool>) {
+          return line + (value ? field.yes : field.no) + "\n";
+        } else if constexpr (std::is_same_v<T, double>) {
+          return line + isoTime(value) + "\n";
+        } else if constexpr (std::is_same_v<T, std::string>) {
+          return line + (value.empty() ? "none" : value) + "\n";
+        } else {
+          return line + std::to_string(value) + "\n";
+        }
+      },
+      field.member);
+}
+
+// The fields `kgsim state` shows; the lines of a running device follow the
+// power line in the text form.
+kg::json::Value stateJson(const kg::device::State& s) {
+  kg::json::Value::Object fields;
+  for (const auto& field : kg::device::stateFields()) {
+    if (field.shown != kg::device::Shown::Never)
+      fields.emplace_back(field.jsonKey, fieldJson(s, field));
+  }
+  return fields;
+}
+
+std::string stateText(const kg::device::State& s) {
+  using kg::device::Shown;
+  const kg::device::StateMember power = &kg::device::State::poweredOn;
+  std::string text;
+  for (const auto& field : kg::device::stateFields()) {
+    if (field.shown != Shown::Always) continue;
+    text += fieldText(s, field);
+    if (field.member != power || !s.poweredOn) continue;
+    for (const auto& running : kg::device::stateFields()) {
+      if (running.shown == Shown::WhileRunning) text += fieldText(s, running);
+    }
+  }
+  return text;
 }
 
 }  // namespace
@@ -375,25 +435,7 @@ int stateCommand(Context& context, const Args& args) {
                                                 {"hasCellular", p.hasCellular},
                                                 {"canSendMail", p.canSendMail},
                                                 {"wifiNetworkName", p.wifiNetworkName}});
-    json.set("state",
-             kg::json::Value::Object{{"poweredOn", s.poweredOn},
-                                     {"bootTime", isoTime(s.bootTime)},
-                                     {"launchdPid", s.launchdPid},
-                                     {"springBoardPid", s.springBoardPid},
-                                     {"springBoardStartCount", s.springBoardStartCount},
-                                     {"safeMode", s.safeMode},
-                                     {"virtualClock", s.virtualClock},
-                                     {"locked", s.locked},
-                                     {"notificationCenterOpen", s.notificationCenterOpen},
-                                     {"orientation", s.orientation},
-                                     {"frontmostApplication", s.frontmostApplication},
-                                     {"runningApplications", runningJson(s.runningApplications)},
-                                     {"airplaneMode", s.airplaneMode},
-                                     {"cellularData", s.cellularData},
-                                     {"bluetoothPowered", s.bluetoothPowered},
-                                     {"locationServices", s.locationServices},
-                                     {"wifiEnabled", s.wifiEnabled},
-                                     {"torchLit", s.torchLit}});
+    json.set("state", stateJson(s));
     addDeviceFields(json, p, s);
     kg::json::Value::Array quarantined;
     for (const auto& bundle : kg::quarantinedBundles()) {
@@ -410,28 +452,7 @@ int stateCommand(Context& context, const Args& args) {
             << ")\n"
             << "Screen: " << p.screenWidth << " x " << p.screenHeight << " @" << p.screenScale
             << "x\n"
-            << "Power: " << onOff(s.poweredOn) << "\n";
-  if (s.poweredOn) {
-    std::cout << "Boot time: " << isoTime(s.bootTime) << "\n"
-              << "launchd: " << s.launchdPid << "\n"
-              << "SpringBoard: " << s.springBoardPid << "\n"
-              << "Clock: " << (s.virtualClock ? "virtual" : "real") << "\n"
-              << "Notification Center: " << (s.notificationCenterOpen ? "open" : "closed") << "\n";
-  }
-  std::cout << "SpringBoard starts: " << s.springBoardStartCount << "\n"
-            << "Safe mode: " << yesNo(s.safeMode) << "\n"
-            << "Locked: " << yesNo(s.locked) << "\n"
-            << "Orientation: " << s.orientation << "\n"
-            << "Frontmost application: "
-            << (s.frontmostApplication.empty() ? "none" : s.frontmostApplication) << "\n"
-            << runningText(s.runningApplications) << "Airplane mode: " << onOff(s.airplaneMode)
-            << "\n"
-            << "Cellular data: " << onOff(s.cellularData) << "\n"
-            << "Bluetooth: " << onOff(s.bluetoothPowered) << "\n"
-            << "Location services: " << onOff(s.locationServices) << "\n"
-            << "WiFi: " << onOff(s.wifiEnabled) << "\n"
-            << "Torch: " << onOff(s.torchLit) << "\n"
-            << deviceFieldsText(p, s);
+            << stateText(s) << deviceFieldsText(p, s);
   for (const auto& bundle : kg::quarantinedBundles()) {
     std::cout << "Quarantined: " << bundle.path << " (" << bundle.reason << ")\n";
   }

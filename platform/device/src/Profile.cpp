@@ -4,12 +4,13 @@
 #include <KGFoundation/PlistFile.h>
 #include <sys/stat.h>
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 
-#include "DictionaryFields.h"
+#include "FieldTable.h"
 
 namespace kg::device {
 namespace {
@@ -191,52 +192,62 @@ std::vector<Profile> presets() {
   };
 }
 
+struct ProfileField {
+  const char* storedKey;
+  std::variant<bool Profile::*, int Profile::*, std::int64_t Profile::*, double Profile::*,
+               std::string Profile::*, plist::Dictionary Profile::*>
+      member;
+};
+
+constexpr auto kProfileFields = std::to_array<ProfileField>({
+    {"ModelIdentifier", &Profile::modelIdentifier},
+    {"Board", &Profile::board},
+    {"ModelName", &Profile::modelName},
+    {"SystemName", &Profile::systemName},
+    {"SystemVersion", &Profile::systemVersion},
+    {"BuildVersion", &Profile::buildVersion},
+    {"Idiom", &Profile::idiom},
+    {"ScreenWidth", &Profile::screenWidth},
+    {"ScreenHeight", &Profile::screenHeight},
+    {"ScreenScale", &Profile::screenScale},
+    {"UniqueIdentifier", &Profile::uniqueIdentifier},
+    {"SerialNumber", &Profile::serialNumber},
+    {"IMEI", &Profile::imei},
+    {"CPUFrequency", &Profile::cpuFrequency},
+    {"BusFrequency", &Profile::busFrequency},
+    {"PhysicalMemory", &Profile::physicalMemory},
+    {"UserMemory", &Profile::userMemory},
+    {"HasTorch", &Profile::hasTorch},
+    {"HasCellular", &Profile::hasCellular},
+    {"WiFiNetworkName", &Profile::wifiNetworkName},
+    {"WiFiDelay", &Profile::wifiDelay},
+    {"CellularDataDelay", &Profile::cellularDataDelay},
+    {"BluetoothDelay", &Profile::bluetoothDelay},
+    {"LocationServicesDelay", &Profile::locationServicesDelay},
+    {"AirplaneModeDelay", &Profile::airplaneModeDelay},
+    {"HostName", &Profile::hostName},
+    {"WiFiAddress", &Profile::wifiAddress},
+    {"BacklightLevel", &Profile::backlightLevel},
+    {"HasCamera", &Profile::hasCamera},
+    {"HasFrontCamera", &Profile::hasFrontCamera},
+    {"CanSendMail", &Profile::canSendMail},
+    {"CarrierName", &Profile::carrierName},
+    {"MobileCountryCode", &Profile::mobileCountryCode},
+    {"MobileNetworkCode", &Profile::mobileNetworkCode},
+    {"ISOCountryCode", &Profile::isoCountryCode},
+    {"Capabilities", &Profile::capabilities},
+    {"DefaultLatitude", &Profile::defaultLatitude},
+    {"DefaultLongitude", &Profile::defaultLongitude},
+    {"DefaultAltitude", &Profile::defaultAltitude},
+    {"DefaultSpeed", &Profile::defaultSpeed},
+    {"LocationAccuracy", &Profile::locationAccuracy},
+    {"WiFiInterface", &Profile::wifiInterface},
+    {"CellularInterface", &Profile::cellularInterface},
+});
+
 plist::Dictionary toDict(const Profile& p) {
-  return {
-      {"ModelIdentifier", p.modelIdentifier},
-      {"Board", p.board},
-      {"ModelName", p.modelName},
-      {"SystemName", p.systemName},
-      {"SystemVersion", p.systemVersion},
-      {"BuildVersion", p.buildVersion},
-      {"Idiom", p.idiom},
-      {"ScreenWidth", p.screenWidth},
-      {"ScreenHeight", p.screenHeight},
-      {"ScreenScale", p.screenScale},
-      {"UniqueIdentifier", p.uniqueIdentifier},
-      {"SerialNumber", p.serialNumber},
-      {"IMEI", p.imei},
-      {"CPUFrequency", p.cpuFrequency},
-      {"BusFrequency", p.busFrequency},
-      {"PhysicalMemory", p.physicalMemory},
-      {"UserMemory", p.userMemory},
-      {"HasTorch", p.hasTorch},
-      {"HasCellular", p.hasCellular},
-      {"WiFiNetworkName", p.wifiNetworkName},
-      {"WiFiDelay", p.wifiDelay},
-      {"CellularDataDelay", p.cellularDataDelay},
-      {"BluetoothDelay", p.bluetoothDelay},
-      {"LocationServicesDelay", p.locationServicesDelay},
-      {"AirplaneModeDelay", p.airplaneModeDelay},
-      {"HostName", p.hostName},
-      {"WiFiAddress", p.wifiAddress},
-      {"BacklightLevel", p.backlightLevel},
-      {"HasCamera", p.hasCamera},
-      {"HasFrontCamera", p.hasFrontCamera},
-      {"CanSendMail", p.canSendMail},
-      {"CarrierName", p.carrierName},
-      {"MobileCountryCode", p.mobileCountryCode},
-      {"MobileNetworkCode", p.mobileNetworkCode},
-      {"ISOCountryCode", p.isoCountryCode},
-      {"Capabilities", p.capabilities},
-      {"DefaultLatitude", p.defaultLatitude},
-      {"DefaultLongitude", p.defaultLongitude},
-      {"DefaultAltitude", p.defaultAltitude},
-      {"DefaultSpeed", p.defaultSpeed},
-      {"LocationAccuracy", p.locationAccuracy},
-      {"WiFiInterface", p.wifiInterface},
-      {"CellularInterface", p.cellularInterface},
-  };
+  return detail::fieldsToDictionary(p, std::span<const ProfileField>(kProfileFields),
+                                    [](const auto& v) { return plist::Value(v); });
 }
 
 // Keys missing from the file keep the values of the model's preset.
@@ -244,49 +255,8 @@ Profile fromDict(const plist::Dictionary& d) {
   std::string model;
   take(d, "ModelIdentifier", model);
   Profile p = presetProfile(model).value_or(Profile{});
-  take(d, "ModelIdentifier", p.modelIdentifier);
-  take(d, "Board", p.board);
-  take(d, "ModelName", p.modelName);
-  take(d, "SystemName", p.systemName);
-  take(d, "SystemVersion", p.systemVersion);
-  take(d, "BuildVersion", p.buildVersion);
-  take(d, "Idiom", p.idiom);
-  take(d, "ScreenWidth", p.screenWidth);
-  take(d, "ScreenHeight", p.screenHeight);
-  take(d, "ScreenScale", p.screenScale);
-  take(d, "UniqueIdentifier", p.uniqueIdentifier);
-  take(d, "SerialNumber", p.serialNumber);
-  take(d, "IMEI", p.imei);
-  take(d, "CPUFrequency", p.cpuFrequency);
-  take(d, "BusFrequency", p.busFrequency);
-  take(d, "PhysicalMemory", p.physicalMemory);
-  take(d, "UserMemory", p.userMemory);
-  take(d, "HasTorch", p.hasTorch);
-  take(d, "HasCellular", p.hasCellular);
-  take(d, "WiFiNetworkName", p.wifiNetworkName);
-  take(d, "WiFiDelay", p.wifiDelay);
-  take(d, "CellularDataDelay", p.cellularDataDelay);
-  take(d, "BluetoothDelay", p.bluetoothDelay);
-  take(d, "LocationServicesDelay", p.locationServicesDelay);
-  take(d, "AirplaneModeDelay", p.airplaneModeDelay);
-  take(d, "HostName", p.hostName);
-  take(d, "WiFiAddress", p.wifiAddress);
-  take(d, "BacklightLevel", p.backlightLevel);
-  take(d, "HasCamera", p.hasCamera);
-  take(d, "HasFrontCamera", p.hasFrontCamera);
-  take(d, "CanSendMail", p.canSendMail);
-  take(d, "CarrierName", p.carrierName);
-  take(d, "MobileCountryCode", p.mobileCountryCode);
-  take(d, "MobileNetworkCode", p.mobileNetworkCode);
-  take(d, "ISOCountryCode", p.isoCountryCode);
-  if (auto caps = plist::dictionaryForKey(d, "Capabilities")) p.capabilities = *caps;
-  take(d, "DefaultLatitude", p.defaultLatitude);
-  take(d, "DefaultLongitude", p.defaultLongitude);
-  take(d, "DefaultAltitude", p.defaultAltitude);
-  take(d, "DefaultSpeed", p.defaultSpeed);
-  take(d, "LocationAccuracy", p.locationAccuracy);
-  take(d, "WiFiInterface", p.wifiInterface);
-  take(d, "CellularInterface", p.cellularInterface);
+  detail::fieldsFromDictionary(d, std::span<const ProfileField>(kProfileFields), p,
+                               [](const plist::Value& v, auto& out) { take(v, out); });
   return p;
 }
 

@@ -13,6 +13,18 @@ bool changeAndPost(const std::function<void(State&)>& change, const char* notifi
 
 }  // namespace
 
+LocationFix currentLocation(const Profile& profile, const State& state) {
+  if (state.locationSet) return state.location;
+  LocationFix fix;
+  fix.latitude = profile.defaultLatitude;
+  fix.longitude = profile.defaultLongitude;
+  fix.altitude = profile.defaultAltitude;
+  fix.speed = profile.defaultSpeed;
+  fix.horizontalAccuracy = fix.verticalAccuracy = profile.locationAccuracy;
+  fix.timestamp = state.bootTime;
+  return fix;
+}
+
 bool setLocation(const LocationFix& fix) {
   return changeAndPost(
       [&](State& s) {
