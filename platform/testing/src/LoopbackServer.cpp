@@ -107,6 +107,16 @@ class LoopbackServer::Impl {
     return it == counts_.end() ? 0 : it->second;
   }
 
+  int connectionCount() const {
+    std::lock_guard lock(mutex_);
+    return accepted_;
+  }
+
+  std::string lastRequest() const {
+    std::lock_guard lock(mutex_);
+    return lastRequest_;
+  }
+
  private:
   // Waits for `events` on `fd`; false when the server stops first.
   bool waitFor(int fd, short events, int timeoutMs = -1) {
@@ -145,6 +155,7 @@ class LoopbackServer::Impl {
       int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
       if (fd < 0) continue;
       std::lock_guard lock(mutex_);
+      ++accepted_;
       connections_.emplace_back([this, fd] {
         handle(fd);
         ::close(fd);
@@ -163,6 +174,10 @@ class LoopbackServer::Impl {
       if (got < 0 && errno == EINTR) continue;
       if (got <= 0) return std::nullopt;
       request.append(buffer, static_cast<std::size_t>(got));
+    }
+    {
+      std::lock_guard lock(mutex_);
+      lastRequest_ = request.substr(0, request.find("\r\n\r\n") + 4);
     }
     auto first = request.find(' ');
     auto second = request.find(' ', first + 1);
@@ -242,6 +257,8 @@ class LoopbackServer::Impl {
   std::vector<std::thread> connections_;
   std::map<std::string, Route, std::less<>> routes_;
   std::map<std::string, int, std::less<>> counts_;
+  int accepted_ = 0;
+  std::string lastRequest_;
 };
 
 LoopbackServer::LoopbackServer() : impl_(std::make_unique<Impl>()) {}
@@ -316,6 +333,14 @@ void LoopbackServer::closeMidBody(std::string path, std::string body) {
 
 int LoopbackServer::requestCount(std::string_view path) const {
   return impl_->requestCount(path);
+}
+
+int LoopbackServer::connectionCount() const {
+  return impl_->connectionCount();
+}
+
+std::string LoopbackServer::lastRequest() const {
+  return impl_->lastRequest();
 }
 
 int LoopbackServer::closedPort() {

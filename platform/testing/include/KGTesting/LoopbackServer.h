@@ -13,6 +13,8 @@
 //   server.closeMidBody("/cut", body);               // announces it all, sends half, closes
 //   fetch(server.url("/theme.plist"));               // "http://127.0.0.1:PORT/theme.plist"
 //   server.requestCount("/page");                    // how many requests reached a path
+//   server.connectionCount();                        // connections taken, with a request or not
+//   server.lastRequest();                            // the head of the last request that arrived
 //   LoopbackServer::closedPort();                    // a port where nothing listens
 //
 // Routes match the request's path with its query first, then without it; an
@@ -62,6 +64,9 @@ class LoopbackServer {
   void closeMidBody(std::string path, std::string body);
 
   int requestCount(std::string_view path) const;
+  int connectionCount() const;
+  // Up to and with the blank line that ends it.
+  std::string lastRequest() const;
 
   // A port on 127.0.0.1 that refuses connections (bound, never listened on,
   // for the life of the process).

@@ -5,24 +5,35 @@
 #include <Foundation/NSRunLoop.h>
 #include <KGDevice/RadioOwner.h>
 #include <KGRuntime/Clock.h>
+#include <KGTesting/LoopbackServer.h>
 #include <ReachabilityRules.h>
 #include <SpringBoardServices/SpringBoardServices.h>
 #include <UIKit/UIAlertView.h>
 #include <UIKit/UIWindow.h>
 #include <VitalsDevice/UIDevice+Reachability.h>
 #include <VitalsDevice/wwanconnect.h>
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "LibraryDevice.h"
-#include "LoopbackServer.h"
 
 using namespace kg::devinfo;
 using kg::testing::LibraryDevice;
 using kg::testing::LoopbackServer;
 
 namespace {
+
+// File descriptors open in this process: a stream left behind keeps one.
+int openDescriptorCount() {
+  int count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    ++count;
+  }
+  return count;
+}
 
 class LogLines {
  public:
@@ -191,13 +202,14 @@ TEST(Reachability, WatcherIsToldOfChanges) {
 
 TEST(Reachability, PublicAddressFromTheConfiguredService) {
   LibraryDevice device;
-  LoopbackServer server("HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\n203.0.113.9\n");
+  LoopbackServer server;
+  server.serve("/ip", "203.0.113.9\n", "text/plain");
   device.setSetting(kKestrelgatePublicAddressURL,
                     NSStringWithFormat("http://127.0.0.1:%d/ip", server.port()));
   EXPECT_EQ(UIDevice_Reachability().whatismyipdotcom(), "203.0.113.9\n");
   EXPECT_TRUE(server.lastRequest().starts_with("GET /ip HTTP/1.0\r\n")) << server.lastRequest();
 
-  const auto closed = kg::testing::closedLoopbackPort();
+  const auto closed = LoopbackServer::closedPort();
   const auto url = NSStringWithFormat("http://127.0.0.1:%d/ip", closed);
   device.setSetting(kKestrelgatePublicAddressURL, url);
   EXPECT_EQ(UIDevice_Reachability().whatismyipdotcom(),
@@ -231,7 +243,8 @@ TEST_F(CellularLink, OpensAgainstAListenerAndStaysOpen) {
               "MyCFWriteStreamClientCallBack entered - event is 1\n"
               "write stream connected"
               "after CFRunLoopRun - returning");
-    EXPECT_TRUE(NSRunLoop::currentRunLoop().runUntil([&] { return server.accepted() == 1; }, 10));
+    EXPECT_TRUE(
+        NSRunLoop::currentRunLoop().runUntil([&] { return server.connectionCount() == 1; }, 10));
 
     testing::internal::CaptureStdout();
     StopWWAN(link);
@@ -241,8 +254,8 @@ TEST_F(CellularLink, OpensAgainstAListenerAndStaysOpen) {
 
 TEST_F(CellularLink, RefusedLeavesNothingBehind) {
   device.setSetting(kKestrelgateWWANHost,
-                    NSStringWithFormat("127.0.0.1:%d", kg::testing::closedLoopbackPort()));
-  const int descriptors = kg::testing::openDescriptorCount();
+                    NSStringWithFormat("127.0.0.1:%d", LoopbackServer::closedPort()));
+  const int descriptors = openDescriptorCount();
   testing::internal::CaptureStdout();
   EXPECT_FALSE(StartWWAN(nullptr, nullptr));
   const std::string out = testing::internal::GetCapturedStdout();
@@ -250,7 +263,7 @@ TEST_F(CellularLink, RefusedLeavesNothingBehind) {
                      "write stream error 111 .. giving up\n"),
             std::string::npos)
       << out;
-  EXPECT_EQ(kg::testing::openDescriptorCount(), descriptors);
+  EXPECT_EQ(openDescriptorCount(), descriptors);
 }
 
 TEST_F(CellularLink, ForcedLinkIsKeptUntilShutdown) {
@@ -269,7 +282,7 @@ TEST_F(CellularLink, ForcedLinkIsKeptUntilShutdown) {
   UIDevice_Reachability::shutdownWWAN();
 
   device.setSetting(kKestrelgateWWANHost,
-                    NSStringWithFormat("127.0.0.1:%d", kg::testing::closedLoopbackPort()));
+                    NSStringWithFormat("127.0.0.1:%d", LoopbackServer::closedPort()));
   testing::internal::CaptureStdout();
   EXPECT_FALSE(UIDevice_Reachability::forceWWAN());
   testing::internal::GetCapturedStdout();
