@@ -1,4 +1,5 @@
 #include <Foundation/NSURL.h>
+#include <KGFoundation/TextCodings.h>
 
 #include <cctype>
 #include <cstring>
@@ -7,11 +8,6 @@ namespace {
 
 bool isHex(char c) {
   return std::isxdigit(static_cast<unsigned char>(c)) != 0;
-}
-
-int hexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  return std::tolower(static_cast<unsigned char>(c)) - 'a' + 10;
 }
 
 // Unreserved and reserved characters, and "%" for an escape.
@@ -120,17 +116,7 @@ std::shared_ptr<NSURL> NSURL::URLWithString(std::string_view text) {
 }
 
 std::string NSURL::path() const {
-  std::string decoded;
-  for (std::size_t i = 0; i < rawPath_.size(); ++i) {
-    if (rawPath_[i] == '%' && i + 2 < rawPath_.size() && isHex(rawPath_[i + 1]) &&
-        isHex(rawPath_[i + 2])) {
-      decoded += static_cast<char>(hexValue(rawPath_[i + 1]) * 16 + hexValue(rawPath_[i + 2]));
-      i += 2;
-    } else {
-      decoded += rawPath_[i];
-    }
-  }
-  return decoded;
+  return kg::codings::percentDecoded(rawPath_);
 }
 
 bool NSURL::isWebAddress() const {

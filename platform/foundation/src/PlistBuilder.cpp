@@ -1,5 +1,6 @@
 #include "PlistBuilder.h"
 
+#include <KGFoundation/TextCodings.h>
 #include <KGFoundation/Unicode.h>
 
 #include <array>
@@ -15,40 +16,6 @@ namespace {
 
 bool isXmlSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-// The value of each base64 digit; -1 for any other byte.
-constexpr auto kBase64Digits = [] {
-  std::array<std::int8_t, 256> digits{};
-  digits.fill(-1);
-  constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  for (int i = 0; i < 64; ++i)
-    digits[static_cast<unsigned char>(kAlphabet[i])] = static_cast<std::int8_t>(i);
-  return digits;
-}();
-
-std::optional<Data> decodeBase64(std::string_view text) {
-  Data out;
-  out.reserve(text.size() * 3 / 4);
-  std::uint32_t accumulator = 0;
-  int bits = 0;
-  bool padding = false;
-  for (char c : text) {
-    if (isXmlSpace(c)) continue;
-    if (c == '=') {
-      padding = true;
-      continue;
-    }
-    const int digit = kBase64Digits[static_cast<unsigned char>(c)];
-    if (digit < 0 || padding) return std::nullopt;
-    accumulator = (accumulator << 6) | static_cast<std::uint32_t>(digit);
-    bits += 6;
-    if (bits >= 8) {
-      bits -= 8;
-      out.push_back(static_cast<std::uint8_t>(accumulator >> bits));
-    }
-  }
-  return out;
 }
 
 std::optional<int> digits(std::string_view& text, int count) {
@@ -176,7 +143,8 @@ std::optional<Value> PlistBuilder::scalarValue(Scalar kind, std::string_view nam
       if (auto date = parseDate(text_)) return Value(*date);
       return std::nullopt;
     case Scalar::Data:
-      if (auto data = decodeBase64(text_)) return Value(std::move(*data));
+      if (auto bytes = kg::codings::base64Decoded(text_))
+        return Value(Data(bytes->begin(), bytes->end()));
       return std::nullopt;
     case Scalar::Key:
       break;

@@ -1,6 +1,7 @@
 // XML property lists. Documents in the form this system and its peers write
 // are read by the scanner; expat reads the rest (other encodings, internal
 // DTD subsets, CDATA sections) as a stream. Both build through PlistBuilder.
+#include <KGFoundation/TextCodings.h>
 #include <KGFoundation/Unicode.h>
 #include <expat.h>
 
@@ -19,7 +20,8 @@ namespace plist::detail {
 
 namespace {
 
-constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+// Data is written in lines of this many base64 digits.
+constexpr std::size_t kDataLineLength = 68;
 
 // One per process: every parser gets it, so none draws its own from the
 // system's random source, while documents still cannot be crafted against it.
@@ -229,21 +231,12 @@ class XmlWriter {
   void data(const Data& bytes, int level) {
     indent(level);
     out_ += "<data>\n";
-    std::string line;
-    for (std::size_t i = 0; i < bytes.size(); i += 3) {
-      std::uint32_t chunk = bytes[i] << 16;
-      if (i + 1 < bytes.size()) chunk |= bytes[i + 1] << 8;
-      if (i + 2 < bytes.size()) chunk |= bytes[i + 2];
-      line += kBase64[(chunk >> 18) & 63];
-      line += kBase64[(chunk >> 12) & 63];
-      line += i + 1 < bytes.size() ? kBase64[(chunk >> 6) & 63] : '=';
-      line += i + 2 < bytes.size() ? kBase64[chunk & 63] : '=';
-      if (line.size() >= 68 || i + 3 >= bytes.size()) {
-        indent(level);
-        out_ += line;
-        out_ += '\n';
-        line.clear();
-      }
+    const std::string text = kg::codings::base64Encoded(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    for (std::size_t at = 0; at < text.size(); at += kDataLineLength) {
+      indent(level);
+      out_.append(text, at, kDataLineLength);
+      out_ += '\n';
     }
     indent(level);
     out_ += "</data>\n";

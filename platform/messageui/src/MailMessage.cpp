@@ -1,3 +1,4 @@
+#include <KGFoundation/TextCodings.h>
 #include <KGFoundation/Unicode.h>
 #include <KGMail/MailMessage.h>
 #include <unistd.h>
@@ -21,47 +22,6 @@ bool isPlainASCII(std::string_view text) {
   return true;
 }
 
-std::string base64(std::string_view bytes) {
-  static const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  for (size_t i = 0; i < bytes.size(); i += 3) {
-    unsigned v = static_cast<unsigned char>(bytes[i]) << 16;
-    if (i + 1 < bytes.size()) v |= static_cast<unsigned char>(bytes[i + 1]) << 8;
-    if (i + 2 < bytes.size()) v |= static_cast<unsigned char>(bytes[i + 2]);
-    out += digits[(v >> 18) & 63];
-    out += digits[(v >> 12) & 63];
-    out += i + 1 < bytes.size() ? digits[(v >> 6) & 63] : '=';
-    out += i + 2 < bytes.size() ? digits[v & 63] : '=';
-  }
-  return out;
-}
-
-int base64Value(char c) {
-  if (c >= 'A' && c <= 'Z') return c - 'A';
-  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-  if (c >= '0' && c <= '9') return c - '0' + 52;
-  if (c == '+') return 62;
-  if (c == '/') return 63;
-  return -1;
-}
-
-std::string unbase64(std::string_view text) {
-  std::string out;
-  unsigned v = 0;
-  int bits = 0;
-  for (char c : text) {
-    int d = base64Value(c);
-    if (d < 0) continue;
-    v = (v << 6) | static_cast<unsigned>(d);
-    bits += 6;
-    if (bits >= 8) {
-      bits -= 8;
-      out += static_cast<char>((v >> bits) & 0xFF);
-    }
-  }
-  return out;
-}
-
 int hexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -81,7 +41,7 @@ std::string encodedWords(std::string_view text) {
       --end;
     }
     if (!out.empty()) out += "\r\n ";
-    out += "=?UTF-8?B?" + base64(text.substr(at, end - at)) + "?=";
+    out += "=?UTF-8?B?" + kg::codings::base64Encoded(text.substr(at, end - at)) + "?=";
     at = end;
   }
   return out;
@@ -211,7 +171,8 @@ std::string decodeWords(std::string_view text) {
     char kind = static_cast<char>(std::toupper(static_cast<unsigned char>(text[q1 + 1])));
     std::string_view payload = text.substr(q2 + 1, end - q2 - 1);
     if (kind == 'B') {
-      out += unbase64(payload);
+      out += kg::codings::base64Decoded(payload).value_or(
+          std::string(text.substr(start, end + 2 - start)));
     } else {
       for (size_t i = 0; i < payload.size(); ++i) {
         if (payload[i] == '_') {

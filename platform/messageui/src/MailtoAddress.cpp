@@ -1,3 +1,4 @@
+#include <KGFoundation/TextCodings.h>
 #include <KGFoundation/Unicode.h>
 #include <KGMail/MailMessage.h>
 #include <KGMail/MailtoAddress.h>
@@ -8,26 +9,10 @@
 namespace kg::mail {
 namespace {
 
-int hexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
-// A "%" that starts no escape stays as it is. NUL bytes are dropped.
+// NUL bytes are dropped.
 std::string percentDecoded(std::string_view text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 &&
-        hexValue(text[i + 2]) >= 0) {
-      char c = static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
-      if (c != '\0') out += c;
-      i += 2;
-    } else {
-      out += text[i];
-    }
-  }
+  std::string out = kg::codings::percentDecoded(text);
+  std::erase(out, '\0');
   return kg::unicode::repairUtf8(out);
 }
 
