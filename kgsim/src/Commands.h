@@ -41,6 +41,8 @@ int removeCommand(Context& context, const Args& args);
 void finishInterruptedPackageWork(const Context& context);
 // A theme folder judged by the plugins' picture rule (ThemeCommand.cpp).
 int themeCommand(Context& context, const Args& args);
+// A plugin or theme project from its template (NewCommand.cpp).
+int newCommand(Context& context, const Args& args);
 int postCommand(Context& context, const Args& args);
 int appsCommand(Context& context, const Args& args);
 // The device's screen in a desktop window (Window.cpp, in kgsim-window).

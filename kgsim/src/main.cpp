@@ -29,6 +29,7 @@ const std::map<std::string, Handler, std::less<>>& ownVerbs() {
       {"install", kgsim::installAnyCommand},
       {"post", kgsim::postCommand},
       {"theme", kgsim::themeCommand},
+      {"new", kgsim::newCommand},
       {"apps", kgsim::appsCommand},
       {"packages", kgsim::packagesCommand},
       {"remove", kgsim::removeCommand},

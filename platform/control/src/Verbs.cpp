@@ -103,6 +103,10 @@ constexpr std::array kVerbs = {
          "remove an installed package and exactly its files (--force-depends: even when others "
          "depend on it; --purge: its conffiles too)",
          Handler::Kgsim},
+    Verb{"new", "KIND=plugin|theme NAME:word [DIR:file]",
+         "write a plugin or theme project to start from, which builds as it is, into DIR "
+         "(./NAME when not given)",
+         Handler::Kgsim},
     Verb{"theme", "check DIR:file",
          "list what a theme folder gives the plugins wrongly: pictures it lacks, sizes unlike "
          "Default's, missing @2x pictures, theme.plist entries that are not texts (exit 1 when "
