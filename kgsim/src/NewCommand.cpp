@@ -104,7 +104,7 @@ int newCommand(Context&, const Args& args) {
     fs::path power = payload / kSupport / "Plugins/Power.bundle";
     for (const char* icon : {"icon.png", "icon@2x.png"}) copyFile(power / icon, dir / "art" / icon);
   } else {
-    writeThemeFolder(payload, dir / "theme", name);
+    writeThemeFolder(payload, dir / name, name);
   }
   std::cout << "Wrote the " << kind << " " << name << " in " << dir.string() << "\n";
   if (auto prefix = sdkPrefix()) {

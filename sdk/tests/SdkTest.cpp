@@ -1,0 +1,200 @@
+// With only an installed prefix: a plugin and a theme made by `kgsim new`,
+// built by CMake against the installed package, installed as packages into a
+// fresh device, chosen in the settings program and shown in the widget.
+// KG_UPDATE_REFERENCES=1 rewrites the reference pictures.
+#include <KGTesting/KeptSnapshot.h>
+#include <KGTesting/TemporaryDevice.h>
+#include <cairo.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using kg::testing::CommandResult;
+using kg::testing::TemporaryDevice;
+
+const std::string kThemes = "Library/Application Support/Kestrelgate Pro/Themes";
+
+std::string quoted(const fs::path& path) {
+  return "'" + path.string() + "'";
+}
+
+// Nothing of the build tree reaches what runs: no payload, programs or sources.
+CommandResult runShell(const std::string& command) {
+  CommandResult result;
+  std::string clean =
+      "env -u KG_PAYLOAD_DIR -u KG_TEST_PAYLOAD_DIR -u KG_BIN_DIR -u KG_SOURCE_DIR ";
+  FILE* pipe = ::popen((clean + command + " 2>&1").c_str(), "r");
+  if (!pipe) return result;
+  char buf[4096];
+  for (size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) result.out.append(buf, n);
+  int status = ::pclose(pipe);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+// The widget's strip, at scale 1: what the plugin or theme draws, without the
+// status bar and Notification Center's own look around it.
+constexpr int kStripTop = 20;
+constexpr int kStripBottom = 120;
+
+// Pixels of the strip that differ by more than a few shades, of two PNG files
+// of one size; -1 when they cannot be compared.
+long differingPixels(const fs::path& a, const fs::path& b) {
+  cairo_surface_t* first = cairo_image_surface_create_from_png(a.c_str());
+  cairo_surface_t* second = cairo_image_surface_create_from_png(b.c_str());
+  long off = -1;
+  if (cairo_surface_status(first) == CAIRO_STATUS_SUCCESS &&
+      cairo_surface_status(second) == CAIRO_STATUS_SUCCESS &&
+      cairo_image_surface_get_width(first) == cairo_image_surface_get_width(second) &&
+      cairo_image_surface_get_height(first) == cairo_image_surface_get_height(second)) {
+    cairo_surface_flush(first);
+    cairo_surface_flush(second);
+    off = 0;
+    int height = std::min(cairo_image_surface_get_height(first), kStripBottom);
+    int width = cairo_image_surface_get_width(first);
+    for (int y = kStripTop; y < height; ++y) {
+      auto* p = cairo_image_surface_get_data(first) + y * cairo_image_surface_get_stride(first);
+      auto* q = cairo_image_surface_get_data(second) + y * cairo_image_surface_get_stride(second);
+      for (int x = 0; x < width * 4; x += 4) {
+        int worst = 0;
+        for (int c = 0; c < 4; ++c) worst = std::max(worst, std::abs(p[x + c] - q[x + c]));
+        if (worst > 12) ++off;
+      }
+    }
+  }
+  cairo_surface_destroy(first);
+  cairo_surface_destroy(second);
+  return off;
+}
+
+class InstalledKit : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    std::string pattern = (fs::temp_directory_path() / "kg-sdk-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    base_ = pattern;
+    prefix_ = base_ / "prefix";
+    CommandResult install = runShell(quoted(KG_CMAKE_COMMAND) + " --install " +
+                                     quoted(KG_BUILD_DIR) + " --prefix " + quoted(prefix_));
+    ASSERT_EQ(install.status, 0) << install.out;
+  }
+  static void TearDownTestSuite() {
+    std::error_code ec;
+    fs::remove_all(base_, ec);
+  }
+
+  void SetUp() override {
+    setenv("KG_BIN_DIR", (prefix_ / "lib/kestrelgate/bin").c_str(), 1);
+    unsetenv("KG_PAYLOAD_DIR");
+  }
+
+  // `kgsim new KIND NAME` built with CMake against the installed package.
+  static fs::path makeAndBuild(const std::string& kind, const std::string& name,
+                               const std::string& beforeBuild = "") {
+    fs::path project = base_ / name;
+    CommandResult made = runShell(quoted(prefix_ / "bin/kgsim") + " new " + kind + " " + name +
+                                  " " + quoted(project));
+    EXPECT_EQ(made.status, 0) << made.out;
+    if (!beforeBuild.empty()) {
+      EXPECT_EQ(runShell(beforeBuild).status, 0) << beforeBuild;
+    }
+    CommandResult built =
+        runShell(quoted(KG_CMAKE_COMMAND) + " -S " + quoted(project) + " -B " +
+                 quoted(project / "build") + " -DCMAKE_PREFIX_PATH=" + quoted(prefix_) + " && " +
+                 quoted(KG_CMAKE_COMMAND) + " --build " + quoted(project / "build"));
+    EXPECT_EQ(built.status, 0) << built.out;
+    return project / "build";
+  }
+
+  static void expectScreenMatches(const TemporaryDevice& device, const std::string& name) {
+    fs::path shot = base_ / (name + ".png");
+    CommandResult taken = device.kgsim({"snapshot", shot.string(), "--scale", "1"});
+    ASSERT_EQ(taken.status, 0) << taken.err;
+    kg::testing::keepSnapshot(shot);
+    fs::path reference = fs::path(KG_REFERENCE_DIR) / (name + ".png");
+    if (std::getenv("KG_UPDATE_REFERENCES")) {
+      fs::copy_file(shot, reference, fs::copy_options::overwrite_existing);
+      return;
+    }
+    long off = differingPixels(shot, reference);
+    EXPECT_GE(off, 0) << "cannot compare " << shot << " with " << reference;
+    EXPECT_LE(off, 320 * (kStripBottom - kStripTop) / 200) << shot << " differs from " << reference;
+  }
+
+  static void fixStatusBar(const TemporaryDevice& device) {
+    ASSERT_EQ(
+        device
+            .kgsim({"status-bar", "--time", "9:41 AM", "--battery", "100", "--carrier", "Kestrel"})
+            .status,
+        0);
+  }
+
+  static fs::path base_;
+  static fs::path prefix_;
+};
+fs::path InstalledKit::base_;
+fs::path InstalledKit::prefix_;
+
+TEST_F(InstalledKit, APluginFromTheTemplateIsEnabledInTheOrderScreenAndShownOnItsPage) {
+  fs::path build = makeAndBuild("plugin", "Hello");
+  fs::path deb = build / "com.example.hello_1.0_iphoneos-arm.deb";
+  ASSERT_TRUE(fs::exists(deb));
+  auto device = TemporaryDevice::installed();
+  ASSERT_EQ(device.boot().status, 0) << device.log();
+  // Installed on a running device, it is registered disabled.
+  for (const std::vector<std::string>& step : {std::vector<std::string>{"install", deb.string()},
+                                               {"launch", "com.thornbeck.kestrelgateprefs"},
+                                               {"tap-text", "Plugin Manager"},
+                                               {"tap-text", "Plugin Order"},
+                                               {"move", "1", "0", "0", "0"},
+                                               {"home"}}) {
+    CommandResult done = device.kgsim(step);
+    ASSERT_EQ(done.status, 0) << step[0] << ": " << done.out << done.err << device.log();
+  }
+  fixStatusBar(device);
+  ASSERT_EQ(device.kgsim({"nc", "open"}).status, 0);
+  std::string text = device.kgsim({"dump", "--text", "--on-screen"}).out;
+  EXPECT_NE(text.find("label \"Hello from Hello\""), std::string::npos) << text;
+  expectScreenMatches(device, "plugin-page");
+  // The button asks first, and the answer changes the label.
+  ASSERT_EQ(device.kgsim({"tap-text", "Press"}).status, 0);
+  ASSERT_EQ(device.kgsim({"tap-text", "Change"}).status, 0);
+  text = device.kgsim({"dump", "--text", "--on-screen"}).out;
+  EXPECT_NE(text.find("label \"The button was pressed\""), std::string::npos) << text;
+}
+
+TEST_F(InstalledKit, AThemeFromTheTemplateIsChosenInTheThemeBrowserAndDrawsThePowerPage) {
+  // Frost's Power pictures in place of the template's, so that the page shows the change.
+  fs::path frost = prefix_ / "lib/kestrelgate/payload" / kThemes / "Frost/Power";
+  fs::path build = makeAndBuild("theme", "Glow",
+                                "cp " + quoted(frost) + "/* " + quoted(base_ / "Glow/Glow/Power"));
+  fs::path deb = build / "com.example.theme.glow_1.0_iphoneos-arm.deb";
+  ASSERT_TRUE(fs::exists(deb));
+  CommandResult check =
+      runShell(quoted(prefix_ / "bin/kgsim") + " theme check " + quoted(base_ / "Glow/Glow"));
+  EXPECT_EQ(check.status, 0) << check.out;
+  auto device = TemporaryDevice::installed();
+  ASSERT_EQ(device.boot().status, 0) << device.log();
+  for (const std::vector<std::string>& step : {std::vector<std::string>{"install", deb.string()},
+                                               {"launch", "com.thornbeck.kestrelgateprefs"},
+                                               {"tap-text", "Theme"},
+                                               {"tap-text", "Glow"},
+                                               {"home"}}) {
+    CommandResult done = device.kgsim(step);
+    ASSERT_EQ(done.status, 0) << step[0] << ": " << done.out << done.err << device.log();
+  }
+  fixStatusBar(device);
+  ASSERT_EQ(device.kgsim({"nc", "open"}).status, 0);
+  std::string text = device.kgsim({"dump", "--text", "--on-screen"}).out;
+  EXPECT_NE(text.find("Themes/Glow/Power/lock"), std::string::npos) << text;
+  expectScreenMatches(device, "theme-page");
+}
+
+}  // namespace
