@@ -18,6 +18,22 @@ double lineHeightFor(double pointSize) {
 double caretHeight(double pointSize) {
   return pointSize + 4;
 }
+
+// How wide the last line of a paragraph wrapped at words in `width` is.
+double lastLineWidth(kg::ui::DrawingContext& context, const std::string& paragraph,
+                     const kg::ui::TextStyle& style, double width) {
+  std::string line;
+  std::size_t start = 0;
+  while (start < paragraph.size()) {
+    std::size_t end = paragraph.find(' ', start);
+    end = end == std::string::npos ? paragraph.size() : end + 1;
+    const std::string word = paragraph.substr(start, end - start);
+    if (!line.empty() && context.textWidth(line + word, style) > width) line.clear();
+    line += word;
+    start = end;
+  }
+  return context.textWidth(line, style);
+}
 }  // namespace
 
 bool KGMailBodyView::initWithFrame(const CGRect& frame) {
@@ -129,8 +145,7 @@ void KGMailBodyView::drawRect(kg::ui::DrawingContext& context, const CGRect& rec
   if (isEditing()) {
     const std::string last =
         all.substr(all.rfind('\n') == std::string::npos ? 0 : all.rfind('\n') + 1);
-    const double x =
-        std::min(width, std::fmod(context.textWidth(last, style), std::max(1.0, width)));
+    const double x = std::min(width, lastLineWidth(context, last, style, width));
     context.setFillColor(kg::ui::RGBA{0.26, 0.42, 0.95, 1});
     context.fillRect(CGRectMake(kInset + x, caretTop, 2, caretHeight(style.pointSize)));
   }
