@@ -3,8 +3,12 @@
 #include <Shared/Paths.h>
 #include <Shared/PluginLists.h>
 #include <Shared/Settings.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <random>
 #include <utility>
 
 namespace {
@@ -165,6 +169,31 @@ TEST_F(PluginListFilesTest, ACutAtAnyPointOfAWriteLeavesTheOldOrTheNewLists) {
     ASSERT_TRUE(lists);
     EXPECT_EQ(*lists, cut == 0 ? before : after);
     EXPECT_EQ(stored(), *lists);
+  }
+}
+
+// The same with real kills: a writer alternating between two drops is killed
+// at random moments, and each time the next reader finds one of the two.
+TEST_F(PluginListFilesTest, AWriterKilledAtRandomLeavesOneOfItsStates) {
+  const PluginLists a{{"A", "B"}, {"C", "D"}, table({{"A", 0}, {"B", 1}, {"C", 99}, {"D", 99}})};
+  const PluginLists b{{"D", "C", "A"}, {"B"}, table({{"D", 0}, {"C", 1}, {"A", 2}, {"B", 99}})};
+  store(a);
+  std::mt19937 random(33);
+  for (int round = 0; round < 30; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    pid_t writer = ::fork();
+    if (writer == 0) {
+      for (bool toB = true;; toB = !toB) {
+        kg::shared::PluginListLocks locks;
+        kg::shared::writePluginLists(toB ? b : a, {true, true, true}, locks);
+      }
+    }
+    ::usleep(std::uniform_int_distribution<useconds_t>(200, 5000)(random));
+    ::kill(writer, SIGKILL);
+    ::waitpid(writer, nullptr, 0);
+    auto lists = kg::shared::readRepairedPluginLists();
+    ASSERT_TRUE(lists);
+    EXPECT_TRUE(*lists == a || *lists == b);
   }
 }
 
