@@ -1,6 +1,7 @@
 #include <CoreFoundation/notify.h>
 #include <KGControl/ControlProtocol.h>
 #include <KGDevice/Applications.h>
+#include <KGFoundation/FailedWrites.h>
 #include <KGFoundation/PlistFile.h>
 #include <KGFoundation/SafeFile.h>
 #include <Shared/Paths.h>
@@ -71,6 +72,7 @@ plist::Value parseTyped(const std::string& type, const std::string& text) {
 // empty; one that is there but holds no dictionary is refused, not replaced.
 void changeDictionary(const Context& context, const std::string& file,
                       const std::function<void(plist::Dictionary&)>& change) {
+  kg::FailedWritesWatch writes;
   bool written = plist::updateFile(file, [&](std::optional<plist::Value>& root) {
     std::error_code ec;
     if (!root && !fs::exists(fs::symlink_status(hostPath(context, file), ec))) {
@@ -84,7 +86,10 @@ void changeDictionary(const Context& context, const std::string& file,
     change(*dict);
     return true;
   });
-  if (!written) throw Failure("Cannot write " + file + ".");
+  if (!written) {
+    auto failed = writes.first();
+    throw Failure("Cannot write " + file + (failed ? ": " + failed->reason : "") + ".");
+  }
 }
 
 // Where bundles are copied before they are swapped in: outside every folder
