@@ -193,8 +193,7 @@ class WebFormField : public litehtml::html_tag {
 
 class WebContainer : public litehtml::document_container {
  public:
-  WebContainer(const std::string& base, const std::map<std::string, std::string>& sheets)
-      : base_(base), sheets_(sheets) {
+  explicit WebContainer(const std::string& base) : base_(base) {
     // The thread's own map: its fonts are loaded once for every page.
     pango_ = pango_font_map_create_context(pango_cairo_font_map_get_default());
     cairo_font_options_t* options = cairo_font_options_create();
@@ -211,8 +210,11 @@ class WebContainer : public litehtml::document_container {
     g_object_unref(pango_);
   }
 
-  void build(const std::string& markup) {
+  // The sheets are asked for only while the page is built.
+  void build(const std::string& markup, const std::map<std::string, std::string>& sheets) {
+    sheets_ = &sheets;
     document_ = litehtml::document::createFromUTF8(markup.c_str(), this, &master_);
+    sheets_ = nullptr;
   }
 
   litehtml::document::ptr document_;
@@ -461,8 +463,9 @@ class WebContainer : public litehtml::document_container {
   }
   void import_css(std::string& text, const std::string& url, std::string& baseurl) override {
     std::string address = resolve(url, baseurl.c_str());
-    auto found = sheets_.find(address);
-    if (found == sheets_.end()) return;
+    if (!sheets_) return;
+    auto found = sheets_->find(address);
+    if (found == sheets_->end()) return;
     text = found->second;
     baseurl = address;
   }
@@ -571,7 +574,7 @@ class WebContainer : public litehtml::document_container {
   }
 
   std::string base_;
-  const std::map<std::string, std::string>& sheets_;
+  const std::map<std::string, std::string>* sheets_ = nullptr;
   litehtml::context master_;
   PangoContext* pango_ = nullptr;
   std::map<litehtml::uint_ptr, std::unique_ptr<Font>> fonts_;
@@ -640,8 +643,8 @@ litehtml::element::ptr findAnchor(const litehtml::element::ptr& root, const std:
 
 WebDocument::WebDocument(const std::string& markup, const std::string& baseAddress,
                          const std::map<std::string, std::string>& styleSheets)
-    : container_(std::make_unique<WebContainer>(baseAddress, styleSheets)) {
-  container_->build(markup);
+    : container_(std::make_unique<WebContainer>(baseAddress)) {
+  container_->build(markup, styleSheets);
 }
 
 WebDocument::~WebDocument() = default;

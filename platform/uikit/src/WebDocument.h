@@ -21,7 +21,8 @@ class WebContainer;
 class WebDocument {
  public:
   // `markup` is bounded already (boundedMarkup). Style sheets that the page
-  // links are looked up by their resolved address in `styleSheets`; the ones
+  // links are looked up by their resolved address in `styleSheets` while it is
+  // built (the map need not outlive the constructor); the ones
   // missing are left out.
   WebDocument(const std::string& markup, const std::string& baseAddress,
               const std::map<std::string, std::string>& styleSheets);
