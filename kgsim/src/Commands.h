@@ -33,6 +33,10 @@ int stateCommand(Context& context, const Args& args);
 int logCommand(Context& context, const Args& args);
 int plistCommand(Context& context, const Args& args);
 int installCommand(Context& context, const Args& args);
+// Copies a bundle folder into the Plugins folder; its device path.
+std::string installBundle(Context& context, const std::string& given);
+// install --watch: the bundle again at each rebuild, its page shown (WatchCommand.cpp).
+int watchCommand(Context& context, const std::string& bundle);
 // install of a ".deb" file; of a folder it is installCommand.
 int installAnyCommand(Context& context, const Args& args);
 int packagesCommand(Context& context, const Args& args);

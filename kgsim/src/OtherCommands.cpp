@@ -179,8 +179,7 @@ int plistCommand(Context& context, const Args& args) {
   return 0;
 }
 
-int installCommand(Context& context, const Args& args) {
-  const std::string& given = args.text(kInstallPath);
+std::string installBundle(Context& context, const std::string& given) {
   requireMade(context);
   fs::path bundle = fs::absolute(given);
   while (bundle.filename().empty() && bundle.has_parent_path() && bundle != bundle.root_path()) {
@@ -195,7 +194,11 @@ int installCommand(Context& context, const Args& args) {
   if (!name.ends_with(".bundle")) name += ".bundle";
   std::string devicePath = kg::shared::pluginsFolder() + name;
   installFolder(context, bundle, devicePath);
-  std::cout << devicePath << "\n";
+  return devicePath;
+}
+
+int installCommand(Context& context, const Args& args) {
+  std::cout << installBundle(context, args.text(kInstallPath)) << "\n";
   return 0;
 }
 

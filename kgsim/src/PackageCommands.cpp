@@ -69,7 +69,9 @@ int installAnyCommand(Context& context, const Args& args) {
   std::error_code ec;
   const std::string& file = args.text(kInstallPath);
   bool forceDepends = args.has("--force-depends");
+  bool watch = args.has("--watch");
   if (fs::is_regular_file(file, ec)) {
+    if (watch) throw Failure("--watch is for bundles, which a build makes, not packages.");
     requireMade(context);
     return installPackageCommand(context, file, forceDepends);
   }
@@ -77,6 +79,7 @@ int installAnyCommand(Context& context, const Args& args) {
     throw Failure("There is no package file " + file + ".");
   }
   if (forceDepends) throw Failure("--force-depends is for packages, not bundles.");
+  if (watch) return watchCommand(context, file);
   return installCommand(context, args);
 }
 

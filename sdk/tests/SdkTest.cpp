@@ -6,12 +6,15 @@
 #include <KGTesting/TemporaryDevice.h>
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -195,6 +198,37 @@ TEST_F(InstalledKit, AThemeFromTheTemplateIsChosenInTheThemeBrowserAndDrawsThePo
   std::string text = device.kgsim({"dump", "--text", "--on-screen"}).out;
   EXPECT_NE(text.find("Themes/Glow/Power/lock"), std::string::npos) << text;
   expectScreenMatches(device, "theme-page");
+}
+
+// A rebuild reaches the screen with no other command.
+TEST_F(InstalledKit, InstallWatchShowsEachRebuildInNotificationCenter) {
+  fs::path build = makeAndBuild("plugin", "Live");
+  fs::path bundle =
+      build / "payload/Library/Application Support/Kestrelgate Pro/Plugins/Live.bundle";
+  auto device = TemporaryDevice::installed();
+  ASSERT_EQ(device.boot().status, 0) << device.log();
+  fs::path output = base_ / "watch.txt";
+  CommandResult started =
+      runShell("KG_DEVICE_ROOT=" + quoted(device.root()) + " " + quoted(prefix_ / "bin/kgsim") +
+               " install --watch " + quoted(bundle) + " > " + quoted(output) + " 2>&1 & echo $!");
+  pid_t watcher = std::atoi(started.out.c_str());
+  ASSERT_GT(watcher, 0) << started.out;
+  // Ends with the test, however it ends.
+  std::shared_ptr<void> stop(nullptr, [watcher](void*) { ::kill(watcher, SIGTERM); });
+  auto shows = [&](const std::string& text) {
+    for (int tries = 0; tries < 150; ++tries) {
+      std::string screen = device.kgsim({"dump", "--text", "--on-screen"}).out;
+      if (screen.find("label \"" + text + "\"") != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+  };
+  EXPECT_TRUE(shows("Hello from Live")) << device.log();
+  CommandResult rebuilt = runShell("sed -i 's/Hello from Live/Live, rebuilt/' " +
+                                   quoted(base_ / "Live/LivePlugin.cpp") + " && " +
+                                   quoted(KG_CMAKE_COMMAND) + " --build " + quoted(build));
+  ASSERT_EQ(rebuilt.status, 0) << rebuilt.out;
+  EXPECT_TRUE(shows("Live, rebuilt")) << device.log();
 }
 
 }  // namespace

@@ -74,6 +74,9 @@ constexpr std::array kVerbs = {
          "answer the mail composer on screen as the user would, or list the stored messages",
          Handler::OnScreen},
     Verb{"lock", "", "press the sleep button: the device locks", Handler::SpringBoard},
+    Verb{"respring", "",
+         "restart SpringBoard as the Power page's Respring does: plugin bundles load afresh",
+         Handler::SpringBoard},
     Verb{"unlock", "", "slide to unlock: the lock screen goes away", Handler::SpringBoard},
     Verb{"status-bar",
          "[--time TIME:text] [--battery PERCENT:index] [--carrier NAME:word] [--clear]",
@@ -94,9 +97,10 @@ constexpr std::array kVerbs = {
          "print a device property list or one key of it, or change a key (TYPE plist: a "
          "property-list text such as <array>...</array>)",
          Handler::Kgsim},
-    Verb{"install", "BUNDLE|PACKAGE.deb:file [--force-depends]",
+    Verb{"install", "BUNDLE|PACKAGE.deb:file [--force-depends] [--watch]",
          "copy a plugin bundle into the Plugins folder, or install a package (--force-depends: "
-         "even when its dependencies are missing)",
+         "even when its dependencies are missing; --watch: install the bundle again at each "
+         "rebuild and show its page in Notification Center, until Ctrl-C)",
          Handler::Kgsim},
     Verb{"packages", "[--json]", "list the installed packages", Handler::Kgsim},
     Verb{"remove", "PACKAGE:word [--force-depends] [--purge]",

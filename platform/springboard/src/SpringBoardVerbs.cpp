@@ -6,6 +6,7 @@
 #include <KGFoundation/DevicePath.h>
 #include <KGRuntime/Clock.h>
 #include <SpringBoard/SBUIController.h>
+#include <SpringBoard/SpringBoard.h>
 
 #include <algorithm>
 #include <cmath>
@@ -139,6 +140,13 @@ void registerSpringBoardVerbs(kg::control::ControlServer& server, SpringBoardDel
     auto controller = cls ? cls->sharedInstance() : nullptr;
     if (!controller) return error("SpringBoard has no user-interface controller.");
     controller->lockFromSource(0);
+    return ok();
+  });
+  // What the Power page's Respring does: a new SpringBoard, which loads bundles afresh.
+  server.registerVerb("respring", [](const Arguments&) {
+    auto application = std::dynamic_pointer_cast<SpringBoard>(UIApplication::sharedApplication());
+    if (!application) return error("SpringBoard has no application object.");
+    application->relaunchSpringBoard();
     return ok();
   });
   server.registerVerb("unlock", [&board](const Arguments&) {
