@@ -128,7 +128,12 @@ void registerSpringBoardVerbs(kg::control::ControlServer& server, SpringBoardDel
     return ok();
   });
   server.registerVerb("home", [&board](const Arguments&) {
-    if (board.isLocked() && !board.widgets().isOpen()) {
+    if (board.isLocked()) {
+      // Over the lock screen the button only puts Notification Center away.
+      if (board.widgets().isOpen()) {
+        board.closeNotificationCenter();
+        return ok();
+      }
       return error("The device is locked: slide to unlock, or `kgsim unlock`, first.");
     }
     board.closeNotificationCenter();

@@ -77,8 +77,9 @@ TEST_F(SystemScreensTest, TheLockScreenTakesTouchesLetsNotificationCenterOverAnd
   EXPECT_TRUE(showing("glyph lock")) << shown();
   EXPECT_FALSE(showing("slide to unlock"));
   EXPECT_TRUE(locked());
-  ok({"nc", "close"});
+  ok({"home"});  // puts Notification Center away, and no more
   EXPECT_TRUE(showing("slide to unlock"));
+  EXPECT_TRUE(locked());
 
   // Half way along the track the knob springs back; to the end it unlocks.
   ok({"drag", "63", "432", "160", "432"});
