@@ -12,8 +12,6 @@ namespace {
 
 using kg::ui::DrawingContext;
 
-const kg::ui::RGBA kInk{1, 1, 1, 1};
-
 UIBezierPath polygon(std::initializer_list<CGPoint> points) {
   UIBezierPath path;
   bool first = true;
@@ -111,9 +109,11 @@ const char* kindName(StatusBarGlyph::Kind kind) {
 
 }  // namespace
 
-std::shared_ptr<StatusBarGlyph> StatusBarGlyph::make(Kind kind, CGRect frame, int batteryPercent) {
+std::shared_ptr<StatusBarGlyph> StatusBarGlyph::make(Kind kind, CGRect frame, kg::ui::RGBA ink,
+                                                     int batteryPercent) {
   auto glyph = kg::initWithFrame<StatusBarGlyph>(frame);
   glyph->kind_ = kind;
+  glyph->ink_ = ink;
   glyph->batteryPercent_ = batteryPercent;
   glyph->setBackgroundColor(UIColor::clearColor());
   glyph->setUserInteractionEnabled(false);
@@ -139,8 +139,8 @@ double StatusBarGlyph::widthOf(Kind kind) {
 }
 
 void StatusBarGlyph::drawRect(kg::ui::DrawingContext& context, const CGRect&) {
-  context.setFillColor(kInk);
-  context.setStrokeColor(kInk);
+  context.setFillColor(ink_);
+  context.setStrokeColor(ink_);
   switch (kind_) {
     case Kind::Signal:
       drawSignal(context);

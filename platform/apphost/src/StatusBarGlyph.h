@@ -1,5 +1,6 @@
 #pragma once
 // One pictogram of the status bar, drawn in white in its frame.
+#include <KGUIKit/DrawingContext.h>
 #include <UIKit/UIView.h>
 
 namespace kg::app {
@@ -7,7 +8,8 @@ namespace kg::app {
 class StatusBarGlyph : public UIView {
  public:
   enum class Kind { Signal, Airplane, WiFi, Bluetooth, Lock, Battery };
-  static std::shared_ptr<StatusBarGlyph> make(Kind kind, CGRect frame, int batteryPercent = 100);
+  static std::shared_ptr<StatusBarGlyph> make(Kind kind, CGRect frame, kg::ui::RGBA ink,
+                                              int batteryPercent = 100);
 
   const char* className() const override { return "StatusBarGlyph"; }
   void drawRect(kg::ui::DrawingContext& context, const CGRect& rect) override;
@@ -19,6 +21,7 @@ class StatusBarGlyph : public UIView {
 
  private:
   Kind kind_ = Kind::Signal;
+  kg::ui::RGBA ink_{1, 1, 1, 1};
   int batteryPercent_ = 100;
 };
 

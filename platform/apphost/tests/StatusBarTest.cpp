@@ -6,6 +6,7 @@
 #include <KGRuntime/Clock.h>
 #include <KGTesting/LoopbackServer.h>
 #include <KGTesting/TemporaryDevice.h>
+#include <KGUIKit/DrawingContext.h>
 #include <KGUIKit/Dump.h>
 #include <UIKit/UIActivityIndicatorView.h>
 #include <UIKit/UIApplication.h>
@@ -84,6 +85,23 @@ TEST(StatusBar, FollowsTheModelTheRadiosAndTheLock) {
       EXPECT_NE(text.find(s), std::string::npos) << s << " in\n" << text;
     for (const char* s : c.hides)
       EXPECT_EQ(text.find(s), std::string::npos) << s << " in\n" << text;
+  }
+}
+
+TEST(StatusBar, WritesDarkOnTheGreyBarAndWhiteOnTheBlackOnes) {
+  kg::testing::TemporaryDevice device;
+  for (auto [style, dark] : {std::pair{UIStatusBarStyleDefault, true},
+                             std::pair{UIStatusBarStyleBlackOpaque, false},
+                             std::pair{UIStatusBarStyleBlackTranslucent, false}}) {
+    int labels = 0;
+    auto bar = kg::app::makeStatusBar(320, false, style);
+    for (const auto& view : bar->subviews()) {
+      auto label = std::dynamic_pointer_cast<UILabel>(view);
+      if (!label) continue;
+      ++labels;
+      EXPECT_EQ(kg::ui::rgbaOf(*label->textColor()).r < 0.5, dark) << label->text();
+    }
+    EXPECT_GE(labels, 2) << style;
   }
 }
 

@@ -160,7 +160,8 @@ void HomeScreen::refresh() {
 
 void HomeScreen::refreshStatusBar() {
   if (statusBar_) statusBar_->removeFromSuperview();
-  statusBar_ = kg::app::makeStatusBar(window_->frame().size.width, false, true);
+  statusBar_ =
+      kg::app::makeStatusBar(window_->frame().size.width, false, UIStatusBarStyleBlackTranslucent);
   window_->addSubview(statusBar_);
 }
 

@@ -159,7 +159,7 @@ void LockScreen::refresh() {
   for (const auto& view : old) view->removeFromSuperview();
   const CGSize size = window_->frame().size;
   window_->addSubview(makeWallpaperView(size));
-  window_->addSubview(kg::app::makeStatusBar(size.width, false, true));
+  window_->addSubview(kg::app::makeStatusBar(size.width, false, UIStatusBarStyleBlackTranslucent));
 
   auto top = band(CGRectMake(0, kg::app::kStatusBarHeight, size.width, kClockBandHeight));
   top->addSubview(

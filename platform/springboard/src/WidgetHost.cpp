@@ -143,7 +143,8 @@ void WidgetHost::layoutWindow() {
 
 void WidgetHost::refreshStatusBar() {
   if (statusBar_) statusBar_->removeFromSuperview();
-  statusBar_ = kg::app::makeStatusBar(window_->frame().size.width, false);
+  statusBar_ =
+      kg::app::makeStatusBar(window_->frame().size.width, false, UIStatusBarStyleBlackOpaque);
   window_->addSubview(statusBar_);
 }
 

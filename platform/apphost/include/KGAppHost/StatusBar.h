@@ -4,6 +4,8 @@
 // the radio is on, the time in the middle (a padlock while locked), the
 // battery with its percentage, the Bluetooth rune while Bluetooth is on, and
 // the network activity indicator while the application shows it.
+#include <UIKit/UIApplication.h>
+
 #include <memory>
 #include <string>
 
@@ -37,11 +39,13 @@ std::string statusBarTime();
 // "80%".
 std::string statusBarBattery();
 
-// A fresh bar as wide as the window; a translucent one lets the wallpaper
-// show through, as on SpringBoard's own screens.
-std::shared_ptr<UIView> makeStatusBar(double width, bool networkActivity, bool translucent = false);
-// Puts a fresh bar on top of the window unless the application hides it;
-// the caller removes it again. Nothing when hidden.
+// A fresh bar as wide as the window: grey with dark writing in the default
+// style, black with white writing otherwise (the wallpaper showing through a
+// translucent one, as on SpringBoard's own screens).
+std::shared_ptr<UIView> makeStatusBar(double width, bool networkActivity,
+                                      UIStatusBarStyle style = UIStatusBarStyleDefault);
+// Puts a fresh bar in the application's style on top of the window unless
+// the application hides it; the caller removes it again. Nothing when hidden.
 std::shared_ptr<UIView> showStatusBar(UIWindow& window);
 
 }  // namespace kg::app

@@ -54,6 +54,12 @@ class UIApplicationDelegate {
   virtual void applicationWillTerminate(UIApplication&) {}
 };
 
+enum UIStatusBarStyle {
+  UIStatusBarStyleDefault = 0,
+  UIStatusBarStyleBlackTranslucent = 1,
+  UIStatusBarStyleBlackOpaque = 2,
+};
+
 class UIApplication : public UIResponder {
  public:
   static std::shared_ptr<UIApplication> sharedApplication();
@@ -81,6 +87,10 @@ class UIApplication : public UIResponder {
   bool isStatusBarHidden() const { return statusBarHidden_; }
   // The key window's root screen takes the bar's place, or gives it back.
   void setStatusBarHidden(bool hidden);
+  // The phone's grey bar by default; black lets the wallpaper show through
+  // (translucent) or not (opaque).
+  UIStatusBarStyle statusBarStyle() const { return statusBarStyle_; }
+  void setStatusBarStyle(UIStatusBarStyle style) { statusBarStyle_ = style; }
   bool isNetworkActivityIndicatorVisible() const { return networkActivityIndicatorVisible_; }
   void setNetworkActivityIndicatorVisible(bool visible) {
     networkActivityIndicatorVisible_ = visible;
@@ -90,6 +100,7 @@ class UIApplication : public UIResponder {
   std::weak_ptr<UIApplicationDelegate> delegate_;
   UIApplicationState state_ = UIApplicationStateInactive;
   bool statusBarHidden_ = false;
+  UIStatusBarStyle statusBarStyle_ = UIStatusBarStyleDefault;
   bool networkActivityIndicatorVisible_ = false;
 };
 
