@@ -4,8 +4,8 @@
 #include <Foundation/NSRunLoop.h>
 #include <KGTesting/TemporaryDevice.h>
 #include <KGUIKit/Dump.h>
+#include <KGUIKit/Gestures.h>
 #include <KGUIKit/ScreenVerbs.h>
-#include <KGUIKit/Testing.h>
 #include <Shared/Defaults.h>
 #include <Shared/Keys.h>
 #include <Shared/Settings.h>

@@ -7,8 +7,8 @@
 #include <KGControl/ControlProtocol.h>
 #include <KGRuntime/Clock.h>
 #include <KGUIKit/Dump.h>
+#include <KGUIKit/Gestures.h>
 #include <KGUIKit/ScreenVerbs.h>
-#include <KGUIKit/Testing.h>
 #include <UIKit/UIDevice.h>
 #include <UIKit/UIKeyInput.h>
 #include <UIKit/UIPasteboard.h>

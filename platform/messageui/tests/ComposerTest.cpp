@@ -5,9 +5,9 @@
 #include <KGMail/MailStore.h>
 #include <KGTesting/TemporaryDevice.h>
 #include <KGUIKit/Dump.h>
+#include <KGUIKit/Gestures.h>
 #include <KGUIKit/Keyboard.h>
 #include <KGUIKit/ScreenVerbs.h>
-#include <KGUIKit/Testing.h>
 #include <MessageUI/MessageUI.h>
 #include <UIKit/UIKit.h>
 #include <gtest/gtest.h>

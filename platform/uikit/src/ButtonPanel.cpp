@@ -15,19 +15,6 @@ bool isPanelButton(const PanelButtons& buttons, const UIView& view) {
                      [&](const auto& button) { return button.get() == &view; });
 }
 
-TextStyle panelTextStyle(double size, bool bold, const RGBA& color, const RGBA& shadow) {
-  TextStyle style;
-  style.pointSize = size;
-  style.bold = bold;
-  style.color = color;
-  style.alignment = UITextAlignmentCenter;
-  style.numberOfLines = 0;
-  style.lineBreakMode = UILineBreakModeWordWrap;
-  style.shadowColor = shadow;
-  style.shadowOffset = {0, -1};
-  return style;
-}
-
 void drawFittedText(DrawingContext& context, const std::string& text, TextStyle style,
                     const CGRect& area, double smallest) {
   while (style.pointSize > smallest &&
@@ -44,12 +31,6 @@ const UILabel* labelShowing(const UIView& panel, const std::string& text) {
     if (label && label->text() == text) return label;
   }
   return nullptr;
-}
-
-void fillVerticalGradient(DrawingContext& context, const UIBezierPath& path, const CGRect& area,
-                          const RGBA& top, const RGBA& bottom) {
-  context.fillPathWithLinearGradient(path, {0, area.origin.y},
-                                     {0, area.origin.y + area.size.height}, top, bottom);
 }
 
 namespace {

@@ -1,13 +1,14 @@
 #pragma once
 // What action sheets and alerts share: titled buttons that the panel lays
 // out and draws itself, over its own backdrop, and the pieces of that look.
-#include <KGUIKit/DrawingContext.h>
 #include <UIKit/UIButton.h>
 #include <UIKit/UILabel.h>
 
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "DrawingStyles.h"
 
 namespace kg::ui {
 
@@ -19,8 +20,6 @@ bool isPanelButton(const PanelButtons& buttons, const UIView& view);
 
 enum class PanelButtonRole { Destructive, Cancel, Other };
 
-// Centred, wrapping panel text with a shadow one point up.
-TextStyle panelTextStyle(double size, bool bold, const RGBA& color, const RGBA& shadow);
 // Panel texts get a fixed room; a text that needs more is set smaller, down
 // to `smallest` points.
 void drawFittedText(DrawingContext& context, const std::string& text, TextStyle style,
@@ -29,8 +28,6 @@ void drawFittedText(DrawingContext& context, const std::string& text, TextStyle 
 // or an empty text.
 const UILabel* labelShowing(const UIView& panel, const std::string& text);
 
-void fillVerticalGradient(DrawingContext& context, const UIBezierPath& path, const CGRect& area,
-                          const RGBA& top, const RGBA& bottom);
 // A sheet's glossy button, red when destructive, dark for cancel.
 void drawSheetButton(DrawingContext& context, const CGRect& rect, const std::string& title,
                      PanelButtonRole role);

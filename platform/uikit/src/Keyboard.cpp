@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "ButtonPanel.h"
+#include "DrawingStyles.h"
 
 using kg::ui::RGBA;
 

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "ButtonPanel.h"
+#include "DrawingStyles.h"
 #include "NavigationButton.h"
 
 namespace {

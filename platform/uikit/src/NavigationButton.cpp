@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ButtonPanel.h"
+#include "DrawingStyles.h"
 
 namespace kg::ui {
 

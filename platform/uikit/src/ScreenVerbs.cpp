@@ -1,6 +1,6 @@
 #include <KGUIKit/Dump.h>
+#include <KGUIKit/Gestures.h>
 #include <KGUIKit/ScreenVerbs.h>
-#include <KGUIKit/Testing.h>
 #include <UIKit/UIActionSheet.h>
 #include <UIKit/UIAlertView.h>
 #include <UIKit/UIButton.h>

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "ButtonPanel.h"
+#include "DrawingStyles.h"
 #include "NavigationButton.h"
 
 std::shared_ptr<UINavigationItem> UINavigationItem::initWithTitle(std::string title) {

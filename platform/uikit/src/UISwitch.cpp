@@ -2,7 +2,7 @@
 #include <KGUIKit/Dump.h>
 #include <UIKit/UISwitch.h>
 
-#include "ButtonPanel.h"
+#include "DrawingStyles.h"
 
 namespace {
 constexpr double kWidth = 79;

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <iterator>
 
-#include "ButtonPanel.h"
+#include "DrawingStyles.h"
 #include "NavigationButton.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ButtonPanel.h"
+#include "DrawingStyles.h"
 #include "NavigationButton.h"
 
 namespace {

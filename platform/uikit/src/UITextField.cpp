@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "ButtonPanel.h"
+#include "DrawingStyles.h"
 #include "Keyboard.h"
 #include "NavigationButton.h"
 

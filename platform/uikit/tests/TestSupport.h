@@ -3,7 +3,7 @@
 #include <KGTesting/TemporaryDevice.h>
 #include <KGUIKit/DrawingContext.h>
 #include <KGUIKit/Dump.h>
-#include <KGUIKit/Testing.h>
+#include <KGUIKit/Gestures.h>
 #include <UIKit/UIKit.h>
 #include <gtest/gtest.h>
 

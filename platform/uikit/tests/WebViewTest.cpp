@@ -6,7 +6,7 @@
 #include <KGRuntime/Clock.h>
 #include <KGTesting/LoopbackServer.h>
 #include <KGUIKit/Dump.h>
-#include <KGUIKit/Testing.h>
+#include <KGUIKit/Gestures.h>
 #include <UIKit/UIWebView.h>
 #include <UIKit/UIWindow.h>
 #include <gtest/gtest.h>

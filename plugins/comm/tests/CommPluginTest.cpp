@@ -7,7 +7,7 @@
 #include <KGDevice/State.h>
 #include <KGRuntime/Clock.h>
 #include <KGTesting/TemporaryDevice.h>
-#include <KGUIKit/Testing.h>
+#include <KGUIKit/Gestures.h>
 #include <PluginCommon/PageGeometry.h>
 #include <Shared/Keys.h>
 #include <Shared/Paths.h>

@@ -4,7 +4,7 @@
 #include <Foundation/NSObject.h>
 #include <KGDevice/Profile.h>
 #include <KGDevice/State.h>
-#include <KGUIKit/Testing.h>
+#include <KGUIKit/Gestures.h>
 #include <Shared/Paths.h>
 #include <UIKit/UIActionSheet.h>
 #include <UIKit/UIButton.h>

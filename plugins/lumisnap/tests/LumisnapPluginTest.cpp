@@ -5,7 +5,7 @@
 #include <KGFoundation/PlistFile.h>
 #include <KGRuntime/Clock.h>
 #include <KGTesting/TemporaryDevice.h>
-#include <KGUIKit/Testing.h>
+#include <KGUIKit/Gestures.h>
 #include <PluginCommon/PageGeometry.h>
 #include <Shared/Keys.h>
 #include <Shared/Paths.h>

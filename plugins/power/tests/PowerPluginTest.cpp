@@ -3,7 +3,7 @@
 #include <KGRuntime/Clock.h>
 #include <KGSpringBoard/SafeModeMarker.h>
 #include <KGTesting/TemporaryDevice.h>
-#include <KGUIKit/Testing.h>
+#include <KGUIKit/Gestures.h>
 #include <PluginCommon/PageGeometry.h>
 #include <Shared/Keys.h>
 #include <Shared/Paths.h>

@@ -1,6 +1,6 @@
 #include <Foundation/NSRunLoop.h>
 #include <KGRuntime/Clock.h>
-#include <KGUIKit/Testing.h>
+#include <KGUIKit/Gestures.h>
 #include <UIKit/UIViewController.h>
 #include <UIKit/UIWindow.h>
 
