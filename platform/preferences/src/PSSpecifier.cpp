@@ -1,4 +1,4 @@
-#include <Preferences/PSRow.h>
+#include <Preferences/PSSpecifier.h>
 
 #include <array>
 #include <utility>
