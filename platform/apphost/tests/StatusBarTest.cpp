@@ -3,6 +3,7 @@
 #include <KGDevice/Profile.h>
 #include <KGDevice/State.h>
 #include <KGDevice/StatusBarOverrides.h>
+#include <KGDevice/VirtualDay.h>
 #include <KGRuntime/Clock.h>
 #include <KGTesting/LoopbackServer.h>
 #include <KGTesting/TemporaryDevice.h>
@@ -137,14 +138,7 @@ TEST(StatusBar, OnTheRealClockTheTimeIsTheLocalTime) {
 
 // In a process of its own: the switch to the virtual clock is for good.
 TEST(StatusBarDeathTest, OnTheVirtualClockTheTimeIsTheDeviceClocks) {
-  std::time_t today = std::time(nullptr);
-  std::tm tm{};
-  ::localtime_r(&today, &tm);
-  tm.tm_hour = 9;
-  tm.tm_min = 41;
-  tm.tm_sec = 0;
-  tm.tm_isdst = -1;
-  double nineFortyOne = static_cast<double>(std::mktime(&tm));
+  double nineFortyOne = kg::device::virtualDayStart(std::time(nullptr));
   EXPECT_EXIT(
       {
         kg::useVirtualClock(1000, nineFortyOne);

@@ -2,8 +2,8 @@
 // mode, and goes out with the process that holds it.
 #include <AVFoundation/AVFoundation.h>
 #include <Foundation/NSRunLoop.h>
-#include <KGDevice/RadioOwner.h>
 #include <KGDevice/State.h>
+#include <KGDevice/TorchKeeper.h>
 #include <KGTesting/TemporaryDevice.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -90,7 +90,7 @@ TEST_F(CaptureTest, ModelsWithoutATorchHaveNoTorchDevice) {
 
 TEST_F(CaptureTest, TheTorchGoesOutWhenTheProcessHoldingItIsKilled) {
   useModel("iPhone3,1");
-  kg::device::RadioOwner owner;
+  kg::device::TorchKeeper keeper;
   int out[2];
   ASSERT_EQ(::pipe(out), 0);
   posix_spawn_file_actions_t actions;

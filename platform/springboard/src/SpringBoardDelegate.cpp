@@ -37,7 +37,10 @@ bool SpringBoardDelegate::application(UIApplication&, const plist::Dictionary&) 
                               [this](const std::string& identifier) { launch(identifier); }});
 
   // On the virtual clock the radios follow the clock kgsim advances here.
-  if (kg::usingVirtualClock()) radios_ = std::make_unique<kg::device::RadioOwner>();
+  if (kg::usingVirtualClock()) {
+    radios_ = std::make_unique<kg::device::RadioOwner>();
+    torch_ = std::make_unique<kg::device::TorchKeeper>();
+  }
 
   auto substrate = runSubstrateLoader();
   std::int64_t startCount = 0;

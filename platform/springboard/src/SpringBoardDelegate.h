@@ -4,6 +4,7 @@
 // Center's widgets, shows the home screen and registers its verbs with the
 // program host.
 #include <KGDevice/RadioOwner.h>
+#include <KGDevice/TorchKeeper.h>
 #include <UIKit/UIApplication.h>
 
 #include <memory>
@@ -51,6 +52,7 @@ class SpringBoardDelegate : public NSObject, public UIApplicationDelegate {
   bool locked_ = false;
   std::unique_ptr<Programs> programs_;
   std::unique_ptr<kg::device::RadioOwner> radios_;
+  std::unique_ptr<kg::device::TorchKeeper> torch_;
 };
 
 }  // namespace kg::springboard

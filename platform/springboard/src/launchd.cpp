@@ -6,6 +6,7 @@
 #include <KGControl/ControlProtocol.h>
 #include <KGDevice/ProcessRecords.h>
 #include <KGDevice/State.h>
+#include <KGDevice/VirtualDay.h>
 #include <KGFoundation/BundleQuarantine.h>
 #include <KGFoundation/DevicePath.h>
 #include <signal.h>
@@ -52,21 +53,12 @@ double unixNow() {
 }
 
 // The device clock of a device booted on the virtual clock: its day starts at
-// 9:41 AM local time whenever it is booted, so that what it shows is the same
-// on every run, and its dates move only with the virtual clock.
+// virtualDayStart whenever it is booted, and its dates move only with the
+// virtual clock.
 struct VirtualDeviceClock {
   double bootWall = 0;
 
-  void boot() {
-    std::time_t today = std::time(nullptr);
-    std::tm tm{};
-    ::localtime_r(&today, &tm);
-    tm.tm_hour = 9;
-    tm.tm_min = 41;
-    tm.tm_sec = 0;
-    tm.tm_isdst = -1;
-    bootWall = static_cast<double>(std::mktime(&tm));
-  }
+  void boot() { bootWall = kg::device::virtualDayStart(std::time(nullptr)); }
   // "MOMENT WALL" for a SpringBoard that starts now, as UIApplicationMain
   // reads it. Virtual time passes only while a SpringBoard runs, so the date
   // resumes where the one before left it.

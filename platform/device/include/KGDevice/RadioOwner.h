@@ -4,8 +4,7 @@
 // request of every process in the order asked: each completes after the
 // profile's delay on the owner's clock, is written to the state once (and
 // leaves the pending list in the same write), and is announced with
-// kRadioChangedNotification. It also puts the torch out when the process
-// holding it is gone.
+// kRadioChangedNotification.
 #include <KGDevice/State.h>
 
 #include <memory>
@@ -24,9 +23,6 @@ class RadioOwner {
   // Schedules every pending request not yet scheduled; requests wake it
   // through kRadioRequestNotification, so callers rarely need this.
   void takeRequests();
-  // Puts the torch out when the process holding it has gone; the owner
-  // watches the holder for its end, so callers rarely need this.
-  void checkTorchHolder();
 
  private:
   struct Impl;
