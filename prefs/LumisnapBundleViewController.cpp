@@ -12,7 +12,6 @@
 
 #include "AppBundlePanel.h"
 #include "logic/CameraBundleTable.h"
-#include "logic/StoredSettings.h"
 
 using kg::prefs::CameraBundleCommit;
 using kg::prefs::CameraBundleEditingStyle;
@@ -147,7 +146,7 @@ void LumisnapBundleViewController::didSelectRowAtIndexPath(TableRef tableView,
   const int row = indexPath.row();
   if (row < 0 || static_cast<std::size_t>(row) >= bundleArray_.size()) return;
   const plist::Value entry = bundleArray_[static_cast<std::size_t>(row)];
-  kg::prefs::changeStoredSettings(
+  kg::shared::updateExistingMainSettings(
       [&entry](plist::Dictionary& settings) { kg::prefs::chooseCameraBundle(settings, entry); });
   tableView->reloadData();
   postReloadSettings();

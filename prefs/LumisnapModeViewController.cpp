@@ -5,13 +5,12 @@
 #include <Shared/Settings.h>
 
 #include "logic/CameraModeTable.h"
-#include "logic/StoredSettings.h"
 
 void LumisnapModeViewController::viewDidLoad() {
   UITableViewController::viewDidLoad();
   setTitle(NSLocalizedString("Camera Mode"));
   if (kg::prefs::cameraModeNeedsDefault(kg::shared::readMainSettings())) {
-    kg::prefs::changeStoredSettings(
+    kg::shared::updateExistingMainSettings(
         [](plist::Dictionary& settings) { settings[kg::shared::kKestrelgateCameraMode] = 0; });
   }
 }
@@ -43,7 +42,7 @@ void LumisnapModeViewController::didSelectRowAtIndexPath(TableRef tableView,
                                                          const NSIndexPath& indexPath) {
   tableView->deselectRowAtIndexPath(indexPath, true);
   const int row = indexPath.row();
-  kg::prefs::changeStoredSettings(
+  kg::shared::updateExistingMainSettings(
       [row](plist::Dictionary& settings) { settings[kg::shared::kKestrelgateCameraMode] = row; });
   tableView->reloadData();
 }

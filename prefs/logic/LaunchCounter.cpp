@@ -1,11 +1,10 @@
 #include "logic/LaunchCounter.h"
 
 #include <Shared/Keys.h>
+#include <Shared/Settings.h>
 
 #include <algorithm>
 #include <cstdint>
-
-#include "logic/StoredSettings.h"
 
 namespace kg::prefs {
 
@@ -16,7 +15,7 @@ bool announcementsPromptDue(std::int64_t countBeforeLaunch) {
 
 std::optional<std::int64_t> countLaunch() {
   std::int64_t before = 0;
-  bool counted = changeStoredSettings([&](plist::Dictionary& settings) {
+  bool counted = kg::shared::updateExistingMainSettings([&](plist::Dictionary& settings) {
     const plist::Value* stored =
         plist::valueForKey(settings, shared::kKestrelgateViewAnnouncements);
     before = stored ? stored->intValue() : 0;
@@ -29,7 +28,7 @@ std::optional<std::int64_t> countLaunch() {
 }
 
 void resetLaunchCount() {
-  changeStoredSettings([](plist::Dictionary& settings) {
+  kg::shared::updateExistingMainSettings([](plist::Dictionary& settings) {
     settings.insert_or_assign(shared::kKestrelgateViewAnnouncements, plist::Value(std::int64_t{0}));
   });
 }

@@ -4,11 +4,10 @@
 #include <KGFoundation/FailedWrites.h>
 #include <Shared/Keys.h>
 #include <Shared/Paths.h>
+#include <Shared/Settings.h>
 
 #include <array>
 #include <string>
-
-#include "logic/StoredSettings.h"
 
 namespace kg::prefs {
 
@@ -122,7 +121,7 @@ bool storeSwitch(int tag, bool on) {
   const char* key = switchKeyForTag(tag);
   if (!key) return false;
   kg::FailedWritesWatch writes;
-  if (changeStoredSettings(
+  if (kg::shared::updateExistingMainSettings(
           [&](plist::Dictionary& settings) { settings.insert_or_assign(key, plist::Value(on)); })) {
     return true;
   }

@@ -46,6 +46,18 @@ bool updateMainSettings(const std::function<void(plist::Dictionary&)>& change) {
   });
 }
 
+bool updateExistingMainSettings(const std::function<void(plist::Dictionary&)>& change) {
+  bool changed = false;
+  bool saved = plist::updateFile(kMainSettingsPath, [&](std::optional<plist::Value>& file) {
+    plist::Dictionary* settings = file ? file->asDictionary() : nullptr;
+    if (!settings) return false;
+    change(*settings);
+    changed = true;
+    return true;
+  });
+  return changed && saved;
+}
+
 bool setSetting(const char* key, plist::Value value) {
   return updateMainSettings(
       [&](plist::Dictionary& settings) { settings.insert_or_assign(key, std::move(value)); });

@@ -23,6 +23,10 @@ bool setSetting(const char* key, plist::Value value);
 // Reads the main settings file (empty when unreadable), lets `change` modify
 // it and writes it back, all under the file's lock.
 bool updateMainSettings(const std::function<void(plist::Dictionary&)>& change);
+// As updateMainSettings for a file that is there already: the settings
+// program never creates it (the assistant does), so when it is missing or
+// unreadable `change` is not called and nothing is written (false).
+bool updateExistingMainSettings(const std::function<void(plist::Dictionary&)>& change);
 
 // `format`, when given, receives the form the file was read in.
 plist::Dictionary readMainSettings(plist::Format* format = nullptr);
