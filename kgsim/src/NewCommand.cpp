@@ -39,7 +39,7 @@ std::string filled(std::string text, const std::string& name, const std::string&
   return text;
 }
 
-// The template's files, names and contents filled in.
+// The template's files, their names and texts (not pictures) filled in.
 void writeTemplate(const fs::path& from, const fs::path& to, const std::string& name,
                    const std::string& identifier) {
   for (const auto& entry : fs::recursive_directory_iterator(from)) {
@@ -48,13 +48,9 @@ void writeTemplate(const fs::path& from, const fs::path& to, const std::string& 
     fs::create_directories(target.parent_path());
     std::ifstream in(entry.path(), std::ios::binary);
     std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    std::ofstream(target, std::ios::binary) << filled(text, name, identifier);
+    bool picture = entry.path().extension() == ".png";
+    std::ofstream(target, std::ios::binary) << (picture ? text : filled(text, name, identifier));
   }
-}
-
-void copyFile(const fs::path& from, const fs::path& to) {
-  fs::create_directories(to.parent_path());
-  fs::copy_file(from, to, fs::copy_options::overwrite_existing);
 }
 
 // The Default theme's pictures, to be changed, under the theme's own title.
@@ -99,13 +95,7 @@ int newCommand(Context&, const Args& args) {
   bool plugin = kind == "plugin";
   std::string identifier = "com.example." + std::string(plugin ? "" : "theme.") + lowered(name);
   writeTemplate(templates, dir, name, identifier);
-  if (plugin) {
-    // A placeholder icon for the plugin lists, to be replaced.
-    fs::path power = payload / kSupport / "Plugins/Power.bundle";
-    for (const char* icon : {"icon.png", "icon@2x.png"}) copyFile(power / icon, dir / "art" / icon);
-  } else {
-    writeThemeFolder(payload, dir / name, name);
-  }
+  if (!plugin) writeThemeFolder(payload, dir / name, name);
   std::cout << "Wrote the " << kind << " " << name << " in " << dir.string() << "\n";
   if (auto prefix = sdkPrefix()) {
     std::cout << "Build it: cmake -S " << dir.string() << " -B " << (dir / "build").string()
