@@ -11,7 +11,7 @@ KG_PACKAGES=(
   dpkg-dev zlib1g-dev libarchive-dev
   procps iproute2
   libsdl2-dev xvfb xdotool x11-apps
-  ffmpeg
+  ffmpeg python3 man-db
 )
 # liblitehtml-dev (with libgumbo-dev, its parser): the web view's layout;
 # libjpeg62-turbo-dev: the JPEG pictures of its pages, JPEG snapshots and the
@@ -24,6 +24,8 @@ KG_PACKAGES=(
 # dpkg-query build the phone packages and read a device's database in the tests.
 # libsdl2-dev: `kgsim window`; xvfb, xdotool and x11-apps (xwd): its test.
 # ffmpeg: `kgsim record` encodes the screen's frames with it.
+# python3: the README session's page server; its plistlib and email check
+# our plists and mail. man-db: `man`, which renders kgsim's manual page.
 # libplist 2.2, measured beside our own codec by kg_bench.
 KG_BENCH_PACKAGES=(libplist-dev)
 if [[ "${1:-}" == "bench" ]]; then

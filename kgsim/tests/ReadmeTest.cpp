@@ -31,19 +31,29 @@ std::string sessionBlock(const fs::path& readme) {
   return block;
 }
 
-// A loopback port nobody listens on now, so that runs side by side do not
-// share the session's server.
-int freePort() {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof address;
-  ::bind(fd, reinterpret_cast<sockaddr*>(&address), size);
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-  ::close(fd);
-  return ntohs(address.sin_port);
-}
+// A loopback port of the test's own for the session's server, so that runs
+// side by side do not share it. The port stays bound, not listening, until the
+// session ends: no other bind or outgoing connection takes it in the meantime,
+// and the server, which binds with SO_REUSEADDR, may still.
+struct ReservedPort {
+  int fd = -1;
+  int number = 0;
+  ReservedPort() {
+    fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    // SO_REUSEADDR only once bound, so the kernel picks a port no socket holds.
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0) {
+      int on = 1;
+      ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+      number = ntohs(address.sin_port);
+    }
+  }
+  ~ReservedPort() { ::close(fd); }
+};
 
 TEST(Readme, TheSessionRunsAsWritten) {
   const std::string block = sessionBlock(fs::path(KG_SOURCE_DIR) / "README.md");
@@ -55,13 +65,14 @@ TEST(Readme, TheSessionRunsAsWritten) {
   fs::create_symlink(KG_BUILD_DIR, work / "build/default");
   std::ofstream(work / "session.sh") << "set -euo pipefail\n" << block;
   const fs::path log = work / "session.log";
-  const std::string port = std::to_string(freePort());
+  const ReservedPort port;
+  ASSERT_NE(port.number, 0) << "no loopback port to reserve";
   pid_t pid = ::fork();
   if (pid == 0) {
     ::setpgid(0, 0);
     if (::chdir(work.c_str()) != 0) ::_exit(127);
     setenv("KG_DEVICE_ROOT", (work / "device").c_str(), 1);
-    setenv("PORT", port.c_str(), 1);
+    setenv("PORT", std::to_string(port.number).c_str(), 1);
     setenv("KG_SIM_WATCH_PID", std::to_string(::getppid()).c_str(), 1);
     std::string command = "bash session.sh >" + log.string() + " 2>&1";
     ::execl("/bin/sh", "sh", "-c", command.c_str(), nullptr);

@@ -58,10 +58,14 @@ done
 "$kgsim" nc open
 "$kgsim" snapshot "$work/nc.png" --scale 1 >/dev/null
 [[ $(head -c 4 "$work/nc.png" | od -An -c | tr -d ' ') == 211PNG ]] || fail "no snapshot"
-"$kgsim" dump --text | grep -q "Themes/Default/Power/lock" || fail "the widget shows no Power page"
+# Read from files, not pipes: grep -q leaves at its first match, and a
+# kgsim still writing would die of SIGPIPE and fail the pipeline.
+"$kgsim" dump --text >"$work/dump.txt"
+grep -q "Themes/Default/Power/lock" "$work/dump.txt" || fail "the widget shows no Power page"
 # The system's own phone-style packages come with it.
 "$kgsim" install "$root"/usr/lib/kestrelgate/packages/com.thornbeck.kestrelgatepro.theme.frost_*.deb
-"$kgsim" packages | grep -q "^com.thornbeck.kestrelgatepro.theme.frost " || fail "no theme package"
+"$kgsim" packages >"$work/packages.txt"
+grep -q "^com.thornbeck.kestrelgatepro.theme.frost " "$work/packages.txt" || fail "no theme package"
 "$kgsim" shutdown
 
 "${dpkg[@]}" -r kestrelgate-sim >"$work/remove.log" 2>&1 || { cat "$work/remove.log"; fail "dpkg -r"; }

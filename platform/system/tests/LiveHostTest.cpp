@@ -10,6 +10,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <set>
@@ -61,20 +63,54 @@ class LiveHostTest : public kg::testing::TemporaryDeviceTest {
   }
 };
 
-TEST_F(LiveHostTest, MemoryAgreesWithFree) {
-  bsd::vm_statistics vm{};
-  bsd::mach_msg_type_number_t count = bsd::HOST_VM_INFO_COUNT;
-  bsd::vm_size_t page = 0;
-  ASSERT_EQ(bsd::host_page_size(bsd::mach_host_self(), &page), bsd::KERN_SUCCESS);
-  ASSERT_EQ(bsd::host_statistics(bsd::mach_host_self(), bsd::HOST_VM_INFO,
-                                 reinterpret_cast<bsd::host_info_t>(&vm), &count),
-            bsd::KERN_SUCCESS);
+// Other processes move a live figure between two readings, on a busy machine
+// by more than any tolerance. The platform's reading is taken between two of
+// the host tool's, and agrees when it lies within the tolerance of both; a
+// moment when the figure moved that far is measured again, a bounded number of
+// times.
+struct Bracket {
+  double before, platform, after;
+};
+template <typename Measure>
+Bracket agreeingReading(Measure measure, double tolerance) {
+  Bracket b{};
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    b = measure();
+    if (std::abs(b.platform - b.before) <= tolerance && std::abs(b.platform - b.after) <= tolerance)
+      break;
+  }
+  return b;
+}
+
+double freeMemoryByFree() {
   auto w = words(run("free -b"));
   auto mem = std::find(w.begin(), w.end(), "Mem:");
-  ASSERT_TRUE(mem != w.end() && mem + 3 < w.end());
-  double freeBytes = std::stod(*(mem + 3));
-  // Memory moves between the two readings; within 64 MiB is the same figure.
-  EXPECT_NEAR(double(vm.free_count) * double(page), freeBytes, 64.0 * (1 << 20));
+  return mem != w.end() && mem + 3 < w.end() ? std::stod(*(mem + 3)) : -1;
+}
+
+TEST_F(LiveHostTest, MemoryAgreesWithFree) {
+  bsd::vm_size_t page = 0;
+  ASSERT_EQ(bsd::host_page_size(bsd::mach_host_self(), &page), bsd::KERN_SUCCESS);
+  bool queried = true;
+  auto b = agreeingReading(
+      [&] {
+        Bracket r{};
+        r.before = freeMemoryByFree();
+        bsd::vm_statistics vm{};
+        bsd::mach_msg_type_number_t count = bsd::HOST_VM_INFO_COUNT;
+        queried &= bsd::host_statistics(bsd::mach_host_self(), bsd::HOST_VM_INFO,
+                                        reinterpret_cast<bsd::host_info_t>(&vm),
+                                        &count) == bsd::KERN_SUCCESS;
+        r.platform = double(vm.free_count) * double(page);
+        r.after = freeMemoryByFree();
+        return r;
+      },
+      64.0 * (1 << 20));
+  ASSERT_TRUE(queried);
+  ASSERT_GE(b.before, 0) << "free -b gave no Mem: line";
+  // Within 64 MiB is the same figure.
+  EXPECT_NEAR(b.platform, b.before, 64.0 * (1 << 20));
+  EXPECT_NEAR(b.platform, b.after, 64.0 * (1 << 20));
 }
 
 TEST_F(LiveHostTest, LoadAveragesAgreeWithProcLoadavg) {
@@ -173,12 +209,30 @@ TEST_F(LiveHostTest, AddressesFollowTheKernelsAnnouncements) {
 }
 
 TEST_F(LiveHostTest, DiskSizesAgreeWithDf) {
-  struct bsd::statfs fs {};
-  ASSERT_EQ(bsd::statfs("/", &fs), 0);
-  auto w = words(run("df -B1 --output=size,avail '" + device_.root().string() + "'"));
-  ASSERT_EQ(w.size(), 4u);
-  EXPECT_EQ(fs.f_blocks * fs.f_bsize, std::stoull(w[2]));
-  EXPECT_NEAR(double(fs.f_bavail * fs.f_bsize), std::stod(w[3]), 64.0 * (1 << 20));
+  const std::string df = "df -B1 --output=size,avail '" + device_.root().string() + "'";
+  std::uint64_t hostSize = 0, size = 0;
+  auto available = [&] {
+    auto w = words(run(df));
+    if (w.size() != 4u) return -1.0;
+    hostSize = std::stoull(w[2]);
+    return std::stod(w[3]);
+  };
+  auto b = agreeingReading(
+      [&] {
+        Bracket r{};
+        r.before = available();
+        struct bsd::statfs fs {};
+        r.platform = bsd::statfs("/", &fs) == 0 ? double(fs.f_bavail * fs.f_bsize) : -1;
+        size = fs.f_blocks * fs.f_bsize;
+        r.after = available();
+        return r;
+      },
+      64.0 * (1 << 20));
+  ASSERT_GE(b.before, 0) << df;
+  ASSERT_GE(b.platform, 0) << "statfs failed";
+  EXPECT_EQ(size, hostSize);
+  EXPECT_NEAR(b.platform, b.before, 64.0 * (1 << 20));
+  EXPECT_NEAR(b.platform, b.after, 64.0 * (1 << 20));
 }
 
 TEST_F(LiveHostTest, ByteCountersAgreeWithIpWrappedAt32Bits) {
