@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -198,6 +199,36 @@ TEST_F(InstalledKit, AThemeFromTheTemplateIsChosenInTheThemeBrowserAndDrawsThePo
   std::string text = device.kgsim({"dump", "--text", "--on-screen"}).out;
   EXPECT_NE(text.find("Themes/Glow/Power/lock"), std::string::npos) << text;
   expectScreenMatches(device, "theme-page");
+}
+
+// Each says why it did nothing, and exits non-zero.
+TEST_F(InstalledKit, NewThemeCheckAndWatchRefuseWhatTheyCannotDo) {
+  fs::path kgsim = prefix_ / "bin/kgsim";
+  fs::path full = base_ / "full";
+  fs::create_directories(full / "something");
+  fs::path broken = base_ / "Broken";
+  fs::copy(prefix_ / "lib/kestrelgate/payload" / kThemes / "Frost", broken,
+           fs::copy_options::recursive);
+  fs::remove(broken / "Comm/wifi_on.png");
+  fs::path package = base_ / "some.deb";
+  std::ofstream(package) << "!<arch>\n";
+  struct Case {
+    std::string words;
+    std::string says;
+  };
+  const std::vector<Case> cases = {
+      {"new plugin 9lives", "letters and digits, starting with a letter"},
+      {"new theme Ice " + quoted(full), "already holds files"},
+      {"theme check " + quoted(base_ / "nowhere"), "There is no theme folder"},
+      {"theme check " + quoted(broken), "wifi_on.png is missing: its button shows no picture"},
+      {"install --watch " + quoted(package), "--watch is for bundles"},
+  };
+  for (const auto& c : cases) {
+    CommandResult result =
+        runShell(quoted(kgsim) + " --root " + quoted(base_ / "nodevice") + " " + c.words);
+    EXPECT_NE(result.status, 0) << c.words;
+    EXPECT_NE(result.out.find(c.says), std::string::npos) << c.words << ": " << result.out;
+  }
 }
 
 // A rebuild reaches the screen with no other command.
