@@ -1,6 +1,7 @@
 #include <CoreFoundation/CFNotificationCenter.h>
 #include <KGDevice/RadioOwner.h>
 #include <KGDevice/State.h>
+#include <KGDevice/StateFields.h>
 #include <KGFoundation/DevicePath.h>
 #include <KGFoundation/FileIdentity.h>
 #include <KGFoundation/PlistFile.h>
@@ -12,6 +13,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -47,6 +50,36 @@ TEST_F(StateTest, UpdatesAreKeptInTheDeviceRoot) {
   EXPECT_EQ(s.frontmostApplication, "com.apple.camera");
   EXPECT_EQ(s.springBoardStartCount, 4);
   EXPECT_DOUBLE_EQ(s.bootTime, 1325376000.5);
+}
+
+// Every row has a key of its own, and a state unlike a new device's in every
+// field comes back whole, the nested records with it.
+TEST_F(StateTest, EveryFieldIsKeptUnderItsOwnKey) {
+  std::set<std::string> keys;
+  for (const auto& field : kg::device::stateFields()) {
+    if (!field.storedKey) continue;
+    EXPECT_TRUE(keys.insert(field.storedKey).second) << field.storedKey;
+  }
+  State s;
+  for (const auto& field : kg::device::stateFields()) {
+    std::visit(
+        [&](const auto& member) {
+          auto& value = kg::device::memberOf(s, member);
+          using T = std::decay_t<decltype(value)>;
+          if constexpr (std::is_same_v<T, bool>) {
+            value = !value;
+          } else if constexpr (std::is_arithmetic_v<T>) {
+            value += 7;
+          } else if constexpr (std::is_same_v<T, std::string>) {
+            value = "com.example.changed";
+          }
+        },
+        field.member);
+  }
+  s.pendingRadioChanges = {{4, Radio::Bluetooth, true, 41}, {5, Radio::WiFi, false, 42}};
+  s.runningApplications = {{"com.apple.camera", 77, "background"}};
+  ASSERT_TRUE(kg::device::writeState(s));
+  EXPECT_EQ(kg::device::currentState(), s);
 }
 
 // Each process keeps what it last read or wrote; the other's writes, however
