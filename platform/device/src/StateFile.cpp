@@ -96,7 +96,7 @@ class StateLockFile {
     r.notificationCenterOpen = got == sizeof bytes && bytes[sizeof r.generation] == 1;
     return r;
   }
-  // Called with the lock held exclusively.
+  // Called with the file open (`open`).
   bool setNotificationCenterOpen(bool open) {
     unsigned char byte = open ? 1 : 0;
     return fd_ >= 0 && ::pwrite(fd_, &byte, 1, sizeof(std::uint64_t)) == 1;
@@ -280,7 +280,9 @@ bool updateState(const std::function<void(State&)>& change) {
 }
 
 bool setNotificationCenterOpen(bool open) {
-  StateLock lock;
+  // Every writer sets the byte outright, never from what it read, so one
+  // written in place needs no writer's lock: two flock calls at each opening.
+  StateLock lock(Access::Read);
   return StateLockFile::instance().setNotificationCenterOpen(open);
 }
 
