@@ -243,12 +243,9 @@ std::string NSBundle::localizedStringForKey(std::string_view key, std::string_vi
                                             std::string_view table) const {
   std::string tableName = table.empty() ? "Localizable" : std::string(table);
   for (const char* folder : {"/en.lproj/", "/English.lproj/", "/"}) {
-    std::string file = path_ + folder + tableName + ".strings";
-    auto host = kg::device::hostPath(file);
-    std::error_code ec;
-    if (!host || !fs::is_regular_file(*host, ec)) continue;
-    auto translations = kg::readStringTableFile(file);
-    if (auto found = plist::stringForKey(translations, key)) return *found;
+    auto translations = kg::readSharedStringTableFile(path_ + folder + tableName + ".strings");
+    if (!translations) continue;
+    if (auto found = plist::stringForKey(*translations, key)) return *found;
     break;
   }
   return std::string(value.empty() ? key : value);

@@ -1,11 +1,15 @@
 // String table files: a property list, or the ".strings" text form in UTF-8
 // or UTF-16 (either byte order, with a byte-order mark).
 #include <Foundation/NSBundle.h>
+#include <KGFoundation/DevicePath.h>
+#include <KGFoundation/FileIdentity.h>
 #include <KGFoundation/PlistFile.h>
 #include <KGFoundation/Unicode.h>
 
 #include <cctype>
 #include <cstdint>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -220,4 +224,39 @@ plist::Dictionary kg::readStringTableFile(std::string_view devicePath) {
   if (!bytes) return {};
   return parseStringTable(
       std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+}
+
+namespace {
+
+struct KeptTable {
+  kg::FileIdentity identity;
+  std::shared_ptr<const plist::Dictionary> table;
+};
+
+std::mutex keptTablesMutex;
+std::map<std::string, KeptTable> keptTables;  // by root and device path
+constexpr std::size_t kMaxKeptTables = 64;
+
+}  // namespace
+
+std::shared_ptr<const plist::Dictionary> kg::readSharedStringTableFile(
+    std::string_view devicePath) {
+  const std::string key = kg::device::root().string() + '\n' + std::string(devicePath);
+  const auto start = kg::readStartTime();
+  const auto identity = kg::currentIdentity(devicePath);
+  if (identity) {
+    std::lock_guard lock(keptTablesMutex);
+    auto kept = keptTables.find(key);
+    if (kept != keptTables.end() && kept->second.identity == *identity) return kept->second.table;
+  }
+  auto host = kg::device::hostPath(devicePath);
+  std::error_code ec;
+  if (!host || !std::filesystem::is_regular_file(*host, ec)) return nullptr;
+  auto table = std::make_shared<const plist::Dictionary>(readStringTableFile(devicePath));
+  if (identity && kg::isSettled(*identity, start)) {
+    std::lock_guard lock(keptTablesMutex);
+    if (keptTables.size() >= kMaxKeptTables) keptTables.clear();
+    keptTables[key] = {*identity, table};
+  }
+  return table;
 }

@@ -4,6 +4,7 @@
 #include <Foundation/NSNotificationCenter.h>
 #include <KGFoundation/PlistFile.h>
 #include <KGRuntime/PrivateSymbols.h>
+#include <KGTesting/SettledFiles.h>
 #include <KGTesting/TemporaryDevice.h>
 #include <gtest/gtest.h>
 
@@ -211,6 +212,23 @@ TEST_F(BundleTest, MainBundleIsTheProgramsAppFolder) {
   kg::setMainBundlePath("/Applications/NotInstalled.app");
   EXPECT_TRUE(NSBundle::mainBundle());
   EXPECT_EQ(NSBundle::mainBundle()->bundleIdentifier(), "");
+  EXPECT_EQ(NSLocalizedString("Cancel"), "Cancel");
+}
+
+// A table is kept between lookups, so a change to its file must still show,
+// even one that keeps its size, and another device's table is its own.
+TEST_F(BundleTest, LocalizedStringsFollowTheirTableFile) {
+  const std::string table = "/Applications/Settings.app/en.lproj/Localizable.strings";
+  writeText(table, "\"Cancel\" = \"Abbrechen\";\n");
+  kg::setMainBundlePath("/Applications/Settings.app");
+  ASSERT_TRUE(kg::testing::waitUntilSettled({host(table)}));
+  EXPECT_EQ(NSLocalizedString("Cancel"), "Abbrechen");
+  EXPECT_EQ(NSLocalizedString("Cancel"), "Abbrechen");
+
+  writeText(table, "\"Cancel\" = \"Abbruchen\";\n");
+  EXPECT_EQ(NSLocalizedString("Cancel"), "Abbruchen");
+
+  kg::testing::TemporaryDevice other;
   EXPECT_EQ(NSLocalizedString("Cancel"), "Cancel");
 }
 
