@@ -9,7 +9,9 @@
 #include <UIKit/UIScreen.h>
 #include <UIKit/UIWindow.h>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 #include <vector>
 
 #include "../prefs/PluginManagerViewController.h"
@@ -22,6 +24,7 @@ namespace {
 
 constexpr int kPushes = 300;
 constexpr int kWarmUp = 30;
+constexpr auto kSettling = std::chrono::milliseconds(200);
 
 // Push, lay out and pop, as the main screen's row does but without the slide.
 double pushAndPop(UIWindow& window, UINavigationController& navigation,
@@ -49,6 +52,10 @@ Rows settingsRows() {
   window->setRootViewController(navigation);
   window->makeKeyAndVisible();
   window->layoutIfNeeded();
+
+  // An installed program's files are long settled; files read again and again
+  // are kept only once their times lie behind the clock.
+  std::this_thread::sleep_for(kSettling);
 
   auto screen = [] { return kg::prefs::groupedScreen<PluginManagerViewController>(); };
   auto plain = [] { return kg::plainInit<UIViewController>(); };
