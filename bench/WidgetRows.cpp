@@ -9,8 +9,10 @@
 #include <WidgetHost.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <sstream>
+#include <thread>
 
 #include "../platform/runtime/tests/ChildProcess.h"
 #include "BenchSupport.h"
@@ -23,6 +25,7 @@ namespace {
 
 constexpr int kSteadyRuns = 300;
 constexpr int kFreshProcesses = 9;
+constexpr auto kSettling = std::chrono::milliseconds(200);
 
 const fs::path kPluginsFolder = "Library/Application Support/Kestrelgate Pro/Plugins";
 
@@ -125,6 +128,9 @@ Rows widgetRows() {
   rows.push_back({"widget opening, 1 page, steady (open and close)", one.now / 1e3, one.floor / 1e3,
                   "ms", floorWhat(one)});
   enablePages(pages);
+  // Pages are chosen long before Notification Center is opened; files read
+  // again and again are kept only once their times lie behind the clock.
+  std::this_thread::sleep_for(kSettling);
   auto four = steadyOpenings(host);
   rows.push_back(
       {"widget opening, 4 pages, steady", four.now / 1e3, four.floor / 1e3, "ms", floorWhat(four)});
