@@ -148,7 +148,9 @@ TEST(StatusBarDeathTest, OnTheVirtualClockTheTimeIsTheDeviceClocks) {
         kg::advanceVirtualClock(3 * 3600 + 2);
         std::fprintf(stderr, "shown: %s, %s, %s\n", atStart.c_str(), within.c_str(),
                      kg::app::statusBarTime().c_str());
-        std::exit(0);
+        // The exit handlers are the parent's: run in this forked child, the
+        // font caches' release raced fontconfig's start-up thread.
+        std::_Exit(0);
       },
       ::testing::ExitedWithCode(0), "shown: 9:41 AM, 9:41 AM, 12:42 PM");
 }
