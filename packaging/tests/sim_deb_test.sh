@@ -20,7 +20,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
   { cat "$work/cpack.log"; fail "cpack did not make the package"; }
 deb=$(ls "$work/out"/kestrelgate-sim_*_amd64.deb)
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in libc6 libstdc++6 libcairo2 libpango-1.0-0 libexpat1 libcurl4 fonts-urw-base35 \
+for needed in libc6 libstdc++6 libcairo2 libpango-1.0-0 libexpat1 libcurl4 libarchive13 fonts-urw-base35 \
   fonts-dejavu-core; do
   [[ ", $depends," == *", $needed "* || ", $depends," == *", $needed,"* ]] ||
     fail "Depends lacks $needed: $depends"

@@ -22,9 +22,14 @@ pid_t sleeper() {
   return pid;
 }
 
+// The kill is sent, not waited for: the child may take a moment to die.
 bool ended(pid_t pid) {
-  int status = 0;
-  return ::waitpid(pid, &status, WNOHANG) == pid && WIFSIGNALED(status);
+  for (int i = 0; i < 5000; ++i) {
+    int status = 0;
+    if (::waitpid(pid, &status, WNOHANG) == pid) return WIFSIGNALED(status);
+    ::usleep(1000);
+  }
+  return false;
 }
 
 // A recorded process still running is ended; a pid that was given to another
