@@ -78,16 +78,16 @@ TEST_F(CameraScreensTest, MovesRewriteTheListAndStayAboveTheInsertRow) {
   auto screen = show<LumisnapBundleViewController>();
   screen->setEditingMode();
   settle();
-  ASSERT_EQ(kg::ui::moveRow(*window_, 0, 0, 0, 2), "");
+  ASSERT_EQ(kg::ui::moveRow(*window_, 0, 0, 0, 2), kg::Outcome::done());
   settle();
   EXPECT_EQ(kg::shared::readCameraBundleList(),
             (plist::Array{kCamera, third, defaultCameraBundleEntry()}));
   // Below "New Camera Bundle" nothing changes, and that row has no grip.
-  ASSERT_EQ(kg::ui::moveRow(*window_, 0, 0, 0, 3), "");
+  ASSERT_EQ(kg::ui::moveRow(*window_, 0, 0, 0, 3), kg::Outcome::done());
   settle();
   EXPECT_EQ(kg::shared::readCameraBundleList(),
             (plist::Array{kCamera, third, defaultCameraBundleEntry()}));
-  EXPECT_NE(kg::ui::moveRow(*window_, 0, 3, 0, 0), "");
+  EXPECT_NE(kg::ui::moveRow(*window_, 0, 3, 0, 0), kg::Outcome::done());
   EXPECT_NE(screenText().find("cell \"New Camera Bundle\" (insert) at"), std::string::npos)
       << screenText();
 }

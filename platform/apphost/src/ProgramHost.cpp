@@ -27,6 +27,7 @@
 namespace kg::app {
 namespace {
 
+using kg::control::answer;
 using kg::control::Arguments;
 using kg::control::failure;
 using kg::control::ok;
@@ -68,15 +69,16 @@ void registerToolkitVerbs(kg::control::ControlServer& server) {
     std::string why;
     auto window = screenOrNull(why);
     if (!window) return failure(why);
-    why = kg::ui::tapPoint(*window, point(a));
-    return why.empty() ? ok() : failure(why);
+    return answer(kg::ui::tapPoint(*window, point(a)));
   });
   server.registerVerb("drag", [](const Arguments& a) {
     std::string why;
     auto window = screenOrNull(why);
     if (!window) return failure(why);
     // A finger may leave the screen, but it starts on it.
-    if (why = kg::ui::offScreen(*window, point(a, "X1", "Y1")); !why.empty()) return failure(why);
+    if (auto outcome = kg::ui::offScreen(*window, point(a, "X1", "Y1")); !outcome) {
+      return answer(outcome);
+    }
     kg::ui::drag(*window, point(a, "X1", "Y1"), point(a, "X2", "Y2"), 10);
     return ok();
   });
@@ -164,12 +166,11 @@ void registerToolkitVerbs(kg::control::ControlServer& server) {
   });
   // The screens' verbs: rows, switches, texts, grips, the back button, long
   // presses, the pasteboard and the edit menu.
-  auto onScreen = [](std::function<std::string(UIWindow&)> act) {
+  auto onScreen = [](std::function<kg::Outcome(UIWindow&)> act) {
     std::string why;
     auto window = screenOrNull(why);
     if (!window) return failure(why);
-    why = act(*window);
-    return why.empty() ? ok() : failure(why);
+    return answer(act(*window));
   };
   server.registerVerb("tap-row", [onScreen](const Arguments& a) {
     return onScreen(
@@ -195,9 +196,9 @@ void registerToolkitVerbs(kg::control::ControlServer& server) {
   });
   server.registerVerb("press", [onScreen](const Arguments& a) {
     return onScreen([&](UIWindow& w) {
-      std::string why = kg::ui::offScreen(w, point(a));
-      if (why.empty()) kg::ui::press(w, point(a), a.number("SECONDS"));
-      return why;
+      auto outcome = kg::ui::offScreen(w, point(a));
+      if (outcome) kg::ui::press(w, point(a), a.number("SECONDS"));
+      return outcome;
     });
   });
   server.registerVerb("pasteboard", [](const Arguments& a) {
@@ -212,10 +213,8 @@ void registerToolkitVerbs(kg::control::ControlServer& server) {
     if (!text) return failure("The pasteboard holds no text.");
     return ok(*text + "\n");
   });
-  server.registerVerb("menu", [](const Arguments& a) {
-    std::string why = kg::ui::chooseMenuItem(a.text("TITLE"));
-    return why.empty() ? ok() : failure(why);
-  });
+  server.registerVerb(
+      "menu", [](const Arguments& a) { return answer(kg::ui::chooseMenuItem(a.text("TITLE"))); });
   // A program that shows a mail composer answers this itself (MessageUI).
   server.registerVerb(
       "mail", [](const Arguments&) { return failure("There is no mail composer on screen."); });

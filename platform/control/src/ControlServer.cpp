@@ -33,6 +33,10 @@ Reply failure(std::string sentence) {
   return {false, std::move(sentence), ""};
 }
 
+Reply answer(const kg::Outcome& outcome) {
+  return outcome ? ok() : failure(outcome.reason());
+}
+
 ControlServer::ControlServer(std::string who) : who_(std::move(who)) {}
 
 ControlServer::~ControlServer() {

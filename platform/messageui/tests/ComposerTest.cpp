@@ -121,10 +121,10 @@ TEST_F(ComposerTest, ButtonsAndTypedText) {
   presenter_->presentModalViewController(composer, false);
   window_->layoutIfNeeded();
   // Nothing to send to yet: an alert says so and the composer stays.
-  EXPECT_EQ(kg::ui::tapText(*window_, "Send"), "");
+  EXPECT_EQ(kg::ui::tapText(*window_, "Send"), kg::Outcome::done());
   EXPECT_TRUE(presenter_->results.empty());
   EXPECT_NE(kg::ui::dumpText(*window_).find("Cannot Send Mail"), std::string::npos);
-  EXPECT_EQ(kg::ui::tapText(*window_, "OK"), "");
+  EXPECT_EQ(kg::ui::tapText(*window_, "OK"), kg::Outcome::done());
 
   // The user types a recipient and a subject, then saves the draft.
   auto to =
@@ -137,8 +137,8 @@ TEST_F(ComposerTest, ButtonsAndTypedText) {
   std::dynamic_pointer_cast<UIKeyInput>(window_->firstResponder())->insertText("Typed");
   EXPECT_EQ(composer->title(), "");
   EXPECT_EQ(composer->topViewController()->title(), "Typed") << "the title follows the subject";
-  EXPECT_EQ(kg::ui::tapText(*window_, "Cancel"), "");
-  EXPECT_EQ(kg::ui::tapText(*window_, "Save Draft"), "");
+  EXPECT_EQ(kg::ui::tapText(*window_, "Cancel"), kg::Outcome::done());
+  EXPECT_EQ(kg::ui::tapText(*window_, "Save Draft"), kg::Outcome::done());
   ASSERT_EQ(presenter_->results, std::vector<int>{MFMailComposeResultSaved});
   auto messages = stored();
   ASSERT_EQ(messages.size(), 1u);

@@ -118,15 +118,15 @@ TEST_F(PreferencesTest, SwitchesRewriteTheDefaultsPathFileAndANegatedOneStoresTh
   writeList(sampleList());
   ASSERT_TRUE(plist::writeFile(kValues, plist::Dictionary{{"other", "kept"}}));
   show();
-  EXPECT_EQ(kg::ui::toggleRow(*window_, "Live Updates"), "");
-  EXPECT_EQ(kg::ui::toggleRow(*window_, "Show Titles"), "");
+  EXPECT_EQ(kg::ui::toggleRow(*window_, "Live Updates"), kg::Outcome::done());
+  EXPECT_EQ(kg::ui::toggleRow(*window_, "Show Titles"), kg::Outcome::done());
   EXPECT_EQ(values(),
             (plist::Dictionary{{"other", "kept"}, {"liveUpdates", true}, {"hideTitles", false}}));
 
   // The file holding false shows the negated switch on.
   show();
   EXPECT_NE(screen().find("cell \"Show Titles\" [switch on]"), std::string::npos) << screen();
-  EXPECT_EQ(kg::ui::toggleRow(*window_, "Show Titles"), "");
+  EXPECT_EQ(kg::ui::toggleRow(*window_, "Show Titles"), kg::Outcome::done());
   EXPECT_EQ(values(),
             (plist::Dictionary{{"other", "kept"}, {"liveUpdates", true}, {"hideTitles", true}}));
 }
@@ -134,12 +134,12 @@ TEST_F(PreferencesTest, SwitchesRewriteTheDefaultsPathFileAndANegatedOneStoresTh
 TEST_F(PreferencesTest, ATextFieldStoresItsTextWhenEditingEnds) {
   writeList(sampleList());
   show();
-  ASSERT_EQ(kg::ui::tapRow(*window_, 1, 0), "");
+  ASSERT_EQ(kg::ui::tapRow(*window_, 1, 0), kg::Outcome::done());
   type("2\n");
   EXPECT_EQ(plist::stringForKey(values(), "name"), "guest2");
 
   // Leaving the page while the field still edits stores the text too.
-  ASSERT_EQ(kg::ui::tapRow(*window_, 1, 0), "");
+  ASSERT_EQ(kg::ui::tapRow(*window_, 1, 0), kg::Outcome::done());
   type("3");
   EXPECT_EQ(plist::stringForKey(values(), "name"), "guest2");
   navigation_->pushViewController(kg::plainInit<UIViewController>(), false);
@@ -149,20 +149,20 @@ TEST_F(PreferencesTest, ATextFieldStoresItsTextWhenEditingEnds) {
 TEST_F(PreferencesTest, ALinkListPushesItsChoicesWithACheckAndStoresTheOneTapped) {
   writeList(sampleList());
   show();
-  ASSERT_EQ(kg::ui::tapRow(*window_, 1, 1), "");
+  ASSERT_EQ(kg::ui::tapRow(*window_, 1, 1), kg::Outcome::done());
   ASSERT_EQ(navigation_->viewControllers().size(), 2u);
   EXPECT_EQ(navigation_->topViewController()->title(), "Refresh");
   std::string text = screen();
   EXPECT_NE(text.find("cell \"Every 5 seconds\" checkmark"), std::string::npos) << text;
   EXPECT_EQ(text.find("cell \"Every second\" checkmark"), std::string::npos) << text;
 
-  ASSERT_EQ(kg::ui::tapRow(*window_, 0, 2), "");
+  ASSERT_EQ(kg::ui::tapRow(*window_, 0, 2), kg::Outcome::done());
   EXPECT_EQ(plist::integerForKey(values(), "interval"), 30);
   text = screen();
   EXPECT_NE(text.find("cell \"Every 30 seconds\" checkmark"), std::string::npos) << text;
   EXPECT_EQ(text.find("cell \"Every 5 seconds\" checkmark"), std::string::npos) << text;
 
-  ASSERT_EQ(kg::ui::pressBack(*window_), "");
+  ASSERT_EQ(kg::ui::pressBack(*window_), kg::Outcome::done());
   text = screen();
   EXPECT_NE(text.find("cell \"Refresh\" \"Every 30 seconds\" disclosure"), std::string::npos)
       << text;
@@ -205,14 +205,14 @@ TEST_F(PreferencesTest, WithoutADefaultsPathOrADictionaryThereRowsShowDefaultsAn
   ASSERT_TRUE(plist::writeFile(kValues, plist::Dictionary{{"liveUpdates", true}}));
   show();
   EXPECT_NE(screen().find("cell \"Live Updates\" [switch off]"), std::string::npos);
-  EXPECT_EQ(kg::ui::toggleRow(*window_, "Show Titles"), "");
+  EXPECT_EQ(kg::ui::toggleRow(*window_, "Show Titles"), kg::Outcome::done());
   EXPECT_EQ(values(), (plist::Dictionary{{"liveUpdates", true}}));
 
   // A values file that holds something else is left as it is.
   writeList(sampleList());
   ASSERT_TRUE(plist::writeFile(kValues, plist::Array{"theirs"}));
   show();
-  EXPECT_EQ(kg::ui::toggleRow(*window_, "Live Updates"), "");
+  EXPECT_EQ(kg::ui::toggleRow(*window_, "Live Updates"), kg::Outcome::done());
   EXPECT_EQ(plist::readFile(kValues), plist::Value(plist::Array{"theirs"}));
 }
 
@@ -237,16 +237,16 @@ TEST_F(PreferencesTest, ASubclassHooksReadAndStoreInPlaceOfTheFile) {
   auto page = show<OwnValuesPage>();
   EXPECT_EQ(page->title(), "Own Sample");
   EXPECT_NE(screen().find("cell \"Live Updates\" [switch on]"), std::string::npos);
-  EXPECT_EQ(kg::ui::toggleRow(*window_, "Live Updates"), "");
-  ASSERT_EQ(kg::ui::tapRow(*window_, 1, 1), "");
-  ASSERT_EQ(kg::ui::tapRow(*window_, 0, 0), "");
+  EXPECT_EQ(kg::ui::toggleRow(*window_, "Live Updates"), kg::Outcome::done());
+  ASSERT_EQ(kg::ui::tapRow(*window_, 1, 1), kg::Outcome::done());
+  ASSERT_EQ(kg::ui::tapRow(*window_, 0, 0), kg::Outcome::done());
   ASSERT_EQ(page->stored.size(), 2u);
   EXPECT_EQ(page->stored[0],
             std::make_pair(std::string("liveUpdates"), std::optional<plist::Value>(false)));
   EXPECT_EQ(page->stored[1],
             std::make_pair(std::string("interval"), std::optional<plist::Value>(1)));
   EXPECT_FALSE(std::filesystem::exists(host(kValues)));
-  ASSERT_EQ(kg::ui::pressBack(*window_), "");
+  ASSERT_EQ(kg::ui::pressBack(*window_), kg::Outcome::done());
 
   // reloadSpecifiers reads the list again.
   auto list = sampleList();

@@ -79,41 +79,41 @@ std::string controlName(const UIControl& control) {
 
 // Why a finger at the window point would not reach `meant` (or, without
 // one, anything that acts), or nothing when it would.
-std::string unreachable(UIWindow& window, CGPoint point, const UIView* meant,
-                        const std::string& name) {
-  if (auto why = offScreen(window, point); !why.empty()) {
-    return meant ? quotedText(name) + " lies off the screen; scroll or page to it first." : why;
+Outcome unreachable(UIWindow& window, CGPoint point, const UIView* meant, const std::string& name) {
+  if (auto outcome = offScreen(window, point); !outcome) {
+    if (!meant) return outcome;
+    return Outcome::refused(quotedText(name) + " lies off the screen; scroll or page to it first.");
   }
   auto hit = window.hitTest(point);
   auto modal = window.topModalView();
   if (modal && !contains(*modal, hit.get())) {
-    return (meant ? quotedText(name) : "The point " + pointText(point)) + " lies under " +
-           modalName(*modal) + ", and only it takes touches.";
+    return Outcome::refused((meant ? quotedText(name) : "The point " + pointText(point)) +
+                            " lies under " + modalName(*modal) + ", and only it takes touches.");
   }
   if (meant && modal && !withinControl(*meant, *modal)) {
-    return quotedText(name) + " is text of " + modalName(*modal) + ", not one of its buttons.";
+    return Outcome::refused(quotedText(name) + " is text of " + modalName(*modal) +
+                            ", not one of its buttons.");
   }
-  if (!hit) return "Nothing at " + pointText(point) + " takes touches.";
+  if (!hit) return Outcome::refused("Nothing at " + pointText(point) + " takes touches.");
   if (meant && !contains(*meant, hit.get()) && !contains(*hit, meant)) {
-    return quotedText(name) + " is covered by a " + hit->className() + " at " + pointText(point) +
-           ".";
+    return Outcome::refused(quotedText(name) + " is covered by a " + hit->className() + " at " +
+                            pointText(point) + ".");
   }
   for (const UIView* v = meant ? meant : hit.get(); v; v = v->superview().get()) {
     auto control = dynamic_cast<const UIControl*>(v);
     if (!control) continue;
-    if (!control->isEnabled()) return controlName(*control) + " is disabled.";
+    if (!control->isEnabled()) return Outcome::refused(controlName(*control) + " is disabled.");
     break;
   }
-  return "";
+  return Outcome::done();
 }
 
 // A tap at the middle of `view` once nothing stands in its way.
-std::string tapView(UIWindow& window, const UIView& view, const CGRect& rect,
-                    const std::string& name) {
+Outcome tapView(UIWindow& window, const UIView& view, const CGRect& rect, const std::string& name) {
   CGPoint point = centre(view, rect);
-  if (auto why = unreachable(window, point, &view, name); !why.empty()) return why;
+  if (auto outcome = unreachable(window, point, &view, name); !outcome) return outcome;
   tap(window, point);
-  return "";
+  return Outcome::done();
 }
 
 std::string rowName(int section, int row) {
@@ -194,101 +194,104 @@ bool showsText(const UIView& v, const std::string& text) {
 
 }  // namespace
 
-std::string offScreen(UIWindow& window, CGPoint point) {
+Outcome offScreen(UIWindow& window, CGPoint point) {
   const CGRect screen = window.bounds();
-  if (CGRectContainsPoint(screen, point)) return "";
-  return "The point " + pointText(point) + " lies outside the screen (" +
-         jsonNumber(screen.size.width) + " x " + jsonNumber(screen.size.height) + ").";
+  if (CGRectContainsPoint(screen, point)) return Outcome::done();
+  return Outcome::refused("The point " + pointText(point) + " lies outside the screen (" +
+                          jsonNumber(screen.size.width) + " x " + jsonNumber(screen.size.height) +
+                          ").");
 }
 
-std::string tapPoint(UIWindow& window, CGPoint point) {
+Outcome tapPoint(UIWindow& window, CGPoint point) {
   window.layoutIfNeeded();
-  if (auto why = unreachable(window, point, nullptr, ""); !why.empty()) return why;
+  if (auto outcome = unreachable(window, point, nullptr, ""); !outcome) return outcome;
   tap(window, point);
-  return "";
+  return Outcome::done();
 }
 
-std::string tapRow(UIWindow& window, int section, int row) {
+Outcome tapRow(UIWindow& window, int section, int row) {
   std::string why;
   auto cell = shownCell(window, section, row, why);
-  if (!cell) return why;
+  if (!cell) return Outcome::refused(why);
   return tapView(window, *cell, cell->bounds(), "The " + rowName(section, row));
 }
 
-std::string tapText(UIWindow& window, const std::string& text) {
+Outcome tapText(UIWindow& window, const std::string& text) {
   window.layoutIfNeeded();
   std::shared_ptr<UIView> view =
       topmost<UIView>(window, [&](const UIView& v) { return showsText(v, text); });
   if (!view)
     view = scrolledRow(window, [&](const UITableViewCell& c) { return showsText(c, text); });
-  if (!view) return "Nothing on screen shows \"" + text + "\".";
+  if (!view) return Outcome::refused("Nothing on screen shows \"" + text + "\".");
   scrollIntoView(window, *view);
   return tapView(window, *view, view->bounds(), text);
 }
 
-std::string toggleRow(UIWindow& window, const std::string& text) {
+Outcome toggleRow(UIWindow& window, const std::string& text) {
   window.layoutIfNeeded();
   auto matches = [&](const UITableViewCell& c) {
     return c.textLabel()->text() == text && std::dynamic_pointer_cast<UISwitch>(c.accessoryView());
   };
   auto cell = topmost<UITableViewCell>(window, matches);
   if (!cell) cell = scrolledRow(window, matches);
-  if (!cell) return "No row on screen shows \"" + text + "\" with a switch.";
+  if (!cell) return Outcome::refused("No row on screen shows \"" + text + "\" with a switch.");
   scrollIntoView(window, *cell);
   auto toggle = cell->accessoryView();
   return tapView(window, *toggle, toggle->bounds(), text);
 }
 
-std::string moveRow(UIWindow& window, int section, int row, int toSection, int toRow) {
+Outcome moveRow(UIWindow& window, int section, int row, int toSection, int toRow) {
   std::string why;
   auto cell = shownCell(window, section, row, why);
-  if (!cell) return why;
+  if (!cell) return Outcome::refused(why);
   const CGRect grip = cell->reorderControlRect();
-  if (grip.size.width == 0) return "The " + rowName(section, row) + " has no reorder grip.";
+  if (grip.size.width == 0)
+    return Outcome::refused("The " + rowName(section, row) + " has no reorder grip.");
   auto table = std::dynamic_pointer_cast<UITableView>(cell->superview());
   if (toSection >= table->numberOfSections() ||
       toRow > table->numberOfRowsInSection(toSection) - (toSection == section ? 1 : 0)) {
-    return "The table has no place " + rowName(toSection, toRow) + " to move the row to.";
+    return Outcome::refused("The table has no place " + rowName(toSection, toRow) +
+                            " to move the row to.");
   }
   drag(window, centre(*cell, grip),
        table->reorderDropPoint(NSIndexPath::indexPathForRow(row, section),
                                NSIndexPath::indexPathForRow(toRow, toSection)),
        10);
-  return "";
+  return Outcome::done();
 }
 
-std::string swipeDelete(UIWindow& window, int section, int row) {
+Outcome swipeDelete(UIWindow& window, int section, int row) {
   std::string why;
   auto cell = shownCell(window, section, row, why);
-  if (!cell) return why;
+  if (!cell) return Outcome::refused(why);
   const CGRect b = cell->bounds();
   drag(window, cell->convertPointToView({b.size.width * 0.2, b.size.height / 2}, nullptr),
        cell->convertPointToView({b.size.width * 0.8, b.size.height / 2}, nullptr), 6);
   window.layoutIfNeeded();
   if (!cell->showingDeleteConfirmation()) {
-    return "The " + rowName(section, row) + " cannot be deleted by a swipe.";
+    return Outcome::refused("The " + rowName(section, row) + " cannot be deleted by a swipe.");
   }
   tap(window, centre(*cell, cell->deleteButtonRect()));
-  return "";
+  return Outcome::done();
 }
 
-std::string pressBack(UIWindow& window) {
+Outcome pressBack(UIWindow& window) {
   window.layoutIfNeeded();
   auto back = topmost<UINavigationButton>(
       window, [](const UINavigationButton& b) { return b.isBackButton(); });
-  if (!back) return "There is no back button on screen.";
+  if (!back) return Outcome::refused("There is no back button on screen.");
   return tapView(window, *back, back->bounds(), back->title());
 }
 
-std::string chooseMenuItem(const std::string& title) {
+Outcome chooseMenuItem(const std::string& title) {
   auto menu = UIMenuController::sharedMenuController();
-  if (!menu->isMenuVisible()) return "No menu is shown.";
-  if (menu->chooseItemWithTitle(title)) return "";
+  if (!menu->isMenuVisible()) return Outcome::refused("No menu is shown.");
+  if (menu->chooseItemWithTitle(title)) return Outcome::done();
   std::string shown;
   for (const auto& item : menu->shownItems()) {
     shown += (shown.empty() ? "\"" : ", \"") + item->title() + "\"";
   }
-  return "The menu has no item \"" + title + "\"; it shows " + shown + ".";
+  return Outcome::refused("The menu has no item \"" + title + "\"; it shows " + shown + ".");
 }
 
 }  // namespace kg::ui

@@ -51,15 +51,16 @@ TEST(ScreenVerbs, ActOnRowsSwitchesGripsAndTheBackButton) {
   auto list = std::make_shared<List>();
   navigation->pushViewController(list, false);
 
-  EXPECT_EQ(kg::ui::tapRow(*window, 1, 0), "");
-  EXPECT_EQ(kg::ui::tapText(*window, "B"), "");
-  EXPECT_EQ(kg::ui::toggleRow(*window, "Bounce Effect"), "");
+  EXPECT_EQ(kg::ui::tapRow(*window, 1, 0), kg::Outcome::done());
+  EXPECT_EQ(kg::ui::tapText(*window, "B"), kg::Outcome::done());
+  EXPECT_EQ(kg::ui::toggleRow(*window, "Bounce Effect"), kg::Outcome::done());
   EXPECT_TRUE(list->toggle->isOn());
-  EXPECT_EQ(kg::ui::swipeDelete(*window, 0, 1), "");
+  EXPECT_EQ(kg::ui::swipeDelete(*window, 0, 1), kg::Outcome::done());
   EXPECT_EQ(list->log, (Log{"select 10", "select 01", "delete 01"}));
 
   struct Case {
-    std::string why, expected;
+    kg::Outcome outcome;
+    std::string expected;
   };
   for (const auto& c : std::vector<Case>{
            {kg::ui::tapRow(*window, 0, 9), "The table has no section 0 row 9."},
@@ -68,19 +69,19 @@ TEST(ScreenVerbs, ActOnRowsSwitchesGripsAndTheBackButton) {
            {kg::ui::moveRow(*window, 0, 0, 1, 0), "The section 0 row 0 has no reorder grip."},
            {kg::ui::chooseMenuItem("Copy"), "No menu is shown."},
        }) {
-    EXPECT_EQ(c.why, c.expected);
+    EXPECT_EQ(c.outcome, kg::Outcome::refused(c.expected));
   }
 
   list->log.clear();
   list->setEditing(true, false);
-  EXPECT_EQ(kg::ui::moveRow(*window, 0, 0, 1, 1), "");
+  EXPECT_EQ(kg::ui::moveRow(*window, 0, 0, 1, 1), kg::Outcome::done());
   EXPECT_EQ(kg::ui::moveRow(*window, 0, 0, 1, 5),
-            "The table has no place section 1 row 5 to move the row to.");
+            kg::Outcome::refused("The table has no place section 1 row 5 to move the row to."));
   EXPECT_EQ(list->log, (Log{"move 00 11"}));
 
-  EXPECT_EQ(kg::ui::pressBack(*window), "");
+  EXPECT_EQ(kg::ui::pressBack(*window), kg::Outcome::done());
   EXPECT_EQ(navigation->topViewController(), root);
-  EXPECT_EQ(kg::ui::pressBack(*window), "There is no back button on screen.");
+  EXPECT_EQ(kg::ui::pressBack(*window), kg::Outcome::refused("There is no back button on screen."));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <KGControl/Arguments.h>
 #include <KGControl/ControlProtocol.h>
 #include <KGControl/Verbs.h>
+#include <KGFoundation/Outcome.h>
 
 #include <filesystem>
 #include <functional>
@@ -23,6 +24,8 @@ using VerbHandler = std::function<kg::sim::Reply(const Arguments& arguments)>;
 
 kg::sim::Reply ok(std::string body = "");
 kg::sim::Reply failure(std::string sentence);
+// ok() when it was done, its sentence as the failure otherwise.
+kg::sim::Reply answer(const kg::Outcome& outcome);
 
 class ControlServer {
  public:

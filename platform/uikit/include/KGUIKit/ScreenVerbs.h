@@ -1,9 +1,9 @@
 #pragma once
 // What kgsim's screen verbs do in a window: each acts as a finger would and
-// answers with an empty text, or with one sentence that says why it could
-// not: a point outside the screen, a disabled control, one under an alert or
-// a sheet. The topmost matching thing on screen is the one acted on; rows of
-// the topmost table that are not on screen are scrolled to.
+// answers done, or refused with one sentence that says why it could not: a point outside the
+// screen, a disabled control, one under an alert or a sheet. The topmost matching thing on screen
+// is the one acted on; rows of the topmost table that are not on screen are scrolled to.
+#include <KGFoundation/Outcome.h>
 #include <UIKit/UIGeometry.h>
 
 #include <string>
@@ -12,23 +12,23 @@ class UIWindow;
 
 namespace kg::ui {
 
-// Why a window point lies outside the screen, or nothing.
-std::string offScreen(UIWindow& window, CGPoint point);
+// Refused when a window point lies outside the screen.
+Outcome offScreen(UIWindow& window, CGPoint point);
 // A finger down and up at a window point.
-std::string tapPoint(UIWindow& window, CGPoint point);
+Outcome tapPoint(UIWindow& window, CGPoint point);
 // The row of the topmost table, scrolled into view first.
-std::string tapRow(UIWindow& window, int section, int row);
+Outcome tapRow(UIWindow& window, int section, int row);
 // The button, bar button, row or label that shows `text`.
-std::string tapText(UIWindow& window, const std::string& text);
+Outcome tapText(UIWindow& window, const std::string& text);
 // The switch in the row whose title is `text`.
-std::string toggleRow(UIWindow& window, const std::string& text);
+Outcome toggleRow(UIWindow& window, const std::string& text);
 // Drags the row's reorder grip so that the row lands at (toSection, toRow).
-std::string moveRow(UIWindow& window, int section, int row, int toSection, int toRow);
+Outcome moveRow(UIWindow& window, int section, int row, int toSection, int toRow);
 // A swipe across the row, then a tap on its delete button.
-std::string swipeDelete(UIWindow& window, int section, int row);
+Outcome swipeDelete(UIWindow& window, int section, int row);
 // The navigation bar's back button.
-std::string pressBack(UIWindow& window);
+Outcome pressBack(UIWindow& window);
 // The shown edit menu's item with that title.
-std::string chooseMenuItem(const std::string& title);
+Outcome chooseMenuItem(const std::string& title);
 
 }  // namespace kg::ui
