@@ -75,16 +75,15 @@ std::vector<std::string> presentNames() {
   return present;
 }
 
-WrittenLast writtenLast() {
-  // Only the times: the whole attributes would look the owners' names up.
-  auto modified = [](const char* path) {
-    auto identity = currentIdentity(path);
+using Identity = std::optional<FileIdentity>;
+
+WrittenLast writtenLast(const Identity& enabled, const Identity& disabled) {
+  auto modified = [](const Identity& identity) {
     return identity ? std::pair(identity->modified.tv_sec, identity->modified.tv_nsec)
                     : std::pair<time_t, long>(0, 0);
   };
   // Written in the same tick, the enabled list wins: its name stays shown.
-  return modified(kDisabledListPath) > modified(kEnabledListPath) ? WrittenLast::Disabled
-                                                                  : WrittenLast::Enabled;
+  return modified(disabled) > modified(enabled) ? WrittenLast::Disabled : WrittenLast::Enabled;
 }
 
 // A failure is logged by the writer with its reason.
@@ -127,13 +126,18 @@ struct Reading {
 };
 
 Reading readAndRepair() {
-  // Looked at, not opened: this runs at every opening of the widget.
-  if (!currentIdentity(kEnabledListPath) || !currentIdentity(kOrderTablePath)) return {};
+  // Looked at, not opened: this runs at every opening of the widget. One look
+  // per list gives both its presence and its time, not the whole attributes,
+  // which would look the owners' names up.
+  auto enabled = currentIdentity(kEnabledListPath);
+  if (!enabled || !currentIdentity(kOrderTablePath)) return {};
+  auto disabled = currentIdentity(kDisabledListPath);
   Reading reading;
   reading.lists = PluginLists{names(plist::readArray(kEnabledListPath)),
                               names(plist::readArray(kDisabledListPath)),
                               plist::readDictionary(kOrderTablePath)};
-  reading.repaired = repairPluginLists(*reading.lists, presentNames(), writtenLast());
+  reading.repaired =
+      repairPluginLists(*reading.lists, presentNames(), writtenLast(enabled, disabled));
   return reading;
 }
 
