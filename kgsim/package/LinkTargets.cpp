@@ -14,16 +14,8 @@ namespace {
 constexpr int kMaxLinks = 40;
 
 std::deque<std::string> components(std::string_view path) {
-  std::deque<std::string> parts;
-  size_t start = 0;
-  while (start <= path.size()) {
-    size_t end = path.find('/', start);
-    if (end == std::string_view::npos) end = path.size();
-    std::string_view part = path.substr(start, end - start);
-    if (!part.empty() && part != ".") parts.emplace_back(part);
-    start = end + 1;
-  }
-  return parts;
+  std::vector<std::string> parts = pathComponents(path);
+  return {std::make_move_iterator(parts.begin()), std::make_move_iterator(parts.end())};
 }
 
 std::string joined(const std::vector<std::string>& names) {
@@ -50,6 +42,19 @@ std::optional<std::string> deviceLink(const fs::path& root, const fs::path& cano
 }
 
 }  // namespace
+
+std::vector<std::string> pathComponents(std::string_view path) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = path.find('/', start);
+    if (end == std::string_view::npos) end = path.size();
+    std::string_view part = path.substr(start, end - start);
+    if (!part.empty() && part != ".") parts.emplace_back(part);
+    start = end + 1;
+  }
+  return parts;
+}
 
 bool staysInside(const fs::path& root, const PlannedItems& planned, const std::string& folder,
                  const std::string& target) {

@@ -25,19 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> components(std::string_view path) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  while (start <= path.size()) {
-    size_t end = path.find('/', start);
-    if (end == std::string_view::npos) end = path.size();
-    std::string_view part = path.substr(start, end - start);
-    if (!part.empty() && part != ".") parts.emplace_back(part);
-    start = end + 1;
-  }
-  return parts;
-}
-
 std::string joined(const std::vector<std::string>& parts, size_t count) {
   std::string path;
   for (size_t i = 0; i < count; ++i) path += "/" + parts[i];
@@ -45,7 +32,7 @@ std::string joined(const std::vector<std::string>& parts, size_t count) {
 }
 
 std::string parentOf(const std::string& path) {
-  std::vector<std::string> parts = components(path);
+  std::vector<std::string> parts = pathComponents(path);
   return joined(parts, parts.empty() ? 0 : parts.size() - 1);
 }
 
@@ -171,7 +158,7 @@ std::vector<Item> planItems(const fs::path& root, const DebPackage& package,
     if (item.type != TarEntry::Type::Folder) leaves[item.path] = item.type;
   }
   for (const Item& item : items) {
-    std::vector<std::string> parts = components(item.path);
+    std::vector<std::string> parts = pathComponents(item.path);
     for (size_t i = 1; i < parts.size(); ++i) {
       auto leaf = leaves.find(joined(parts, i));
       if (leaf == leaves.end()) continue;
@@ -312,7 +299,7 @@ std::string memberDevicePath(const std::string& memberName) {
   if (memberName.starts_with('/')) {
     throw PackageError("member " + memberName + " has an absolute path");
   }
-  std::vector<std::string> parts = components(memberName);
+  std::vector<std::string> parts = pathComponents(memberName);
   if (std::find(parts.begin(), parts.end(), "..") != parts.end()) {
     throw PackageError("member " + memberName + " holds \"..\"");
   }
@@ -348,7 +335,7 @@ InstallResult installPackage(const fs::path& root, const DebPackage& package,
   }
   std::vector<std::string> paths, folders;
   for (const Item& item : items) {
-    std::vector<std::string> parts = components(item.path);
+    std::vector<std::string> parts = pathComponents(item.path);
     size_t depth = item.type == TarEntry::Type::Folder ? parts.size() : parts.size() - 1;
     for (size_t i = 1; i <= depth; ++i) {
       std::string folder = joined(parts, i);

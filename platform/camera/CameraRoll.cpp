@@ -2,10 +2,9 @@
 
 #include <Foundation/NSFileManager.h>
 #include <KGFoundation/PlistFile.h>
-#include <jpeglib.h>
+#include <KGRender/Jpeg.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 
 namespace camera {
@@ -67,40 +66,8 @@ std::vector<std::uint8_t> encodeJPEG(cairo_surface_t* picture, int width, int he
   cairo_destroy(cr);
   cairo_surface_flush(canvas.get());
 
-  jpeg_compress_struct jpeg{};
-  jpeg_error_mgr errors{};
-  jpeg.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&jpeg);
-  unsigned char* out = nullptr;
-  unsigned long outSize = 0;
-  jpeg_mem_dest(&jpeg, &out, &outSize);
-  jpeg.image_width = static_cast<JDIMENSION>(width);
-  jpeg.image_height = static_cast<JDIMENSION>(height);
-  jpeg.input_components = 3;
-  jpeg.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&jpeg);
-  jpeg_set_quality(&jpeg, kQuality, TRUE);
-  jpeg_start_compress(&jpeg, TRUE);
-  const unsigned char* pixels = cairo_image_surface_get_data(canvas.get());
-  const int stride = cairo_image_surface_get_stride(canvas.get());
-  std::vector<unsigned char> row(static_cast<size_t>(width) * 3);
-  while (jpeg.next_scanline < jpeg.image_height) {
-    // Cairo keeps each pixel as one native-endian word, 0x00RRGGBB.
-    const auto* line = reinterpret_cast<const std::uint32_t*>(
-        pixels + stride * static_cast<int>(jpeg.next_scanline));
-    for (int x = 0; x < width; ++x) {
-      row[static_cast<size_t>(x) * 3] = static_cast<unsigned char>(line[x] >> 16);
-      row[static_cast<size_t>(x) * 3 + 1] = static_cast<unsigned char>(line[x] >> 8);
-      row[static_cast<size_t>(x) * 3 + 2] = static_cast<unsigned char>(line[x]);
-    }
-    JSAMPROW rows[] = {row.data()};
-    jpeg_write_scanlines(&jpeg, rows, 1);
-  }
-  jpeg_finish_compress(&jpeg);
-  jpeg_destroy_compress(&jpeg);
-  std::vector<std::uint8_t> bytes(out, out + outSize);
-  std::free(out);
-  return bytes;
+  return kg::render::encodeJPEG(cairo_image_surface_get_data(canvas.get()), width, height,
+                                cairo_image_surface_get_stride(canvas.get()), kQuality);
 }
 
 std::optional<std::string> savePhoto(const std::string& pngDevicePath, int width, int height,

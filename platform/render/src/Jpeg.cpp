@@ -1,4 +1,4 @@
-#include "Jpeg.h"
+#include <KGRender/Jpeg.h>
 
 #include <csetjmp>
 #include <cstddef>

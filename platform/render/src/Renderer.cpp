@@ -6,7 +6,7 @@
 #include <cmath>
 #include <fstream>
 
-#include "Jpeg.h"
+#include <KGRender/Jpeg.h>
 #include "Paint.h"
 #include "ViewPainter.h"
 
