@@ -116,9 +116,11 @@ void registerToolkitVerbs(kg::control::ControlServer& server) {
     window->layoutIfNeeded();
     // The status bar lies over the program's window, as on the screen.
     auto bar = showStatusBar(*window);
-    bool written = kg::render::writePicture(*window, file, a.number("--scale", 2), &why);
+    auto written = kg::render::writePicture(*window, file, a.number("--scale", 2));
     if (bar) bar->removeFromSuperview();
-    if (!written) return failure("Cannot write the snapshot " + file + ": " + why + ".");
+    if (!written) {
+      return failure("Cannot write the snapshot " + file + ": " + written.reason() + ".");
+    }
     return ok(file + "\n");
 #else
     (void)a;

@@ -25,8 +25,7 @@ TEST(ComposerPicture, FilledComposer) {
   presenter->presentModalViewController(composer, false);
   window->layoutIfNeeded();
   std::filesystem::create_directories(KG_PICTURE_DIR);
-  std::string error;
-  ASSERT_TRUE(kg::render::writePNG(*window, KG_PICTURE_DIR "/composer.png", 2, &error)) << error;
+  ASSERT_EQ(kg::render::writePNG(*window, KG_PICTURE_DIR "/composer.png", 2), kg::Outcome::done());
 }
 
 }  // namespace

@@ -262,10 +262,8 @@ TEST_F(PreferencesTest, PictureOfAPage) {
   ASSERT_TRUE(plist::writeFile(kValues, plist::Dictionary{{"liveUpdates", true}}));
   show();
   std::filesystem::create_directories(KG_PICTURE_DIR);
-  std::string error;
-  ASSERT_TRUE(
-      kg::render::writePNG(*window_, std::string(KG_PICTURE_DIR) + "/sample-page.png", 2, &error))
-      << error;
+  ASSERT_EQ(kg::render::writePNG(*window_, std::string(KG_PICTURE_DIR) + "/sample-page.png", 2),
+            kg::Outcome::done());
 }
 
 }  // namespace

@@ -63,20 +63,17 @@ std::vector<std::uint8_t> render(const UIView& view, double scale, Format format
   return png;
 }
 
-bool write(const std::vector<std::uint8_t>& bytes, const std::string& hostFilePath,
-           std::string* error) {
-  auto fail = [&](std::string reason) {
-    if (error) *error = std::move(reason);
-    return false;
-  };
-  if (bytes.empty()) return fail("nothing to draw: the view is empty or the scale is not positive");
+kg::Outcome write(const std::vector<std::uint8_t>& bytes, const std::string& hostFilePath) {
+  using kg::Outcome;
+  if (bytes.empty())
+    return Outcome::refused("nothing to draw: the view is empty or the scale is not positive");
   std::ofstream out(hostFilePath, std::ios::binary | std::ios::trunc);
-  if (!out) return fail("cannot open " + hostFilePath + " for writing");
+  if (!out) return Outcome::refused("cannot open " + hostFilePath + " for writing");
   out.write(reinterpret_cast<const char*>(bytes.data()),
             static_cast<std::streamsize>(bytes.size()));
   out.close();
-  if (!out) return fail("cannot write " + hostFilePath);
-  return true;
+  if (!out) return Outcome::refused("cannot write " + hostFilePath);
+  return Outcome::done();
 }
 
 }  // namespace
@@ -96,21 +93,18 @@ std::vector<std::string> textsCutShort(const UIView& view) {
   return cut;
 }
 
-bool writePNG(const UIView& view, const std::string& hostFilePath, double scale,
-              std::string* error) {
-  return write(renderPNG(view, scale), hostFilePath, error);
+kg::Outcome writePNG(const UIView& view, const std::string& hostFilePath, double scale) {
+  return write(renderPNG(view, scale), hostFilePath);
 }
 
-bool writePicture(const UIView& view, const std::string& hostFilePath, double scale,
-                  std::string* error) {
+kg::Outcome writePicture(const UIView& view, const std::string& hostFilePath, double scale) {
   std::string name = hostFilePath;
   for (auto& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   if (name.ends_with(".jpg") || name.ends_with(".jpeg")) {
-    return write(renderJPEG(view, scale), hostFilePath, error);
+    return write(renderJPEG(view, scale), hostFilePath);
   }
-  if (name.ends_with(".png")) return writePNG(view, hostFilePath, scale, error);
-  if (error) *error = "its name ends in neither .png nor .jpg";
-  return false;
+  if (name.ends_with(".png")) return writePNG(view, hostFilePath, scale);
+  return kg::Outcome::refused("its name ends in neither .png nor .jpg");
 }
 
 }  // namespace kg::render

@@ -477,13 +477,14 @@ TEST(Renderer, WritePngReportsWhatWentWrong) {
       ("kgrender-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
   std::filesystem::create_directories(dir);
   const std::string good = (dir / "view.png").string();
-  std::string error;
-  EXPECT_TRUE(writePNG(*view, good, 2, &error)) << error;
+  EXPECT_EQ(writePNG(*view, good, 2), kg::Outcome::done());
   EXPECT_EQ(Pixels::load(good).width(), 16);
-  EXPECT_FALSE(writePNG(*view, (dir / "missing" / "view.png").string(), 1, &error));
-  EXPECT_NE(error.find("missing"), std::string::npos) << error;
-  EXPECT_FALSE(writePNG(*view, good, -1, &error));
-  EXPECT_FALSE(error.empty());
+  auto missing = writePNG(*view, (dir / "missing" / "view.png").string(), 1);
+  EXPECT_FALSE(missing);
+  EXPECT_NE(missing.reason().find("missing"), std::string::npos) << missing;
+  auto unscaled = writePNG(*view, good, -1);
+  EXPECT_FALSE(unscaled);
+  EXPECT_FALSE(unscaled.reason().empty());
   std::filesystem::remove_all(dir);
 }
 
@@ -499,12 +500,11 @@ TEST(Renderer, WritePictureWritesTheFormatItsNameAsksFor) {
     in.read(bytes.data(), 4);
     return bytes;
   };
-  std::string error;
-  ASSERT_TRUE(writePicture(*view, (dir / "a.JPG").string(), 2, &error)) << error;
+  ASSERT_EQ(writePicture(*view, (dir / "a.JPG").string(), 2), kg::Outcome::done());
   EXPECT_EQ(head(dir / "a.JPG").substr(0, 3), "\xFF\xD8\xFF");
-  ASSERT_TRUE(writePicture(*view, (dir / "a.png").string(), 1, &error)) << error;
+  ASSERT_EQ(writePicture(*view, (dir / "a.png").string(), 1), kg::Outcome::done());
   EXPECT_EQ(head(dir / "a.png"), "\x89PNG");
-  EXPECT_FALSE(writePicture(*view, (dir / "a.gif").string(), 1, &error));
+  EXPECT_FALSE(writePicture(*view, (dir / "a.gif").string(), 1));
   EXPECT_FALSE(std::filesystem::exists(dir / "a.gif"));
   std::filesystem::remove_all(dir);
 }

@@ -15,8 +15,7 @@ std::string picturePath(const std::string& name) {
 }
 
 void writePicture(const UIView& view, const std::string& name) {
-  std::string error;
-  ASSERT_TRUE(kg::render::writePNG(view, picturePath(name), 1, &error)) << error;
+  ASSERT_EQ(kg::render::writePNG(view, picturePath(name), 1), kg::Outcome::done());
 }
 
 struct Titled : UIViewController {

@@ -118,8 +118,7 @@ class WebPictureTest : public ::testing::Test {
     auto png = kg::render::renderPNG(*window, 1);
     std::filesystem::create_directories(KG_PICTURE_DIR);
     std::string path = std::string(KG_PICTURE_DIR) + "/" + name + ".png";
-    std::string error;
-    EXPECT_TRUE(kg::render::writePNG(*window, path, 2, &error)) << error;
+    EXPECT_EQ(kg::render::writePNG(*window, path, 2), kg::Outcome::done());
     return png;
   }
   void load(const std::string& path) {

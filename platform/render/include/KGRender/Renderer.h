@@ -3,6 +3,8 @@
 // frame's position; a window is drawn as the whole screen, with the action
 // sheets and alerts it presents over a dimmed screen. Hidden views and those
 // with alpha 0 are skipped.
+#include <KGFoundation/Outcome.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,13 +24,11 @@ std::vector<std::uint8_t> renderJPEG(const UIView& view, double scale);
 // with an ellipsis, lines left out, or a single line running past its box.
 std::vector<std::string> textsCutShort(const UIView& view);
 
-// Writes the PNG to a file of the host (not a device path). False, with the
-// reason in `error` when given, when nothing could be drawn or written.
-bool writePNG(const UIView& view, const std::string& hostFilePath, double scale,
-              std::string* error = nullptr);
+// Writes the PNG to a file of the host (not a device path); refused when
+// nothing could be drawn or written.
+kg::Outcome writePNG(const UIView& view, const std::string& hostFilePath, double scale);
 // PNG for a name ending in ".png", JPEG for ".jpg" or ".jpeg" (in any case);
 // a name of another ending is refused.
-bool writePicture(const UIView& view, const std::string& hostFilePath, double scale,
-                  std::string* error = nullptr);
+kg::Outcome writePicture(const UIView& view, const std::string& hostFilePath, double scale);
 
 }  // namespace kg::render
