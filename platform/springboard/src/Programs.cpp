@@ -200,24 +200,25 @@ Reply Programs::send(const std::string& identifier, const std::vector<std::strin
   return *reply;
 }
 
-std::optional<std::string> Programs::launch(const std::string& identifier) {
+kg::Outcome Programs::launch(const std::string& identifier) {
   if (!kg::device::isPlainIdentifier(identifier) || !kg::device::installedApplication(identifier)) {
-    return "There is no program " + identifier + " on the device; see `kgsim apps`.";
+    return kg::Outcome::refused("There is no program " + identifier +
+                                " on the device; see `kgsim apps`.");
   }
-  if (frontmost_ == identifier) return std::nullopt;
+  if (frontmost_ == identifier) return kg::Outcome::done();
   home();
   if (find(identifier)) {
     auto reply = send(identifier, {"lifecycle", "foreground"});
-    if (!reply.ok) return reply.status;
+    if (!reply.ok) return kg::Outcome::refused(reply.status);
     setState(identifier, "active");
     NSLog("SpringBoard: %@ is in the foreground again", identifier);
     setFrontmost(identifier);
-    return std::nullopt;
+    return kg::Outcome::done();
   }
   return start(identifier);
 }
 
-std::optional<std::string> Programs::start(const std::string& identifier) {
+kg::Outcome Programs::start(const std::string& identifier) {
   auto app = *kg::device::installedApplication(identifier);
   auto executable = kg::device::hostPath(app.executable);
   struct stat st {};
@@ -225,14 +226,15 @@ std::optional<std::string> Programs::start(const std::string& identifier) {
     NSLog("SpringBoard: %@ failed to launch: it has no executable at %@", identifier,
           app.executable);
     setFrontmost("");
-    return "The program " + identifier + " failed to launch: it has no executable at " +
-           app.executable + ".";
+    return kg::Outcome::refused("The program " + identifier +
+                                " failed to launch: it has no executable at " + app.executable +
+                                ".");
   }
   Spawned spawned = spawn(executable->string(), app.path);
   if (spawned.pid <= 0) {
     NSLog("SpringBoard: %@ failed to launch: %@", identifier, std::strerror(errno));
     setFrontmost("");
-    return "The program " + identifier + " failed to launch.";
+    return kg::Outcome::refused("The program " + identifier + " failed to launch.");
   }
   kg::device::recordProcess(spawned.pid);
   Running r{identifier, spawned.pid, openPidFd(spawned.pid), 0, "active"};
@@ -249,7 +251,8 @@ std::optional<std::string> Programs::start(const std::string& identifier) {
     ::kill(spawned.pid, SIGKILL);
     forget(identifier);
     setFrontmost("");
-    return "The program " + identifier + " failed to launch (see `kgsim log`).";
+    return kg::Outcome::refused("The program " + identifier +
+                                " failed to launch (see `kgsim log`).");
   }
   if (auto* started = find(identifier); started && started->pidFd >= 0) {
     int pid = started->pid;
@@ -258,7 +261,7 @@ std::optional<std::string> Programs::start(const std::string& identifier) {
   }
   NSLog("SpringBoard: launched %@ (pid %d)", identifier, spawned.pid);
   setFrontmost(identifier);
-  return std::nullopt;
+  return kg::Outcome::done();
 }
 
 bool Programs::home() {
@@ -271,9 +274,9 @@ bool Programs::home() {
   return true;
 }
 
-std::optional<std::string> Programs::quit(const std::string& identifier) {
+kg::Outcome Programs::quit(const std::string& identifier) {
   auto* r = find(identifier);
-  if (!r) return notRunning(identifier);
+  if (!r) return kg::Outcome::refused(notRunning(identifier));
   int pid = r->pid;
   int pidFd = r->pidFd;
   // It writes its answer and ends; a program that does neither is killed.
@@ -286,7 +289,7 @@ std::optional<std::string> Programs::quit(const std::string& identifier) {
   } else {
     record();
   }
-  return std::nullopt;
+  return kg::Outcome::done();
 }
 
 void Programs::forget(const std::string& identifier) {

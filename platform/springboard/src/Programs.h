@@ -5,9 +5,9 @@
 // its control socket. One program at most is frontmost; the device's state
 // records it and every running program's pid and life-cycle state.
 #include <KGControl/ControlProtocol.h>
+#include <KGFoundation/Outcome.h>
 
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,14 +21,14 @@ class Programs {
   Programs& operator=(const Programs&) = delete;
 
   // Brings the program to the front, starting it when it is not running;
-  // the frontmost one goes to the background first. An error sentence when
-  // it cannot (not installed, failed to start).
-  std::optional<std::string> launch(const std::string& identifier);
+  // the frontmost one goes to the background first. Refused when it cannot
+  // (not installed, failed to start).
+  kg::Outcome launch(const std::string& identifier);
   // The frontmost program goes to the background; false when there is none.
   bool home();
-  // Ends a running program (it hears of it first); an error sentence when
-  // it is not running.
-  std::optional<std::string> quit(const std::string& identifier);
+  // Ends a running program (it hears of it first); refused when it is not
+  // running.
+  kg::Outcome quit(const std::string& identifier);
 
   std::string frontmost() const { return frontmost_; }
   bool isRunning(const std::string& identifier) const;
@@ -50,7 +50,7 @@ class Programs {
     int token = 0;
     std::string state;
   };
-  std::optional<std::string> start(const std::string& identifier);
+  kg::Outcome start(const std::string& identifier);
   void ended(int pid);
   void forget(const std::string& identifier);
   void setFrontmost(const std::string& identifier);

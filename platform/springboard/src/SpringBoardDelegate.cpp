@@ -139,27 +139,30 @@ bool SpringBoardDelegate::unlock() {
   return true;
 }
 
-std::optional<std::string> SpringBoardDelegate::launch(const std::string& identifier) {
+kg::Outcome SpringBoardDelegate::launch(const std::string& identifier) {
   closeNotificationCenter();
-  auto error = programs_->launch(identifier);
-  if (error) NSLog("SpringBoard: %@", *error);
-  return error;
+  auto launched = programs_->launch(identifier);
+  if (!launched) NSLog("SpringBoard: %@", launched.reason());
+  return launched;
 }
 
-std::optional<std::string> SpringBoardDelegate::openURL(const std::string& address) {
+kg::Outcome SpringBoardDelegate::openURL(const std::string& address) {
   auto url = NSURL::URLWithString(address);
-  if (!url) return "`" + address + "` is no address.";
+  if (!url) return kg::Outcome::refused("`" + address + "` is no address.");
   auto identifier = kg::ui::applicationForURL(*url);
   if (!identifier) {
     NSLog("SpringBoard: no program opens %@", address);
-    return "No program opens " + (url->scheme().empty() ? std::string("relative") : url->scheme()) +
-           " addresses.";
+    return kg::Outcome::refused("No program opens " +
+                                (url->scheme().empty() ? std::string("relative") : url->scheme()) +
+                                " addresses.");
   }
-  if (auto why = launch(*identifier)) return why;
+  if (auto launched = launch(*identifier); !launched) return launched;
   NSLog("SpringBoard: opening %@ in %@", address, *identifier);
   auto reply = programs_->send(*identifier, {"handle-url", address});
-  if (!reply.ok) return *identifier + " did not take the address: " + reply.status;
-  return std::nullopt;
+  if (!reply.ok) {
+    return kg::Outcome::refused(*identifier + " did not take the address: " + reply.status);
+  }
+  return kg::Outcome::done();
 }
 
 void SpringBoardDelegate::rotate(int orientation) {

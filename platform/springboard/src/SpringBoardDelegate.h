@@ -33,11 +33,11 @@ class SpringBoardDelegate : public NSObject, public UIApplicationDelegate {
   bool unlock();
   bool isLocked() const { return locked_; }
   // Brings a program to the front (from the home screen, the switcher or
-  // kgsim); an error sentence when it cannot.
-  std::optional<std::string> launch(const std::string& identifier);
+  // kgsim); refused when it cannot.
+  kg::Outcome launch(const std::string& identifier);
   // Brings the program that opens the address to the front and hands it the
-  // address; an error sentence when no program opens it or it cannot start.
-  std::optional<std::string> openURL(const std::string& address);
+  // address; refused when no program opens it or it cannot start.
+  kg::Outcome openURL(const std::string& address);
   // Turns the device: its state, Notification Center's widgets, every
   // program, and on a pad the home and lock screens (a phone's stay upright).
   void rotate(int orientation);

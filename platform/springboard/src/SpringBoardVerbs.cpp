@@ -120,12 +120,10 @@ void registerSpringBoardVerbs(kg::control::ControlServer& server, SpringBoardDel
     return ok(open ? "" : "Notification Center is already closed\n");
   });
   server.registerVerb("launch", [&board](const Arguments& a) {
-    if (auto why = board.launch(a.text("ID"))) return error(*why);
-    return ok();
+    return kg::control::answer(board.launch(a.text("ID")));
   });
   server.registerVerb("open", [&board](const Arguments& a) {
-    if (auto why = board.openURL(a.text("URL"))) return error(*why);
-    return ok();
+    return kg::control::answer(board.openURL(a.text("URL")));
   });
   server.registerVerb("home", [&board](const Arguments&) {
     if (board.isLocked()) {
@@ -159,8 +157,7 @@ void registerSpringBoardVerbs(kg::control::ControlServer& server, SpringBoardDel
     return ok();
   });
   server.registerVerb("quit", [&board](const Arguments& a) {
-    if (auto why = board.programs().quit(a.text("ID"))) return error(*why);
-    return ok();
+    return kg::control::answer(board.programs().quit(a.text("ID")));
   });
   server.registerVerb("advance", [&board](const Arguments& a) {
     double seconds = a.number("SECONDS");
