@@ -66,10 +66,9 @@ plist::Array array(const std::vector<std::string>& names) {
   return plist::Array(names.begin(), names.end());
 }
 
-std::vector<std::string> presentNames() {
+std::vector<std::string> presentNames(const std::vector<std::string>& entries) {
   std::vector<std::string> present;
-  for (const auto& entry :
-       NSFileManager::defaultManager().contentsOfDirectoryAtPath(pluginsFolder())) {
+  for (const auto& entry : entries) {
     if (entry != kDSStoreEntry) present.push_back(pluginNameFromEntry(entry));
   }
   return present;
@@ -125,7 +124,7 @@ struct Reading {
   PluginListFiles repaired;
 };
 
-Reading readAndRepair() {
+Reading readAndRepair(std::vector<std::string>* folderEntries) {
   // Looked at, not opened: this runs at every opening of the widget. One look
   // per list gives both its presence and its time, not the whole attributes,
   // which would look the owners' names up.
@@ -136,8 +135,10 @@ Reading readAndRepair() {
   reading.lists = PluginLists{names(plist::readArray(kEnabledListPath)),
                               names(plist::readArray(kDisabledListPath)),
                               plist::readDictionary(kOrderTablePath)};
+  auto entries = NSFileManager::defaultManager().contentsOfDirectoryAtPath(pluginsFolder());
   reading.repaired =
-      repairPluginLists(*reading.lists, presentNames(), writtenLast(enabled, disabled));
+      repairPluginLists(*reading.lists, presentNames(entries), writtenLast(enabled, disabled));
+  if (folderEntries) *folderEntries = std::move(entries);
   return reading;
 }
 
@@ -184,18 +185,19 @@ PluginListFiles repairPluginLists(PluginLists& lists, const std::vector<std::str
 
 PluginListLocks::PluginListLocks() : orderTable_(kOrderTablePath), disabled_(kDisabledListPath) {}
 
-std::optional<PluginLists> readRepairedPluginLists() {
+std::optional<PluginLists> readRepairedPluginLists(std::vector<std::string>* folderEntries) {
   if (!NSFileManager::defaultManager().fileExistsAtPath(kPendingChangePath)) {
-    auto reading = readAndRepair();
+    auto reading = readAndRepair(folderEntries);
     if (!reading.repaired.any()) return reading.lists;
   }
   PluginListLocks locks;
-  return readRepairedPluginLists(locks);
+  return readRepairedPluginLists(locks, folderEntries);
 }
 
-std::optional<PluginLists> readRepairedPluginLists(const PluginListLocks&) {
+std::optional<PluginLists> readRepairedPluginLists(const PluginListLocks&,
+                                                   std::vector<std::string>* folderEntries) {
   finishPendingChange();
-  auto reading = readAndRepair();
+  auto reading = readAndRepair(folderEntries);
   if (reading.repaired.any()) {
     NSLog("The plugin lists disagreed (a write was cut off); they are repaired");
     writeFiles(*reading.lists, reading.repaired);

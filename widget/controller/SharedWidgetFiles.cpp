@@ -42,7 +42,8 @@ bool SharedWidgetFiles::showPageDots() {
 const kg::shared::PluginLists* SharedWidgetFiles::repairedLists() {
   if (!listsRead_) {
     listsRead_ = true;
-    lists_ = kg::shared::readRepairedPluginLists();
+    lists_ = kg::shared::readRepairedPluginLists(&entries_.emplace());
+    if (!lists_) entries_.reset();
     if (lists_) order_ = std::make_shared<const plist::Dictionary>(lists_->orderTable);
   }
   return lists_ ? &*lists_ : nullptr;
@@ -62,7 +63,11 @@ std::function<int(const std::string&)> SharedWidgetFiles::orderTable() {
 }
 
 std::vector<std::string> SharedWidgetFiles::pluginsFolderEntries() {
-  return NSFileManager::defaultManager().contentsOfDirectoryAtPath(kg::shared::pluginsFolder());
+  if (!entries_) {
+    entries_ =
+        NSFileManager::defaultManager().contentsOfDirectoryAtPath(kg::shared::pluginsFolder());
+  }
+  return *entries_;
 }
 
 }  // namespace kg::widget

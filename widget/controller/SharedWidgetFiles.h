@@ -35,6 +35,8 @@ class SharedWidgetFiles : public WidgetFiles {
   std::optional<kg::shared::PluginLists> lists_;
   std::optional<std::vector<std::string>> enabled_;
   std::shared_ptr<const plist::Dictionary> order_;
+  // Taken from the repair's own listing when the lists were read first.
+  std::optional<std::vector<std::string>> entries_;
 };
 
 // The enabled list's elements in order; an element that is not a string counts

@@ -59,9 +59,14 @@ class PluginListLocks {
 // repairs them, writing the repair back once (taking the locks only then).
 // Nothing, and nothing written, while the enabled list or the order table is
 // missing: the lists are then being rebuilt by registration.
-std::optional<PluginLists> readRepairedPluginLists();
+// `folderEntries`, when given, receives the Plugins folder's entries the
+// repair saw, for a caller that would list the folder again (untouched when
+// nothing is returned).
+std::optional<PluginLists> readRepairedPluginLists(
+    std::vector<std::string>* folderEntries = nullptr);
 // The same for a writer that holds the locks.
-std::optional<PluginLists> readRepairedPluginLists(const PluginListLocks& held);
+std::optional<PluginLists> readRepairedPluginLists(
+    const PluginListLocks& held, std::vector<std::string>* folderEntries = nullptr);
 
 // Writes the named files so that a cut at any moment leaves either the old
 // lists or, for the next reader, the new ones. The caller holds the locks.
