@@ -57,8 +57,8 @@ void KGMailComposeScreen::actionSheet(const std::shared_ptr<UIActionSheet>&, int
 void KGMailComposeScreen::send() {
   auto composer = composer_.lock();
   if (!composer) return;
-  std::string why = composer->finishWithResult(MFMailComposeResultSent);
-  if (why.empty()) return;
-  auto alert = UIAlertView::initWithTitle("Cannot Send Mail", why, {}, "OK");
+  auto sent = composer->finishWithResult(MFMailComposeResultSent);
+  if (sent) return;
+  auto alert = UIAlertView::initWithTitle("Cannot Send Mail", sent.reason(), {}, "OK");
   alert->show();
 }

@@ -120,11 +120,14 @@ kg::mail::MailMessage MFMailComposeViewController::message() const {
   return m;
 }
 
-std::string MFMailComposeViewController::finishWithResult(MFMailComposeResult result) {
-  if (finished_) return "The mail composer has already finished; its program has not dismissed it.";
+kg::Outcome MFMailComposeViewController::finishWithResult(MFMailComposeResult result) {
+  if (finished_) {
+    return kg::Outcome::refused(
+        "The mail composer has already finished; its program has not dismissed it.");
+  }
   auto m = message();
   if (result == MFMailComposeResultSent && m.to.empty() && m.cc.empty() && m.bcc.empty()) {
-    return "The message has no recipient, so it cannot be sent.";
+    return kg::Outcome::refused("The message has no recipient, so it cannot be sent.");
   }
   finished_ = true;
   std::optional<NSError> error;
@@ -154,7 +157,7 @@ std::string MFMailComposeViewController::finishWithResult(MFMailComposeResult re
     delegate->mailComposeController(sharedAs<MFMailComposeViewController>(), result,
                                     error ? &*error : nullptr);
   }
-  return "";
+  return kg::Outcome::done();
 }
 
 std::shared_ptr<MFMailComposeViewController> MFMailComposeViewController::shownComposer(

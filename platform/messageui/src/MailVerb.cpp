@@ -26,8 +26,8 @@ void registerMailVerb() {
     auto window = kg::app::ProgramHost::shared().screen();
     auto composer = window ? MFMailComposeViewController::shownComposer(*window) : nullptr;
     if (!composer) return failure("There is no mail composer on screen.");
-    std::string why = composer->finishWithResult(*result);
-    if (!why.empty()) return failure(why);
+    if (auto finished = composer->finishWithResult(*result); !finished)
+      return kg::control::answer(finished);
     bool stores = *result == MFMailComposeResultSent || *result == MFMailComposeResultSaved;
     if (stores && composer->storedPath().empty()) {
       return failure(

@@ -97,7 +97,7 @@ TEST_F(ComposerTest, EachResultReachesTheDelegate) {
     presenter_->results.clear();
     presenter_->errors.clear();
     auto composer = present();
-    EXPECT_EQ(composer->finishWithResult(c.answer), "");
+    EXPECT_EQ(composer->finishWithResult(c.answer), kg::Outcome::done());
     ASSERT_EQ(presenter_->results, std::vector<int>{c.reported});
     EXPECT_EQ(presenter_->errors[0].has_value(), c.error);
     if (c.error) {
@@ -111,7 +111,8 @@ TEST_F(ComposerTest, EachResultReachesTheDelegate) {
       EXPECT_EQ(messages[0].path, composer->storedPath());
       EXPECT_EQ(messages[0].headers.subject, "Hello");
     }
-    EXPECT_NE(composer->finishWithResult(c.answer), "") << "a composer finishes once";
+    EXPECT_NE(composer->finishWithResult(c.answer), kg::Outcome::done())
+        << "a composer finishes once";
   }
 }
 
@@ -149,7 +150,7 @@ TEST_F(ComposerTest, ButtonsAndTypedText) {
 TEST_F(ComposerTest, AFailedStoreIsReportedAsAFailure) {
   device_.writeFile(kg::mail::folderPath(kg::mail::Folder::Sent), "a file in the folder's place");
   auto composer = present();
-  EXPECT_EQ(composer->finishWithResult(MFMailComposeResultSent), "");
+  EXPECT_EQ(composer->finishWithResult(MFMailComposeResultSent), kg::Outcome::done());
   ASSERT_EQ(presenter_->results, std::vector<int>{MFMailComposeResultFailed});
   ASSERT_TRUE(presenter_->errors[0]);
   EXPECT_EQ(presenter_->errors[0]->code, MFMailComposeErrorCodeSendFailed);

@@ -7,6 +7,7 @@
 // The delegate hears the result and dismisses the composer; until then it
 // stays on screen.
 #include <Foundation/NSError.h>
+#include <KGFoundation/Outcome.h>
 #include <UIKit/UINavigationController.h>
 
 #include <memory>
@@ -73,9 +74,9 @@ class MFMailComposeViewController : public UINavigationController {
   // Our own: the composer finishing as its buttons make it. Sent and Saved
   // store the message first and report Failed, with the reason, when that
   // fails; Failed stands for a send that failed. Any other value reaches the
-  // delegate as it is. The empty text, or the sentence that says why the
-  // composer refused (no recipient to send to, already finished).
-  std::string finishWithResult(MFMailComposeResult result);
+  // delegate as it is. Refused, with the sentence that says why, when the
+  // composer will not finish (no recipient to send to, already finished).
+  kg::Outcome finishWithResult(MFMailComposeResult result);
   // Our own: where finishWithResult stored the message; empty otherwise.
   const std::string& storedPath() const { return storedPath_; }
   // Our own: the topmost composer presented in the window, or nothing.
