@@ -31,9 +31,10 @@ int recordCommand(Context& context, const Args& args);
 int devicesCommand(Context& context, const Args& args);
 int stateCommand(Context& context, const Args& args);
 int logCommand(Context& context, const Args& args);
+// Reads and changes a property list of the device (PlistCommand.cpp).
 int plistCommand(Context& context, const Args& args);
 int installCommand(Context& context, const Args& args);
-// Copies a bundle folder into the Plugins folder; its device path.
+// Copies a bundle folder into the Plugins folder; its device path (InstallCommand.cpp).
 std::string installBundle(Context& context, const std::string& given);
 // install --watch: the bundle again at each rebuild, its page shown (WatchCommand.cpp).
 int watchCommand(Context& context, const std::string& bundle);
@@ -47,7 +48,9 @@ void finishInterruptedPackageWork(const Context& context);
 int themeCommand(Context& context, const Args& args);
 // A plugin or theme project from its template (NewCommand.cpp).
 int newCommand(Context& context, const Args& args);
+// A Darwin notification, posted by SpringBoard when it runs (PostCommand.cpp).
 int postCommand(Context& context, const Args& args);
+// The programs installed on the device (AppsCommand.cpp).
 int appsCommand(Context& context, const Args& args);
 // The device's screen in a desktop window (Window.cpp, in kgsim-window).
 int windowCommand(Context& context, const Args& args);
@@ -55,7 +58,7 @@ int windowCommand(Context& context, const Args& args);
 int openWindowCommand(Context& context, const Args& args);
 // `kgsim mail list`; the other `mail` words go to the screen (MailCommands.cpp).
 int mailListCommand(Context& context, const Args& args);
-// The verbs that SpringBoard or what is on screen handle.
+// The verbs that SpringBoard or what is on screen handle, passed on (ForwardedVerbs.cpp).
 int deviceCommand(Context& context, const kg::control::Verb& verb, const Args& args);
 
 // Radios, location and tilt (DeviceFields.cpp).
