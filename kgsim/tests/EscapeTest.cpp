@@ -2,6 +2,7 @@
 // under the device root: a link to an outside file, a dangling link to an
 // outside name and a linked folder. None of them may change anything outside.
 #include <KGTesting/TemporaryDevice.h>
+#include <KGTesting/TreeContents.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -39,22 +40,6 @@ std::string counterFile(std::string_view name) {
   char text[17];
   std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
   return text;
-}
-
-// Every file below `folder` with its contents.
-std::map<std::string, std::string> snapshot(const fs::path& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-    std::string contents;
-    if (entry.is_regular_file()) {
-      std::ifstream in(entry.path(), std::ios::binary);
-      std::ostringstream s;
-      s << in.rdbuf();
-      contents = s.str();
-    }
-    files[entry.path().lexically_relative(folder).string()] = contents;
-  }
-  return files;
 }
 
 struct Place {
@@ -141,9 +126,9 @@ TEST(DeviceRootEscapes, NothingOutsideTheRootIsWrittenOrUsed) {
         fs::remove(host);
         fs::create_symlink(outside / (link == Link::Dangling ? "new" : "victim"), host);
       }
-      auto before = snapshot(outside);
+      auto before = kg::testing::treeContents(outside);
       place.act(device);
-      EXPECT_EQ(snapshot(outside), before);
+      EXPECT_EQ(kg::testing::treeContents(outside), before);
       place.check(device, link);
       device.kgsim({"shutdown"});
       fs::remove_all(outside);

@@ -1,6 +1,7 @@
 // Installing packages into a device root and removing them: exactly their
 // files go in and come out, and a refused package changes nothing.
 #include <KGTesting/TemporaryDevice.h>
+#include <KGTesting/TreeContents.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -22,27 +23,6 @@ using namespace kgsim::package;
 using kgsim::testing::controlFor;
 using kgsim::testing::debPackage;
 using kgsim::testing::TarItem;
-
-// Everything under a root: each path with its kind, mode and bytes or target.
-std::map<std::string, std::string> contents(const fs::path& root) {
-  std::map<std::string, std::string> all;
-  for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator();
-       ++it) {
-    struct stat st {};
-    ::lstat(it->path().c_str(), &st);
-    std::string kind = std::to_string(st.st_mode) + " ";
-    if (it->is_symlink()) {
-      kind += "-> " + fs::read_symlink(it->path()).string();
-    } else if (it->is_regular_file()) {
-      std::ifstream in(it->path(), std::ios::binary);
-      std::ostringstream s;
-      s << in.rdbuf();
-      kind += s.str();
-    }
-    all[fs::relative(it->path(), root).string()] = kind;
-  }
-  return all;
-}
 
 class PackageInstall : public kg::testing::TemporaryDeviceTest {
  protected:
@@ -77,7 +57,7 @@ std::string themePackage(const std::string& version, bool withPreview) {
 
 TEST_F(PackageInstall, PlacesExactlyItsFilesAndRemovesThemAgain) {
   device_.writeFile("/Library/Application Support/Kestrelgate Pro/Themes/Default/theme.plist");
-  auto before = contents(device_.root());
+  auto before = kg::testing::treeContents(device_.root());
   PackageDatabase empty = PackageDatabase::load(device_.root());
   EXPECT_TRUE(empty.packages().empty());
 
@@ -107,10 +87,10 @@ TEST_F(PackageInstall, PlacesExactlyItsFilesAndRemovesThemAgain) {
             "lock 2.0");
 
   EXPECT_EQ(removePackage(device_.root(), "com.example.glass").removed, 2u);
-  auto after = contents(device_.root());
+  auto after = kg::testing::treeContents(device_.root());
   // What is left of the database is its empty status file and folder.
-  for (const char* database : {"private/var/lib", "private/var/lib/dpkg",
-                               "private/var/lib/dpkg/info", "private/var/lib/dpkg/status"}) {
+  for (const char* database : {"/private/var/lib", "/private/var/lib/dpkg",
+                               "/private/var/lib/dpkg/info", "/private/var/lib/dpkg/status"}) {
     EXPECT_EQ(after.erase(database), 1u) << database;
   }
   EXPECT_EQ(after, before);
@@ -118,15 +98,15 @@ TEST_F(PackageInstall, PlacesExactlyItsFilesAndRemovesThemAgain) {
 }
 
 TEST_F(PackageInstall, AnUpgradeWithoutFolderEntriesStillRemovesItsFoldersLater) {
-  auto before = contents(device_.root());
+  auto before = kg::testing::treeContents(device_.root());
   install(
       debPackage(controlFor("com.example.folders", "1.0"),
                  {{"./Library/", '5'}, {"./Library/Made/", '5'}, {"./Library/Made/a", '0', "1"}}));
   install(debPackage(controlFor("com.example.folders", "2.0"), {{"./Library/Made/a", '0', "2"}}));
   removePackage(device_.root(), "com.example.folders");
-  auto after = contents(device_.root());
-  for (const char* database : {"private/var/lib", "private/var/lib/dpkg",
-                               "private/var/lib/dpkg/info", "private/var/lib/dpkg/status"}) {
+  auto after = kg::testing::treeContents(device_.root());
+  for (const char* database : {"/private/var/lib", "/private/var/lib/dpkg",
+                               "/private/var/lib/dpkg/info", "/private/var/lib/dpkg/status"}) {
     after.erase(database);
   }
   EXPECT_EQ(after, before);
@@ -163,7 +143,7 @@ TEST_F(PackageInstall, RefusesBadPackagesAndChangesNothing) {
   fs::create_symlink(outside, host("/Library/Out"));
   fs::create_symlink("..", host("/Library/Root"));  // inside: the root itself
   std::string good = debPackage(controlFor("com.example.good"), {{"./Library/Good", '0', "x"}});
-  const auto before = contents(device_.root());
+  const auto before = kg::testing::treeContents(device_.root());
 
   const struct {
     const char* what;
@@ -248,7 +228,7 @@ TEST_F(PackageInstall, RefusesBadPackagesAndChangesNothing) {
       EXPECT_NE(std::string(error.what()).find(c.reason), std::string::npos)
           << c.what << ": " << error.what();
     }
-    EXPECT_EQ(contents(device_.root()), before) << c.what << " changed the device";
+    EXPECT_EQ(kg::testing::treeContents(device_.root()), before) << c.what << " changed the device";
   }
   EXPECT_TRUE(fs::is_empty(outside));
   fs::remove_all(outside);

@@ -2,6 +2,7 @@
 // killed at chosen moments, or on a full disk, the device is afterwards
 // exactly as before or exactly as after, and `kgsim packages` says which.
 #include <KGTesting/TemporaryDevice.h>
+#include <KGTesting/TreeContents.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -22,27 +23,6 @@ using kg::testing::TemporaryDevice;
 using kgsim::testing::controlFor;
 using kgsim::testing::debPackage;
 using kgsim::testing::TarItem;
-
-// Everything under a root: each path with its kind, mode and a digest of its
-// bytes or its target.
-std::map<std::string, std::string> snapshot(const fs::path& root) {
-  std::map<std::string, std::string> all;
-  for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator();
-       ++it) {
-    struct stat st {};
-    ::lstat(it->path().c_str(), &st);
-    std::string kind = std::to_string(st.st_mode) + " ";
-    if (it->is_symlink()) {
-      kind += "-> " + fs::read_symlink(it->path()).string();
-    } else if (it->is_regular_file()) {
-      std::ifstream in(it->path(), std::ios::binary);
-      kind += std::to_string(
-          std::hash<std::string>()(std::string(std::istreambuf_iterator<char>(in), {})));
-    }
-    all[fs::relative(it->path(), root).string()] = kind;
-  }
-  return all;
-}
 
 // The differences, for a readable failure.
 std::string differences(const std::map<std::string, std::string>& a,
@@ -111,11 +91,11 @@ TEST_F(PackageTransaction, AKilledInstallOrRemovalLeavesTheDeviceBeforeOrAfter) 
   const size_t count = many ? std::strtoul(many, nullptr, 10) : 1000;
   std::string v1 = write("v1.deb", manyFiles("1.0", count));
   std::string v2 = write("v2.deb", manyFiles("2.0", count));
-  const auto without = snapshot(device_.root());
+  const auto without = kg::testing::treeContents(device_.root());
   ASSERT_EQ(device_.kgsim({"install", v2}).status, 0);
-  const auto after = snapshot(device_.root());
+  const auto after = kg::testing::treeContents(device_.root());
   ASSERT_EQ(device_.kgsim({"install", v1}).status, 0);
-  const auto before = snapshot(device_.root());
+  const auto before = kg::testing::treeContents(device_.root());
   const size_t files = count + 1, steps = 1 + files + 1;  // a folder, the files, "gone"
   const struct {
     std::string moment;
@@ -144,7 +124,7 @@ TEST_F(PackageTransaction, AKilledInstallOrRemovalLeavesTheDeviceBeforeOrAfter) 
               std::string::npos)
         << listed.err;
     EXPECT_EQ(listedVersion(listed.out, "com.example.many"), m.done ? "2.0" : "1.0");
-    auto now = snapshot(device_.root());
+    auto now = kg::testing::treeContents(device_.root());
     EXPECT_TRUE(now == (m.done ? after : before)) << differences(m.done ? after : before, now);
     if (m.done) {
       ASSERT_EQ(device_.kgsim({"install", v1}).status, 0);
@@ -155,12 +135,12 @@ TEST_F(PackageTransaction, AKilledInstallOrRemovalLeavesTheDeviceBeforeOrAfter) 
   kgsimStoppedAt({"remove", "com.example.many"}, "placing:" + std::to_string(files / 2));
   EXPECT_NE(device_.kgsim({"packages"}).err.find("removal of com.example.many was undone"),
             std::string::npos);
-  EXPECT_TRUE(snapshot(device_.root()) == before);
+  EXPECT_TRUE(kg::testing::treeContents(device_.root()) == before);
   kgsimStoppedAt({"remove", "com.example.many"}, "placed");
   CommandResult listed = device_.kgsim({"packages"});
   EXPECT_NE(listed.err.find("removal of com.example.many was completed"), std::string::npos);
   EXPECT_EQ(listedVersion(listed.out, "com.example.many"), "");
-  auto now = snapshot(device_.root());
+  auto now = kg::testing::treeContents(device_.root());
   EXPECT_TRUE(now == without) << differences(without, now);
 }
 
@@ -178,7 +158,7 @@ TEST_F(PackageTransaction, AFullDiskRefusesThePackageAndLeavesNothingOfIt) {
                                    {"./Library/Big", '0', "2"},
                                    {"./Library/Huge", '0', std::string(4 << 20, 'x')}}));
   ASSERT_EQ(device_.kgsim({"install", v1}).status, 0);
-  const auto before = snapshot(device_.root());
+  const auto before = kg::testing::treeContents(device_.root());
   // Files limited to 64 KiB, as on a disk that fills up.
   std::string command = "trap '' XFSZ; ulimit -f 64; exec '" +
                         std::string(std::getenv("KG_BIN_DIR")) + "/kgsim' install '" + v2 +
@@ -194,7 +174,7 @@ TEST_F(PackageTransaction, AFullDiskRefusesThePackageAndLeavesNothingOfIt) {
                      "/Library/Huge"),
             std::string::npos)
       << out;
-  auto now = snapshot(device_.root());
+  auto now = kg::testing::treeContents(device_.root());
   EXPECT_TRUE(now == before) << differences(before, now);
 }
 

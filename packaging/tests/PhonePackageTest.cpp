@@ -3,6 +3,7 @@
 // the database alike, a theme package appears in the Themes folder, the Power
 // page draws with it once it is chosen, and removing it takes exactly it away.
 #include <KGTesting/TemporaryDevice.h>
+#include <KGTesting/TreeContents.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -102,21 +103,6 @@ std::string output(const std::string& command) {
   return out;
 }
 
-// Each file, folder and link of the device with its bytes or target.
-std::map<std::string, std::string> snapshot(const fs::path& root) {
-  std::map<std::string, std::string> all;
-  for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator();
-       ++it) {
-    std::string kind = it->is_symlink() ? "-> " + fs::read_symlink(it->path()).string() : "";
-    if (!it->is_symlink() && it->is_regular_file()) {
-      std::ifstream in(it->path(), std::ios::binary);
-      kind = std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    all["/" + fs::relative(it->path(), root).string()] = kind;
-  }
-  return all;
-}
-
 TEST(PhonePackage, InitRecordsTheSystemPackagesAndDpkgQueryReadsThemAlike) {
   if (std::system("dpkg-query --version >/dev/null 2>&1") != 0) {
     GTEST_SKIP() << "dpkg-query is not installed (Debian's dpkg package)";
@@ -161,10 +147,10 @@ TEST(PhonePackage, RemovingASystemPackageTakesExactlyItsFilesAndKeepsDependencie
   std::ifstream in(device.host("/private/var/lib/dpkg/info/" + frost + ".list"));
   std::set<std::string> owned;
   for (std::string path; std::getline(in, path);) owned.insert(path);
-  auto before = snapshot(device.root());
+  auto before = kg::testing::treeContents(device.root());
 
   ASSERT_EQ(device.kgsim({"remove", frost}).status, 0);
-  auto after = snapshot(device.root());
+  auto after = kg::testing::treeContents(device.root());
   std::set<std::string> gone, changed;
   for (const auto& [path, kind] : before) {
     auto it = after.find(path);
