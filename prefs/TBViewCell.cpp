@@ -32,9 +32,8 @@ std::shared_ptr<TBViewCell> TBViewCell::cellFromLayout(const std::string& reuseI
   auto cell = std::make_shared<TBViewCell>();
   cell->initWithStyle(UITableViewCellStyleDefault, reuseIdentifier);
   kg::ui::Outlets outlets;
-  std::string why;
-  if (!kg::ui::loadCellLayout(*cell, "TBViewCell", outlets, nullptr, &why)) {
-    NSLog("Theme Browser: %@", why);
+  if (auto laidOut = kg::ui::loadCellLayout(*cell, "TBViewCell", outlets); !laidOut) {
+    NSLog("Theme Browser: %@", laidOut.reason());
   }
   cell->previewIcon = outlet<UIImageView>(outlets, "previewIcon");
   cell->cellThemeLabel = outlet<UILabel>(outlets, "cellThemeLabel");

@@ -25,17 +25,11 @@ std::shared_ptr<UIColor> colour(const plist::Value* value) {
                                (rgb & 0xFF) / 255.0, 1);
 }
 
-bool fail(std::string* why, std::string text) {
-  if (why) *why = std::move(text);
-  return false;
-}
-
 }  // namespace
 
-bool applyCellLayout(UITableViewCell& cell, const plist::Value& layout, Outlets& outlets,
-                     std::string* why) {
+Outcome applyCellLayout(UITableViewCell& cell, const plist::Value& layout, Outlets& outlets) {
   const auto* root = layout.asDictionary();
-  if (!root) return fail(why, "The layout is no dictionary.");
+  if (!root) return Outcome::refused("The layout is no dictionary.");
   CGRect frame = cell.frame();
   if (const auto* height = field(*root, "height")) frame.size.height = height->doubleValue();
   cell.setFrame(frame);
@@ -43,16 +37,16 @@ bool applyCellLayout(UITableViewCell& cell, const plist::Value& layout, Outlets&
     cell.setBackgroundColor(colour(background));
   }
   const auto* subviews = field(*root, "subviews");
-  if (!subviews) return true;
-  if (!subviews->isArray()) return fail(why, "The layout's subviews are no array.");
+  if (!subviews) return Outcome::done();
+  if (!subviews->isArray()) return Outcome::refused("The layout's subviews are no array.");
   for (const auto& entry : *subviews->asArray()) {
     const auto* d = entry.asDictionary();
-    if (!d) return fail(why, "A subview of the layout is no dictionary.");
+    if (!d) return Outcome::refused("A subview of the layout is no dictionary.");
     const auto* kind = field(*d, "class");
     const std::string name = kind && kind->asString() ? *kind->asString() : "";
     const auto* rect = field(*d, "frame");
     if (!rect || !rect->isArray() || rect->asArray()->size() != 4) {
-      return fail(why, "The subview " + name + " has no frame of four numbers.");
+      return Outcome::refused("The subview " + name + " has no frame of four numbers.");
     }
     const auto& r = *rect->asArray();
     const CGRect viewFrame =
@@ -82,7 +76,7 @@ bool applyCellLayout(UITableViewCell& cell, const plist::Value& layout, Outlets&
     } else if (name == "UIView") {
       view = kg::initWithFrame<UIView>(viewFrame);
     } else {
-      return fail(why, "The layout names an unknown class \"" + name + "\".");
+      return Outcome::refused("The layout names an unknown class \"" + name + "\".");
     }
     if (const auto* background = field(*d, "backgroundColor")) {
       view->setBackgroundColor(colour(background));
@@ -97,18 +91,18 @@ bool applyCellLayout(UITableViewCell& cell, const plist::Value& layout, Outlets&
       outlets[*outlet->asString()] = view;
     }
   }
-  return true;
+  return Outcome::done();
 }
 
-bool loadCellLayout(UITableViewCell& cell, std::string_view name, Outlets& outlets,
-                    const std::shared_ptr<NSBundle>& bundle, std::string* why) {
+Outcome loadCellLayout(UITableViewCell& cell, std::string_view name, Outlets& outlets,
+                       const std::shared_ptr<NSBundle>& bundle) {
   auto from = bundle ? bundle : NSBundle::mainBundle();
   auto path = from ? from->pathForResource(name, "plist") : std::nullopt;
-  if (!path) return fail(why, "There is no layout resource \"" + std::string(name) + "\".");
+  if (!path) return Outcome::refused("There is no layout resource \"" + std::string(name) + "\".");
   auto layout = plist::readFile(*path);
   if (!layout)
-    return fail(why, "The layout resource \"" + std::string(name) + "\" cannot be read.");
-  return applyCellLayout(cell, *layout, outlets, why);
+    return Outcome::refused("The layout resource \"" + std::string(name) + "\" cannot be read.");
+  return applyCellLayout(cell, *layout, outlets);
 }
 
 }  // namespace kg::ui

@@ -362,8 +362,7 @@ TEST(CellLayout, SubviewsWithFramesFontsColoursAndOutlets) {
   auto cell = kg::initWith<UITableViewCell>(&UITableViewCell::initWithStyle,
                                             UITableViewCellStyleDefault, std::string("CustomCell"));
   kg::ui::Outlets outlets;
-  std::string why;
-  ASSERT_TRUE(kg::ui::applyCellLayout(*cell, layout, outlets, &why)) << why;
+  ASSERT_EQ(kg::ui::applyCellLayout(*cell, layout, outlets), kg::Outcome::done());
   EXPECT_EQ(cell->frame().size.height, 90);
   auto label = std::dynamic_pointer_cast<UILabel>(outlets.at("cellThemeLabel"));
   ASSERT_TRUE(label);
@@ -375,11 +374,11 @@ TEST(CellLayout, SubviewsWithFramesFontsColoursAndOutlets) {
 
   const Value unknown(Dictionary{
       {"subviews", Array{Dictionary{{"class", "UIWebView"}, {"frame", frame(0, 0, 1, 1)}}}}});
-  EXPECT_FALSE(kg::ui::applyCellLayout(*cell, unknown, outlets, &why));
-  EXPECT_EQ(why, "The layout names an unknown class \"UIWebView\".");
+  EXPECT_EQ(kg::ui::applyCellLayout(*cell, unknown, outlets),
+            kg::Outcome::refused("The layout names an unknown class \"UIWebView\"."));
   const Value noFrame(Dictionary{{"subviews", Array{Dictionary{{"class", "UILabel"}}}}});
-  EXPECT_FALSE(kg::ui::applyCellLayout(*cell, noFrame, outlets, &why));
-  EXPECT_FALSE(kg::ui::loadCellLayout(*cell, "NoSuchLayout", outlets, nullptr, &why));
+  EXPECT_FALSE(kg::ui::applyCellLayout(*cell, noFrame, outlets));
+  EXPECT_FALSE(kg::ui::loadCellLayout(*cell, "NoSuchLayout", outlets));
 }
 
 }  // namespace

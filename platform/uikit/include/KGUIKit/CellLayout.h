@@ -19,6 +19,7 @@
 //   </dict>
 //
 // A colour that is not six hexadecimal digits is grey.
+#include <KGFoundation/Outcome.h>
 #include <KGFoundation/Plist.h>
 
 #include <map>
@@ -34,13 +35,12 @@ namespace kg::ui {
 
 using Outlets = std::map<std::string, std::shared_ptr<UIView>>;
 
-// Lays `layout` out in `cell`; false, with the reason, for a layout that is
-// no dictionary or a subview without a known class or a four-number frame.
-bool applyCellLayout(UITableViewCell& cell, const plist::Value& layout, Outlets& outlets,
-                     std::string* why = nullptr);
+// Lays `layout` out in `cell`; refused for a layout that is no dictionary or
+// a subview without a known class or a four-number frame.
+Outcome applyCellLayout(UITableViewCell& cell, const plist::Value& layout, Outlets& outlets);
 // The resource "NAME.plist" of `bundle` (the main bundle when nothing)
-// applied to `cell`; false when it is missing or unreadable.
-bool loadCellLayout(UITableViewCell& cell, std::string_view name, Outlets& outlets,
-                    const std::shared_ptr<NSBundle>& bundle = nullptr, std::string* why = nullptr);
+// applied to `cell`; refused also when it is missing or unreadable.
+Outcome loadCellLayout(UITableViewCell& cell, std::string_view name, Outlets& outlets,
+                       const std::shared_ptr<NSBundle>& bundle = nullptr);
 
 }  // namespace kg::ui
