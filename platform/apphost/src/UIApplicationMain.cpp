@@ -119,10 +119,9 @@ void listen(const std::string& identifier) {
     return;
   }
   auto path = kg::device::hostPath(kg::sim::controlSocketPath(identifier));
-  std::string why = "its control socket is outside the device root";
-  if (!path || !kg::app::ProgramHost::shared().server().start(*path, &why)) {
-    NSLog("%@ cannot listen for kgsim: %@", kg::processName(), why);
-  }
+  auto listening = path ? kg::app::ProgramHost::shared().server().start(*path)
+                        : kg::Outcome::refused("its control socket is outside the device root");
+  if (!listening) NSLog("%@ cannot listen for kgsim: %@", kg::processName(), listening.reason());
 }
 
 }  // namespace

@@ -60,13 +60,14 @@ VerbHandler ControlServer::handler(std::string_view verb) const {
   return it == handlers_.end() ? VerbHandler() : it->second;
 }
 
-bool ControlServer::start(const std::filesystem::path& socketPath, std::string* error) {
+kg::Outcome ControlServer::start(const std::filesystem::path& socketPath) {
   stop();
-  listenFd_ = kg::sim::listenAt(socketPath, error);
-  if (listenFd_ < 0) return false;
+  std::string why;
+  listenFd_ = kg::sim::listenAt(socketPath, &why);
+  if (listenFd_ < 0) return kg::Outcome::refused(why);
   ::fcntl(listenFd_, F_SETFL, ::fcntl(listenFd_, F_GETFL) | O_NONBLOCK);
   watchAll();
-  return true;
+  return kg::Outcome::done();
 }
 
 void ControlServer::stop() {

@@ -48,8 +48,7 @@ TEST_F(ControlServerTest, AnswersRegisteredVerbsWithParsedValuesAndRefusesOthers
   server.registerVerb("tap", [](const kg::control::Arguments& a) {
     return kg::control::ok(std::to_string(a.number("X") + a.number("Y")));
   });
-  std::string error;
-  ASSERT_TRUE(server.start(socket_, &error)) << error;
+  ASSERT_EQ(server.start(socket_), kg::Outcome::done());
   auto reply = request({"tap", "1", "2.5"});
   ASSERT_TRUE(reply);
   EXPECT_TRUE(reply->ok);
@@ -74,8 +73,7 @@ TEST_F(ControlServerTest, AVerbWhoseWriteFailedSaysWhy) {
                      plist::Value(true));
     return kg::control::ok();
   });
-  std::string error;
-  ASSERT_TRUE(server.start(socket_, &error)) << error;
+  ASSERT_EQ(server.start(socket_), kg::Outcome::done());
   auto reply = request({"home"});
   ASSERT_TRUE(reply);
   EXPECT_FALSE(reply->ok);
@@ -98,8 +96,7 @@ TEST_F(ControlServerTest, SilentClientsCostNothing) {
   ControlServer server("Tester");
   server.registerVerb("ping",
                       [](const kg::control::Arguments&) { return kg::control::ok("pong"); });
-  std::string error;
-  ASSERT_TRUE(server.start(socket_, &error)) << error;
+  ASSERT_EQ(server.start(socket_), kg::Outcome::done());
   std::vector<int> silent;
   for (int i = 0; i < 4; ++i) silent.push_back(kg::sim::connectTo(socket_));
   ASSERT_TRUE(kg::sim::writeAll(silent[0], "pi"));

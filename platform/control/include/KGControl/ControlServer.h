@@ -42,7 +42,7 @@ class ControlServer {
   VerbHandler handler(std::string_view verb) const;
 
   // Listens at a host path and serves on the main run loop.
-  bool start(const std::filesystem::path& socketPath, std::string* error);
+  kg::Outcome start(const std::filesystem::path& socketPath);
   void stop();
 
   // Around each request: before its handler runs, with its reply before it
