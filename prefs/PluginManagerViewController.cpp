@@ -30,8 +30,15 @@ void PluginManagerViewController::viewDidLoad() {
 }
 
 void PluginManagerViewController::viewWillAppear(bool animated) {
+  // The rows of this pass show one reading of the settings, taken as the
+  // screen appears; rows made later read the file afresh.
+  rowsSettings_ = kg::shared::sharedMainSettings();
+  // On the first appearance the superclass has just loaded the rows.
+  const bool shownBefore = shownBefore_;
+  shownBefore_ = true;
   UITableViewController::viewWillAppear(animated);
-  tableView()->reloadData();
+  if (shownBefore) tableView()->reloadData();
+  rowsSettings_.reset();
 }
 
 void PluginManagerViewController::testPageOrdering() {
@@ -59,8 +66,8 @@ std::shared_ptr<UITableViewCell> PluginManagerViewController::cellForRowAtIndexP
     cell = std::make_shared<UITableViewCell>();
     cell->initWithStyle(UITableViewCellStyleValue1, "Cell");
   }
-  auto row = kg::prefs::pluginManagerRow(indexPath.section(), indexPath.row(),
-                                         kg::shared::readMainSettings());
+  const auto settings = rowsSettings_ ? rowsSettings_ : kg::shared::sharedMainSettings();
+  auto row = kg::prefs::pluginManagerRow(indexPath.section(), indexPath.row(), *settings);
   cell->textLabel()->setText(NSLocalizedString(row.title));
   cell->detailTextLabel()->setText(row.detail);
   cell->setAccessoryType(UITableViewCellAccessoryDisclosureIndicator);

@@ -2,7 +2,10 @@
 // The hub of the plugin screens: more plugins, their order, their
 // preferences, Lumisnap's camera choices, and on phones the page order
 // preview behind "Test".
+#include <KGFoundation/Plist.h>
 #include <UIKit/UITableViewController.h>
+
+#include <memory>
 
 class PluginManagerViewController : public UITableViewController {
  public:
@@ -19,4 +22,9 @@ class PluginManagerViewController : public UITableViewController {
   std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(TableRef tableView,
                                                          const NSIndexPath& indexPath) override;
   void didSelectRowAtIndexPath(TableRef tableView, const NSIndexPath& indexPath) override;
+
+ private:
+  bool shownBefore_ = false;
+  // Held only while the rows are loaded as the screen appears.
+  std::shared_ptr<const plist::Dictionary> rowsSettings_;
 };

@@ -50,8 +50,11 @@ void RootViewController::viewDidLoad() {
 }
 
 void RootViewController::viewWillAppear(bool animated) {
+  // On the first appearance the superclass has just loaded the rows.
+  const bool shownBefore = shownBefore_;
+  shownBefore_ = true;
   UITableViewController::viewWillAppear(animated);
-  tableView()->reloadData();
+  if (shownBefore) tableView()->reloadData();
 }
 
 int RootViewController::numberOfSectionsInTableView(TableRef) {

@@ -30,4 +30,5 @@ class RootViewController : public UITableViewController {
 
  private:
   std::array<std::shared_ptr<UISwitch>, 7> switches_;
+  bool shownBefore_ = false;
 };

@@ -232,6 +232,16 @@ TEST_F(MainScreenTest, PluginManagerRowsAndTheTestButtonOnAPhone) {
     EXPECT_NE(text.find(shown), std::string::npos) << shown << " in\n" << text;
   }
   snapshot("prefs-plugin-manager");
+  // Changed by another process while a screen above is shown: coming back
+  // shows the file as it is now.
+  tapText("Plugin Order");
+  setSetting(kg::shared::kKestrelgateCameraMode, "integer", "0");
+  setSetting(kg::shared::kKestrelgateCameraApp, "string", "com.example.cam");
+  back();
+  text = screenText();
+  EXPECT_NE(text.find("cell \"Camera Mode\" \"Photo\" disclosure"), std::string::npos) << text;
+  EXPECT_NE(text.find("cell \"Camera App\" \"com.example.cam\" disclosure"), std::string::npos)
+      << text;
   back();
   EXPECT_NE(screenText().find("navigation bar \"Kestrelgate Pro\""), std::string::npos);
 }
