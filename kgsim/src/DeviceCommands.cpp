@@ -3,6 +3,7 @@
 #include <KGDevice/StateFields.h>
 #include <KGFoundation/BundleQuarantine.h>
 #include <KGFoundation/DevicePath.h>
+#include <KGFoundation/Outcome.h>
 #include <KGFoundation/PlistFile.h>
 #include <KGFoundation/SafeFile.h>
 #include <fcntl.h>
@@ -80,11 +81,11 @@ void makeAfresh(const fs::path& root, const std::string& model) {
 }
 
 // The device's files as they are, links as links; the sockets of an earlier
-// boot are left behind. Empty, or what went wrong.
-std::string copyDeviceTree(const fs::path& from, const fs::path& to) {
+// boot are left behind.
+kg::Outcome copyDeviceTree(const fs::path& from, const fs::path& to) {
   std::error_code ec;
   fs::create_directories(to, ec);
-  if (ec) return "cannot make " + to.string() + " (" + ec.message() + ")";
+  if (ec) return kg::Outcome::refused("cannot make " + to.string() + " (" + ec.message() + ")");
   for (fs::recursive_directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec)) {
     const fs::path target = to / it->path().lexically_relative(from);
     auto status = it->symlink_status(ec);
@@ -96,9 +97,12 @@ std::string copyDeviceTree(const fs::path& from, const fs::path& to) {
     } else if (fs::is_regular_file(status)) {
       fs::copy_file(it->path(), target, ec);
     }
-    if (ec) return "cannot copy " + it->path().string() + " (" + ec.message() + ")";
+    if (ec) {
+      return kg::Outcome::refused("cannot copy " + it->path().string() + " (" + ec.message() + ")");
+    }
   }
-  return ec ? "cannot read " + from.string() + " (" + ec.message() + ")" : "";
+  if (ec) return kg::Outcome::refused("cannot read " + from.string() + " (" + ec.message() + ")");
+  return kg::Outcome::done();
 }
 
 constexpr const char* kStderrLogPath = "/private/var/log/stderr.log";
@@ -284,11 +288,10 @@ int cloneCommand(Context& context, const Args& args) {
   if (!looksEmpty(target)) {
     throw Failure(target.string() + " is not empty; choose a new or empty folder.");
   }
-  std::string error = copyDeviceTree(root, target);
-  if (!error.empty()) {
+  if (auto copied = copyDeviceTree(root, target); !copied) {
     std::error_code ec;
     fs::remove_all(target, ec);
-    throw Failure("Cannot clone the device to " + target.string() + ": " + error + ".");
+    throw Failure("Cannot clone the device to " + target.string() + ": " + copied.reason() + ".");
   }
   std::cout << "Cloned the device at " << root.string() << " to " << target.string() << " ("
             << kg::device::currentProfile().modelIdentifier << ", off)\n";
