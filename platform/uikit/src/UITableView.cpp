@@ -351,6 +351,11 @@ void UITableView::tile() {
       if (CGRectIntersectsRect(rectForRowAtIndexPath(path), visible)) makeCell(path);
     }
   }
+  // No pass takes back more cells than the table shows; the rest, which a
+  // source that makes every cell anew leaves at each reload, would pile up.
+  for (auto& [identifier, waiting] : pool_) {
+    if (waiting.size() > cells_.size()) waiting.resize(cells_.size());
+  }
   tiling_ = false;
 }
 

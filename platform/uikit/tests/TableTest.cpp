@@ -25,7 +25,7 @@ struct Rows : UITableViewController {
   }
   std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(TableRef table,
                                                          const NSIndexPath& p) override {
-    auto cell = table->dequeueReusableCellWithIdentifier("Cell");
+    auto cell = makesEveryCell ? nullptr : table->dequeueReusableCellWithIdentifier("Cell");
     if (cell) {
       ++reused;
       EXPECT_EQ(cell->reuseIdentifier(), "Cell");
@@ -34,6 +34,7 @@ struct Rows : UITableViewController {
                                            UITableViewCellStyleValue1, std::string("Cell"));
     }
     cell->textLabel()->setText(lists[p.section()][p.row()]);
+    made.push_back(cell);
     return cell;
   }
   std::string titleForHeaderInSection(TableRef, int s) override {
@@ -80,6 +81,9 @@ struct Rows : UITableViewController {
   Lists lists;
   Log log;
   int reused = 0;
+  // As a source that never takes a cell back from the table.
+  bool makesEveryCell = false;
+  std::vector<std::weak_ptr<UITableViewCell>> made;
   bool movable = true;
   std::function<UITableViewCellEditingStyle(const NSIndexPath&)> style = [](const NSIndexPath&) {
     return UITableViewCellEditingStyleNone;
@@ -273,6 +277,18 @@ TEST(Table, OnlyRowsInViewHaveCellsAndLeavingCellsAreReused) {
   }
   ASSERT_GT(listed.size(), 5u) << text;
   EXPECT_TRUE(std::is_sorted(listed.begin(), listed.end())) << text;
+}
+
+TEST(Table, CellsASourceNeverTakesBackDoNotPileUpAcrossReloads) {
+  Screen screen({{"A", "B", "C"}, {"D"}});
+  screen.rows->makesEveryCell = true;
+  auto table = screen.table();
+  for (int i = 0; i < 20; ++i) table->reloadData();
+  const auto alive = std::count_if(screen.rows->made.begin(), screen.rows->made.end(),
+                                   [](const auto& cell) { return !cell.expired(); });
+  // Those shown, and at most as many waiting to be reused.
+  EXPECT_LE(alive, 2 * static_cast<long>(table->visibleCells().size()));
+  EXPECT_EQ(table->visibleCells().size(), 4u);
 }
 
 TEST(TableCell, StylesDescribeTheirTextsAndAccessories) {
