@@ -66,6 +66,11 @@ int radioCommand(Context& context, const Args& args);
 int locationCommand(Context& context, const Args& args);
 int tiltCommand(Context& context, const Args& args);
 int statusBarCommand(Context& context, const Args& args);
+// The profile's fields that `state` shows in one of its objects, and its
+// lines of text about them (ProfileFields.cpp).
+kg::json::Value profileJson(const kg::device::Profile& profile, kg::device::ProfileShown shown);
+std::string profileText(const kg::device::Profile& profile,
+                        std::span<const kg::device::ProfileLine> lines);
 // What `state` shows of the device's identity, live measurements, pending
 // radio changes, location and tilt: members of its JSON object, or lines of text.
 void addDeviceFields(kg::json::Value& json, const kg::device::Profile& profile,

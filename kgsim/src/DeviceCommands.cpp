@@ -29,7 +29,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-
 std::string joined(const std::vector<std::string>& words) {
   std::string out;
   for (const auto& w : words) out += (out.empty() ? "" : ", ") + w;
@@ -421,23 +420,7 @@ int stateCommand(Context& context, const Args& args) {
   if (json) {
     kg::json::Value json;
     json.set("root", context.root.string());
-    json.set("profile", kg::json::Value::Object{{"modelIdentifier", p.modelIdentifier},
-                                                {"board", p.board},
-                                                {"modelName", p.modelName},
-                                                {"systemName", p.systemName},
-                                                {"systemVersion", p.systemVersion},
-                                                {"buildVersion", p.buildVersion},
-                                                {"idiom", p.idiom},
-                                                {"screenWidth", p.screenWidth},
-                                                {"screenHeight", p.screenHeight},
-                                                {"screenScale", p.screenScale},
-                                                {"uniqueIdentifier", p.uniqueIdentifier},
-                                                {"serialNumber", p.serialNumber},
-                                                {"imei", p.imei},
-                                                {"hasTorch", p.hasTorch},
-                                                {"hasCellular", p.hasCellular},
-                                                {"canSendMail", p.canSendMail},
-                                                {"wifiNetworkName", p.wifiNetworkName}});
+    json.set("profile", profileJson(p, kg::device::ProfileShown::Profile));
     json.set("state", stateJson(s));
     addDeviceFields(json, p, s);
     kg::json::Value::Array quarantined;
@@ -450,12 +433,8 @@ int stateCommand(Context& context, const Args& args) {
     return 0;
   }
   std::cout << "Root: " << context.root.string() << "\n"
-            << "Model: " << p.modelIdentifier << " (" << p.modelName << ", " << p.board << ")\n"
-            << "System: " << p.systemName << " " << p.systemVersion << " (" << p.buildVersion
-            << ")\n"
-            << "Screen: " << p.screenWidth << " x " << p.screenHeight << " @" << p.screenScale
-            << "x\n"
-            << stateText(s) << deviceFieldsText(p, s);
+            << profileText(p, kg::device::profileHeadingLines()) << stateText(s)
+            << deviceFieldsText(p, s);
   for (const auto& bundle : kg::quarantinedBundles()) {
     std::cout << "Quarantined: " << bundle.path << " (" << bundle.reason << ")\n";
   }

@@ -91,24 +91,7 @@ std::string number(double value) {
 
 void addDeviceFields(kg::json::Value& json, const Profile& p, const State& s) {
   Live live = measure();
-  kg::json::Value capabilities = kg::json::Value::emptyObject();
-  for (const auto& [key, value] : p.capabilities) {
-    capabilities.set(key, value.isString() ? kg::json::Value(*value.asString())
-                                           : kg::json::Value(value.boolValue()));
-  }
-  json.set("identity", kg::json::Value::Object{{"hostName", p.hostName},
-                                               {"wifiAddress", p.wifiAddress},
-                                               {"backlightLevel", p.backlightLevel},
-                                               {"carrierName", p.carrierName},
-                                               {"mobileCountryCode", p.mobileCountryCode},
-                                               {"mobileNetworkCode", p.mobileNetworkCode},
-                                               {"cpuFrequency", p.cpuFrequency},
-                                               {"busFrequency", p.busFrequency},
-                                               {"physicalMemory", p.physicalMemory},
-                                               {"userMemory", p.userMemory},
-                                               {"hasCamera", p.hasCamera},
-                                               {"hasFrontCamera", p.hasFrontCamera},
-                                               {"capabilities", capabilities}});
+  json.set("identity", profileJson(p, kg::device::ProfileShown::Identity));
   kg::json::Value measured = kg::json::Value::emptyObject();
   if (live.memoryKnown) {
     measured.set("freeMemory", live.freeBytes);
@@ -153,18 +136,7 @@ void addDeviceFields(kg::json::Value& json, const Profile& p, const State& s) {
 std::string deviceFieldsText(const Profile& p, const State& s) {
   Live live = measure();
   std::ostringstream o;
-  o << "Host name: " << p.hostName << "\n"
-    << "WiFi address: " << p.wifiAddress << "\n"
-    << "Serial number: " << p.serialNumber << "\n"
-    << "IMEI: " << (p.imei.empty() ? "none" : p.imei) << "\n"
-    << "Carrier: "
-    << (p.carrierName.empty()
-            ? "none"
-            : p.carrierName + " (" + p.mobileCountryCode + " " + p.mobileNetworkCode + ")")
-    << "\n"
-    << "Marketing name: "
-    << plist::stringForKey(p.capabilities, "marketing-name").value_or("unknown") << "\n"
-    << "Backlight level: " << p.backlightLevel << "\n";
+  o << profileText(p, kg::device::profileIdentityLines());
   if (live.memoryKnown) {
     o << "Free memory: " << (live.freeBytes >> 20) << " MiB (inactive "
       << (live.inactiveBytes >> 20) << " MiB)\n";

@@ -192,50 +192,45 @@ std::vector<Profile> presets() {
   };
 }
 
-struct ProfileField {
-  const char* storedKey;
-  std::variant<bool Profile::*, int Profile::*, std::int64_t Profile::*, double Profile::*,
-               std::string Profile::*, plist::Dictionary Profile::*>
-      member;
-};
+using Shown = ProfileShown;
 
 constexpr auto kProfileFields = std::to_array<ProfileField>({
-    {"ModelIdentifier", &Profile::modelIdentifier},
-    {"Board", &Profile::board},
-    {"ModelName", &Profile::modelName},
-    {"SystemName", &Profile::systemName},
-    {"SystemVersion", &Profile::systemVersion},
-    {"BuildVersion", &Profile::buildVersion},
-    {"Idiom", &Profile::idiom},
-    {"ScreenWidth", &Profile::screenWidth},
-    {"ScreenHeight", &Profile::screenHeight},
-    {"ScreenScale", &Profile::screenScale},
-    {"UniqueIdentifier", &Profile::uniqueIdentifier},
-    {"SerialNumber", &Profile::serialNumber},
-    {"IMEI", &Profile::imei},
-    {"CPUFrequency", &Profile::cpuFrequency},
-    {"BusFrequency", &Profile::busFrequency},
-    {"PhysicalMemory", &Profile::physicalMemory},
-    {"UserMemory", &Profile::userMemory},
-    {"HasTorch", &Profile::hasTorch},
-    {"HasCellular", &Profile::hasCellular},
-    {"WiFiNetworkName", &Profile::wifiNetworkName},
+    {"ModelIdentifier", &Profile::modelIdentifier, Shown::Profile, "modelIdentifier"},
+    {"Board", &Profile::board, Shown::Profile, "board"},
+    {"ModelName", &Profile::modelName, Shown::Profile, "modelName"},
+    {"SystemName", &Profile::systemName, Shown::Profile, "systemName"},
+    {"SystemVersion", &Profile::systemVersion, Shown::Profile, "systemVersion"},
+    {"BuildVersion", &Profile::buildVersion, Shown::Profile, "buildVersion"},
+    {"Idiom", &Profile::idiom, Shown::Profile, "idiom"},
+    {"ScreenWidth", &Profile::screenWidth, Shown::Profile, "screenWidth"},
+    {"ScreenHeight", &Profile::screenHeight, Shown::Profile, "screenHeight"},
+    {"ScreenScale", &Profile::screenScale, Shown::Profile, "screenScale"},
+    {"UniqueIdentifier", &Profile::uniqueIdentifier, Shown::Profile, "uniqueIdentifier"},
+    {"SerialNumber", &Profile::serialNumber, Shown::Profile, "serialNumber"},
+    {"IMEI", &Profile::imei, Shown::Profile, "imei"},
+    {"HasTorch", &Profile::hasTorch, Shown::Profile, "hasTorch"},
+    {"HasCellular", &Profile::hasCellular, Shown::Profile, "hasCellular"},
+    {"CanSendMail", &Profile::canSendMail, Shown::Profile, "canSendMail"},
+    {"WiFiNetworkName", &Profile::wifiNetworkName, Shown::Profile, "wifiNetworkName"},
+    {"HostName", &Profile::hostName, Shown::Identity, "hostName"},
+    {"WiFiAddress", &Profile::wifiAddress, Shown::Identity, "wifiAddress"},
+    {"BacklightLevel", &Profile::backlightLevel, Shown::Identity, "backlightLevel"},
+    {"CarrierName", &Profile::carrierName, Shown::Identity, "carrierName"},
+    {"MobileCountryCode", &Profile::mobileCountryCode, Shown::Identity, "mobileCountryCode"},
+    {"MobileNetworkCode", &Profile::mobileNetworkCode, Shown::Identity, "mobileNetworkCode"},
+    {"ISOCountryCode", &Profile::isoCountryCode},
+    {"CPUFrequency", &Profile::cpuFrequency, Shown::Identity, "cpuFrequency"},
+    {"BusFrequency", &Profile::busFrequency, Shown::Identity, "busFrequency"},
+    {"PhysicalMemory", &Profile::physicalMemory, Shown::Identity, "physicalMemory"},
+    {"UserMemory", &Profile::userMemory, Shown::Identity, "userMemory"},
+    {"HasCamera", &Profile::hasCamera, Shown::Identity, "hasCamera"},
+    {"HasFrontCamera", &Profile::hasFrontCamera, Shown::Identity, "hasFrontCamera"},
+    {"Capabilities", &Profile::capabilities, Shown::Identity, "capabilities"},
     {"WiFiDelay", &Profile::wifiDelay},
     {"CellularDataDelay", &Profile::cellularDataDelay},
     {"BluetoothDelay", &Profile::bluetoothDelay},
     {"LocationServicesDelay", &Profile::locationServicesDelay},
     {"AirplaneModeDelay", &Profile::airplaneModeDelay},
-    {"HostName", &Profile::hostName},
-    {"WiFiAddress", &Profile::wifiAddress},
-    {"BacklightLevel", &Profile::backlightLevel},
-    {"HasCamera", &Profile::hasCamera},
-    {"HasFrontCamera", &Profile::hasFrontCamera},
-    {"CanSendMail", &Profile::canSendMail},
-    {"CarrierName", &Profile::carrierName},
-    {"MobileCountryCode", &Profile::mobileCountryCode},
-    {"MobileNetworkCode", &Profile::mobileNetworkCode},
-    {"ISOCountryCode", &Profile::isoCountryCode},
-    {"Capabilities", &Profile::capabilities},
     {"DefaultLatitude", &Profile::defaultLatitude},
     {"DefaultLongitude", &Profile::defaultLongitude},
     {"DefaultAltitude", &Profile::defaultAltitude},
@@ -245,8 +240,25 @@ constexpr auto kProfileFields = std::to_array<ProfileField>({
     {"CellularInterface", &Profile::cellularInterface},
 });
 
+// The text form's own order, which joins some fields on one line.
+constexpr auto kHeadingLines = std::to_array<ProfileLine>({
+    {"Model", "{modelIdentifier} ({modelName}, {board})"},
+    {"System", "{systemName} {systemVersion} ({buildVersion})"},
+    {"Screen", "{screenWidth} x {screenHeight} @{screenScale}x"},
+});
+
+constexpr auto kIdentityLines = std::to_array<ProfileLine>({
+    {"Host name", "{hostName}"},
+    {"WiFi address", "{wifiAddress}"},
+    {"Serial number", "{serialNumber}"},
+    {"IMEI", "{imei}", "imei", "none"},
+    {"Carrier", "{carrierName} ({mobileCountryCode} {mobileNetworkCode})", "carrierName", "none"},
+    {"Marketing name", "{capabilities.marketing-name}", "capabilities.marketing-name", "unknown"},
+    {"Backlight level", "{backlightLevel}"},
+});
+
 plist::Dictionary toDict(const Profile& p) {
-  return detail::fieldsToDictionary(p, std::span<const ProfileField>(kProfileFields),
+  return detail::fieldsToDictionary(p, profileFields(),
                                     [](const auto& v) { return plist::Value(v); });
 }
 
@@ -255,12 +267,24 @@ Profile fromDict(const plist::Dictionary& d) {
   std::string model;
   take(d, "ModelIdentifier", model);
   Profile p = presetProfile(model).value_or(Profile{});
-  detail::fieldsFromDictionary(d, std::span<const ProfileField>(kProfileFields), p,
+  detail::fieldsFromDictionary(d, profileFields(), p,
                                [](const plist::Value& v, auto& out) { take(v, out); });
   return p;
 }
 
 }  // namespace
+
+std::span<const ProfileField> profileFields() {
+  return kProfileFields;
+}
+
+std::span<const ProfileLine> profileHeadingLines() {
+  return kHeadingLines;
+}
+
+std::span<const ProfileLine> profileIdentityLines() {
+  return kIdentityLines;
+}
 
 std::optional<Profile> presetProfile(const std::string& modelIdentifier) {
   for (auto& p : presets()) {

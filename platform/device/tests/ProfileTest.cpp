@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -101,6 +103,33 @@ TEST_F(ProfileTest, AProcessReadsTheProfileOnceWithItsIdentityAndCapabilities) {
   EXPECT_EQ(kg::device::currentProfile().modelIdentifier, "iPhone4,1");
   kg::device::forgetProfile();
   EXPECT_EQ(kg::device::currentProfile().modelIdentifier, "iPod4,1");
+}
+
+// `kgsim state` shows each shown field under a key of its own, and its
+// lines name only fields it shows: a misspelt name would print nothing.
+TEST(ProfileFieldsTest, LinesNameOnlyShownFieldsEachUnderItsOwnKey) {
+  std::set<std::string> keys;
+  for (const auto& field : kg::device::profileFields()) {
+    if (field.shown == kg::device::ProfileShown::Never) continue;
+    ASSERT_TRUE(field.jsonKey) << field.storedKey;
+    EXPECT_TRUE(keys.insert(field.jsonKey).second) << field.jsonKey;
+  }
+  auto shown = [&](std::string name) { return keys.contains(name.substr(0, name.find('.'))); };
+  for (auto lines : {kg::device::profileHeadingLines(), kg::device::profileIdentityLines()}) {
+    for (const auto& line : lines) {
+      SCOPED_TRACE(line.label);
+      if (line.unless) {
+        EXPECT_TRUE(shown(line.unless) && line.otherwise);
+      }
+      std::string text = line.text;
+      for (size_t open; (open = text.find('{')) != std::string::npos;) {
+        size_t close = text.find('}', open);
+        ASSERT_NE(close, std::string::npos);
+        EXPECT_TRUE(shown(text.substr(open + 1, close - open - 1))) << text;
+        text.erase(0, close + 1);
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace kg::device {
@@ -61,6 +63,40 @@ struct Profile {
   double locationServicesDelay = 0.2;
   double airplaneModeDelay = 0.5;
 };
+
+// Where `kgsim state` shows a profile field: not at all, or as a member of
+// its "profile" or its "identity" object.
+enum class ProfileShown { Never, Profile, Identity };
+
+// The profile's fields, one row each: the key the profile file stores and
+// how `kgsim state --json` shows it. A new field is a member of Profile and
+// a row.
+struct ProfileField {
+  const char* storedKey;
+  std::variant<bool Profile::*, int Profile::*, std::int64_t Profile::*, double Profile::*,
+               std::string Profile::*, plist::Dictionary Profile::*>
+      member;
+  ProfileShown shown = ProfileShown::Never;
+  const char* jsonKey = nullptr;
+};
+
+// In the order `kgsim state --json` shows them.
+std::span<const ProfileField> profileFields();
+
+// A line of `kgsim state`'s text about the profile: "LABEL: TEXT", where
+// TEXT names fields by their JSON key in braces ("{board}"), and a key of a
+// dictionary field after a dot ("{capabilities.marketing-name}"). When the
+// field `unless` names is empty or missing, the line shows `otherwise`.
+struct ProfileLine {
+  const char* label;
+  const char* text;
+  const char* unless = nullptr;
+  const char* otherwise = nullptr;
+};
+
+// The lines before the state's, then those after it.
+std::span<const ProfileLine> profileHeadingLines();
+std::span<const ProfileLine> profileIdentityLines();
 
 // The preset for a model identifier ("iPhone3,1", "iPhone4,1", "iPod4,1",
 // "iPod1,1", "iPad2,1", "iPad2,2", ...), or nothing for an unknown one.
