@@ -7,8 +7,10 @@
 #include <KGFoundation/PlistFile.h>
 #include <KGFoundation/SafeFile.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -18,6 +20,7 @@
 #include <ctime>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <regex>
 #include <sstream>
 
@@ -105,6 +108,40 @@ kg::Outcome copyDeviceTree(const fs::path& from, const fs::path& to) {
 }
 
 constexpr const char* kStderrLogPath = "/private/var/log/stderr.log";
+
+// Wakes when a file in the log's folder is written or appears there; while
+// the folder is missing, when something appears in the nearest one above.
+class LogChanges {
+ public:
+  explicit LogChanges(const Context& context)
+      : folder_(hostPath(context, "/private/var/log")),
+        root_(context.root),
+        fd_(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK)) {
+    if (!fd_) throw Failure("Cannot watch the device's log: " + kg::device::reason(errno) + ".");
+    arm();
+  }
+  void wait() {
+    pollfd event{fd_.get(), POLLIN, 0};
+    ::poll(&event, 1, -1);
+    char drained[4096];
+    while (::read(fd_.get(), drained, sizeof drained) > 0) {
+    }
+    arm();
+  }
+
+ private:
+  void arm() {
+    fs::path folder = folder_;
+    std::error_code ec;
+    while (!fs::is_directory(folder, ec) && folder != root_ && folder.has_relative_path()) {
+      folder = folder.parent_path();
+    }
+    // A folder watched already only has its watch renewed.
+    ::inotify_add_watch(fd_.get(), folder.c_str(), IN_MODIFY | IN_CREATE | IN_MOVED_TO);
+  }
+  fs::path folder_, root_;
+  kg::device::UniqueFd fd_;
+};
 
 std::string tail(const std::string& devicePath, size_t lines) {
   auto bytes = kg::readFileBytes(devicePath);
@@ -445,6 +482,9 @@ int logCommand(Context& context, const Args& args) {
   bool follow = args.has("--follow");
   bool json = args.has("--json");
   requireMade(context);
+  // Watched before the first read, so that no line written after it is missed.
+  std::optional<LogChanges> changes;
+  if (follow) changes.emplace(context);
   kg::device::UniqueFd in(kg::device::openRegularFile(kg::sim::kSystemLogPath));
   char buf[65536];
   std::string partial;
@@ -464,9 +504,8 @@ int logCommand(Context& context, const Args& args) {
     }
     std::cout.flush();
     if (!follow) return 0;
+    changes->wait();
     if (!in) in = kg::device::UniqueFd(kg::device::openRegularFile(kg::sim::kSystemLogPath));
-    timespec tick{0, 200'000'000};
-    ::nanosleep(&tick, nullptr);
   }
 }
 

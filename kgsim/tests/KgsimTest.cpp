@@ -1,6 +1,7 @@
 // kgsim, launchd and SpringBoard in real processes on temporary devices.
 #include <KGControl/Arguments.h>
 #include <KGControl/Verbs.h>
+#include <KGTesting/ChildProcess.h>
 #include <KGTesting/DumpedView.h>
 #include <KGTesting/TemporaryDevice.h>
 #include <gtest/gtest.h>
@@ -168,6 +169,30 @@ TEST(KgsimEndToEnd, BootOpenDumpCloseShutdown) {
   CommandResult again = device.kgsim({"nc", "open"});
   EXPECT_NE(again.status, 0);
   EXPECT_NE(again.err.find("not booted"), std::string::npos) << again.err;
+}
+
+// `log --follow` goes on with what is written later, also when the log and
+// its folder appear only after it started, and shapes those lines for --json.
+TEST(KgsimEndToEnd, LogFollowShowsWhatIsWrittenLater) {
+  auto device = TemporaryDevice::installed();
+  const std::string kgsim = std::string(std::getenv("KG_BIN_DIR")) + "/kgsim";
+  const std::string log = "/private/var/log/syslog";
+  for (bool json : {false, true}) {
+    SCOPED_TRACE(json ? "--json" : "text");
+    fs::remove_all(device.host("/private/var/log"));
+    std::vector<std::string> words{kgsim, "--root", device.root().string(), "log", "--follow"};
+    if (json) words.push_back("--json");
+    kg::testing::ChildProcess follow(words);
+    device.writeFile(log, "Jan 04 01:43:35 SpringBoard[12]: first\n");
+    EXPECT_TRUE(follow.wrote(json ? R"("message": "first")" : "first\n", kg::testing::kWaitBound))
+        << follow.output();
+    std::ofstream(device.host(log), std::ios::app) << "Jan 04 01:43:36 Preferences[13]: later\n";
+    EXPECT_TRUE(follow.wrote(json ? R"("process": "Preferences", "pid": 13, "message": "later")"
+                                  : "Preferences[13]: later\n",
+                             kg::testing::kWaitBound))
+        << follow.output();
+    EXPECT_TRUE(follow.running());
+  }
 }
 
 // What ffprobe reads of a video: "codec frames", or nothing without ffprobe.

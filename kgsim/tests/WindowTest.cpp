@@ -1,14 +1,9 @@
 // `kgsim window` on a virtual X server of its own, driven with xdotool and
 // looked at with xwd, beside kgsim's own verbs on the same device.
+#include <KGTesting/ChildProcess.h>
 #include <KGTesting/TemporaryDevice.h>
 #include <cairo.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -17,8 +12,6 @@
 #include <functional>
 #include <iterator>
 #include <memory>
-
-extern char** environ;
 
 namespace {
 
@@ -31,60 +24,7 @@ bool onPath(const std::string& program) {
   return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-// A child process with its standard output on a pipe; killed with the object.
-class Child {
- public:
-  explicit Child(const std::vector<std::string>& words, int outFd = 1) {
-    int pipeFds[2];
-    // Close-on-exec: the child keeps only the copy at `outFd`.
-    if (::pipe2(pipeFds, O_CLOEXEC) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], outFd);
-    std::vector<char*> argv;
-    for (const auto& w : words) argv.push_back(const_cast<char*>(w.c_str()));
-    argv.push_back(nullptr);
-    if (posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = 0;
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(pipeFds[1]);
-    out_ = pipeFds[0];
-  }
-  ~Child() {
-    if (pid_ > 0 && running()) ::kill(pid_, SIGTERM);
-    if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
-    if (out_ >= 0) ::close(out_);
-  }
-  Child(const Child&) = delete;
-  Child& operator=(const Child&) = delete;
-
-  // The first line the child writes, waiting at most `bound`.
-  std::string firstLine(std::chrono::milliseconds bound) {
-    std::string line;
-    auto deadline = Clock::now() + bound;
-    while (line.find('\n') == std::string::npos) {
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-      pollfd fd{out_, POLLIN, 0};
-      if (left.count() <= 0 || ::poll(&fd, 1, static_cast<int>(left.count())) <= 0) break;
-      char c[256];
-      ssize_t n = ::read(out_, c, sizeof c);
-      if (n <= 0) break;
-      line.append(c, static_cast<size_t>(n));
-    }
-    return line.substr(0, line.find('\n'));
-  }
-  bool running() {
-    if (exited_) return false;
-    int status = 0;
-    if (::waitpid(pid_, &status, WNOHANG) == pid_) exited_ = true;
-    return !exited_;
-  }
-  int pid() const { return pid_; }
-
- private:
-  pid_t pid_ = 0;
-  int out_ = -1;
-  bool exited_ = false;
-};
+using Child = kg::testing::ChildProcess;
 
 std::string output(const std::string& command, bool text = true) {
   std::string out;
