@@ -107,8 +107,10 @@ bool processAlive(int pid) {
 }
 
 int runningLaunchd(const Context& context) {
-  if (!isMade(context)) return 0;
-  auto state = kg::device::currentState();
+  return isMade(context) ? runningLaunchd(kg::device::currentState()) : 0;
+}
+
+int runningLaunchd(const kg::device::State& state) {
   return state.poweredOn && processAlive(state.launchdPid) ? state.launchdPid : 0;
 }
 

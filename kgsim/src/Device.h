@@ -2,6 +2,7 @@
 // The device kgsim works on: its root, whether it is made and booted, and the
 // way to reach its SpringBoard.
 #include <KGControl/ControlProtocol.h>
+#include <KGDevice/State.h>
 
 #include <filesystem>
 #include <optional>
@@ -26,8 +27,9 @@ struct Context {
 };
 
 bool isMade(const Context& context);
-// launchd's process id when the device runs, else 0.
+// launchd's process id when the device runs, else 0; from a state read already.
 int runningLaunchd(const Context& context);
+int runningLaunchd(const kg::device::State& state);
 bool processAlive(int pid);
 
 void requireMade(const Context& context);

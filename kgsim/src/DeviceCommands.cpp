@@ -446,7 +446,7 @@ int stateCommand(Context& context, const Args& args) {
   requireMade(context);
   auto p = kg::device::currentProfile();
   auto s = kg::device::currentState();
-  bool running = runningLaunchd(context) != 0;
+  bool running = runningLaunchd(s) != 0;
   if (!running) {
     s.poweredOn = false;
     s.launchdPid = s.springBoardPid = 0;

@@ -181,16 +181,24 @@ Profile iPad(std::string model, std::string board, bool cellular) {
   return p;
 }
 
-std::vector<Profile> presets() {
-  return {
-      iPhone("iPhone3,1", "N90AP", 1000000000, "iPhone 4"),
-      iPhone("iPhone4,1", "N94AP", 800000000, "iPhone 4S"),
-      iPod("iPod4,1", "N81AP", 2, 800000000, 256LL << 20),
-      iPod("iPod1,1", "N45AP", 1, 412000000, 128LL << 20),
-      iPad("iPad2,1", "K93AP", false),
-      iPad("iPad2,2", "K94AP", true),
-  };
-}
+// Each model's preset, made only when it is asked for.
+struct Preset {
+  const char* modelIdentifier;
+  Profile (*make)(std::string modelIdentifier);
+};
+
+constexpr Preset kPresets[] = {
+    {"iPhone3,1",
+     [](std::string id) { return iPhone(std::move(id), "N90AP", 1000000000, "iPhone 4"); }},
+    {"iPhone4,1",
+     [](std::string id) { return iPhone(std::move(id), "N94AP", 800000000, "iPhone 4S"); }},
+    {"iPod4,1",
+     [](std::string id) { return iPod(std::move(id), "N81AP", 2, 800000000, 256LL << 20); }},
+    {"iPod1,1",
+     [](std::string id) { return iPod(std::move(id), "N45AP", 1, 412000000, 128LL << 20); }},
+    {"iPad2,1", [](std::string id) { return iPad(std::move(id), "K93AP", false); }},
+    {"iPad2,2", [](std::string id) { return iPad(std::move(id), "K94AP", true); }},
+};
 
 using Shown = ProfileShown;
 
@@ -287,15 +295,17 @@ std::span<const ProfileLine> profileIdentityLines() {
 }
 
 std::optional<Profile> presetProfile(const std::string& modelIdentifier) {
-  for (auto& p : presets()) {
-    if (p.modelIdentifier == modelIdentifier) return withIdentifiers(std::move(p));
+  for (const auto& preset : kPresets) {
+    if (preset.modelIdentifier == modelIdentifier) {
+      return withIdentifiers(preset.make(modelIdentifier));
+    }
   }
   return std::nullopt;
 }
 
 std::vector<std::string> presetModelIdentifiers() {
   std::vector<std::string> ids;
-  for (const auto& p : presets()) ids.push_back(p.modelIdentifier);
+  for (const auto& preset : kPresets) ids.push_back(preset.modelIdentifier);
   return ids;
 }
 

@@ -162,9 +162,15 @@ class HostInterfaces {
   std::map<std::string, InterfaceCounters> counters(const std::vector<std::string>& names) {
     std::map<std::string, InterfaceCounters> all;
     std::lock_guard lock(mutex_);
-    if (!fresh()) return all;
+    std::map<std::string, InterfaceCounters> dumped;
+    if (!fresh(&dumped)) return all;
     for (const auto& [index, name] : names_) {
       if (std::find(names.begin(), names.end(), name) == names.end()) continue;
+      // A reading of the links made just now holds them already.
+      if (auto it = dumped.find(name); it != dumped.end()) {
+        all[name] = it->second;
+        continue;
+      }
       ifinfomsg link{};
       link.ifi_family = AF_UNSPEC;
       link.ifi_index = index;
@@ -177,15 +183,20 @@ class HostInterfaces {
 
  private:
   // The kept names and addresses, read again when the kernel has announced a
-  // change since (or lost announcements, its queue full). Called under mutex_.
-  bool fresh() {
+  // change since (or lost announcements, its queue full); a reading made now
+  // leaves each link's counters in `counters`. Called under mutex_.
+  bool fresh(std::map<std::string, InterfaceCounters>* counters = nullptr) {
     if (!open()) return false;
     if (addresses_ && !announced()) return true;
     std::map<int, std::string> names;
+    std::map<std::string, InterfaceCounters> read;
     bool ok = ask(RTM_GETLINK, NLM_F_DUMP, ifinfomsg{}, [&](const nlmsghdr& message) {
       const auto* header = headerOf<ifinfomsg>(message);
       if (message.nlmsg_type != RTM_NEWLINK || !header) return;
-      if (auto name = linkName(message)) names[header->ifi_index] = *name;
+      auto name = linkName(message);
+      if (!name) return;
+      names[header->ifi_index] = *name;
+      read[*name] = countersOf(message);
     });
     auto addresses = std::make_shared<std::vector<HostAddress>>();
     ok = ok && ask(RTM_GETADDR, NLM_F_DUMP, ifaddrmsg{}, [&](const nlmsghdr& message) {
@@ -198,6 +209,7 @@ class HostInterfaces {
     }
     names_ = std::move(names);
     addresses_ = std::move(addresses);
+    if (counters) *counters = std::move(read);
     return true;
   }
 
