@@ -4,12 +4,15 @@
 #include <KGDevice/ProcessRecords.h>
 #include <KGDevice/State.h>
 #include <KGFoundation/BundleQuarantine.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
-#include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -33,6 +36,18 @@ void forget(pid_t pid) {
 std::string describeExit(int status) {
   if (WIFSIGNALED(status)) return std::string("killed by signal ") + ::strsignal(WTERMSIG(status));
   return "exit status " + std::to_string(WEXITSTATUS(status));
+}
+
+bool endsWithin(pid_t pid, int milliseconds) {
+  int ended = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+  if (ended < 0) return errno == ESRCH;
+  pollfd event{ended, POLLIN, 0};
+  int ready;
+  do {
+    ready = ::poll(&event, 1, milliseconds);
+  } while (ready < 0 && errno == EINTR);
+  ::close(ended);
+  return ready > 0;
 }
 
 void becomeSubreaper() {
@@ -62,16 +77,8 @@ void stopPrograms(bool politely) {
   }
   for (const auto& app : apps) {
     if (app.pid <= 0) continue;
-    bool gone = false;
-    for (int i = 0; politely && i < 200 && !gone; ++i) {
-      gone = ::waitpid(app.pid, nullptr, WNOHANG) == app.pid;
-      timespec tick{0, 10'000'000};
-      if (!gone) ::nanosleep(&tick, nullptr);
-    }
-    if (!gone) {
-      ::kill(app.pid, SIGKILL);
-      ::waitpid(app.pid, nullptr, 0);
-    }
+    if (!politely || !endsWithin(app.pid, 2000)) ::kill(app.pid, SIGKILL);
+    ::waitpid(app.pid, nullptr, 0);
     kg::device::forgetProcess(app.pid);
   }
   kg::device::updateState([](kg::device::State& s) {

@@ -13,6 +13,10 @@ namespace kg::launchd {
 // How a child ended: "exit status N" or "killed by signal NAME".
 std::string describeExit(int status);
 
+// Whether the process has ended (or was never there) within the time given,
+// woken by its end.
+bool endsWithin(pid_t pid, int milliseconds);
+
 void becomeSubreaper();
 // Reaps every program that has ended, leaving launchd's own children
 // (SpringBoard, the radio daemon) to the caller.

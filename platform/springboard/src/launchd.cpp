@@ -114,12 +114,7 @@ pid_t startSpringBoard(const Options& options, const sigset_t& originalMask,
 void stopSpringBoard(pid_t pid) {
   if (pid <= 0) return;
   ::kill(pid, SIGTERM);
-  for (int i = 0; i < 500; ++i) {
-    if (::waitpid(pid, nullptr, WNOHANG) == pid) return;
-    timespec tick{0, 10'000'000};
-    ::nanosleep(&tick, nullptr);
-  }
-  ::kill(pid, SIGKILL);
+  if (!kg::launchd::endsWithin(pid, 5000)) ::kill(pid, SIGKILL);
   ::waitpid(pid, nullptr, 0);
 }
 
