@@ -28,7 +28,7 @@ double timedRun(const std::vector<std::string>& argv) {
 }
 
 // launchd started as kgsim starts it, then the state file watched until
-// SpringBoard has finished starting.
+// SpringBoard has finished starting, and the watch released.
 double bareBoot(const BenchDevice& device) {
   const auto state = device.host(kg::device::kStatePath);
   int changes = inotify_init1(IN_CLOEXEC);
@@ -57,9 +57,10 @@ double bareBoot(const BenchDevice& device) {
     auto now = kg::device::currentState();
     if (now.springBoardPid > 0 && now.springBoardReadyCount == now.springBoardStartCount) break;
   }
-  double booted = monotonicMicros() - start;
+  // A watcher releases its watch as it ends, as kgsim does; the kernel may
+  // wait milliseconds for its readers to settle then.
   close(changes);
-  return booted;
+  return monotonicMicros() - start;
 }
 
 }  // namespace
@@ -86,7 +87,8 @@ Rows kgsimRows() {
     timedRun(kgsim({"shutdown"}));
   }
   Rows rows{{"kgsim boot, to SpringBoard ready", median(boots) / 1e3, median(bareBoots) / 1e3, "ms",
-             "launchd started bare, the state file watched until SpringBoard is ready"}};
+             "launchd started bare, the state file watched until SpringBoard is ready, the watch "
+             "released"}};
 
   timedRun(kgsim({"boot"}));
   const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> verbs = {
