@@ -1,7 +1,7 @@
 #include "BenchSupport.h"
 
-#include <KGFoundation/DevicePath.h>
-#include <KGFoundation/Plist.h>
+#include <KGDeviceFiles/DevicePath.h>
+#include <KGPropertyList/Plist.h>
 #include <Shared/Settings.h>
 #include <fcntl.h>
 #include <stdlib.h>
@@ -87,7 +87,7 @@ fs::path BenchDevice::host(const std::string& devicePath) const {
 }
 
 void BenchDevice::makeCurrent() const {
-  kg::device::setRoot(root_);
+  kg::files::setRoot(root_);
 }
 
 bool BenchDevice::kgsim(const std::string& arguments) const {

@@ -1,7 +1,7 @@
 // kg_bench_first_open ROOT: the first opening and closing of Notification
 // Center in a fresh process on the device at ROOT, after its widgets were
 // loaded as SpringBoard loads them at start. Prints the microseconds.
-#include <KGFoundation/DevicePath.h>
+#include <KGDeviceFiles/DevicePath.h>
 #include <WidgetHost.h>
 #include <time.h>
 
@@ -17,7 +17,7 @@ double monotonicMicros() {
 
 int main(int argc, char** argv) {
   if (argc != 2) return 2;
-  kg::device::setRoot(argv[1]);
+  kg::files::setRoot(argv[1]);
   kg::springboard::WidgetHost host;
   host.loadWidgets();
   double start = monotonicMicros();

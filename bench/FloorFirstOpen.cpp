@@ -4,8 +4,8 @@
 // opening shows (the widget's background and the pages' theme images at the
 // screen's scale) once. Prints the microseconds of the three steps and the
 // number of images.
-#include <KGFoundation/DevicePath.h>
-#include <KGFoundation/PlistFile.h>
+#include <KGDeviceFiles/DevicePath.h>
+#include <KGDeviceFiles/PlistFile.h>
 #include <Shared/Paths.h>
 #include <cairo.h>
 #include <dlfcn.h>
@@ -31,7 +31,7 @@ double monotonicMicros() {
 int main(int argc, char** argv) {
   if (argc != 2) return 2;
   const fs::path root = argv[1];
-  kg::device::setRoot(root);
+  kg::files::setRoot(root);
   const fs::path support = root / "Library/Application Support/Kestrelgate Pro";
 
   double start = monotonicMicros();

@@ -69,7 +69,7 @@ Rows kgsimRows() {
   BenchDevice device;
   device.makeCurrent();
   const std::string root = device.root().string();
-  const std::string socket = device.host(kg::sim::kControlSocketPath).string();
+  const std::string socket = device.host(kg::control::kControlSocketPath).string();
   auto kgsim = [&](std::vector<std::string> words) {
     words.insert(words.begin(), {binary("kgsim"), "--root", root});
     return words;

@@ -1,7 +1,7 @@
 // SpringBoard's resident memory on a booted device with four pages: after
 // the first opening of Notification Center (the anchor) and after 1000 more.
 #include <KGDevice/State.h>
-#include <KGFoundation/PlistFile.h>
+#include <KGDeviceFiles/PlistFile.h>
 #include <Shared/Paths.h>
 
 #include <chrono>

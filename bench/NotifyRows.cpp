@@ -3,7 +3,7 @@
 // Every observer takes both, on one run loop, and the two are sent in turn,
 // so that both are timed at the same processes under the same load.
 #include <CoreFoundation/notify.h>
-#include <KGFoundation/DevicePath.h>
+#include <KGDeviceFiles/DevicePath.h>
 #include <stdlib.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -115,7 +115,7 @@ Latencies medianLatencies(int observers) {
 Rows notifyRows() {
   std::string pattern = (fs::temp_directory_path() / "kgbench-notify-XXXXXX").string();
   if (!::mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
-  kg::device::setRoot(pattern);
+  kg::files::setRoot(pattern);
   Rows rows;
   for (int observers : {1, 20}) {
     std::string what = "notify_post → callback in another process, p50, " +

@@ -1,8 +1,8 @@
 #include "OpeningFloor.h"
 
 #include <KGDevice/State.h>
-#include <KGFoundation/DevicePath.h>
-#include <KGFoundation/PlistFile.h>
+#include <KGDeviceFiles/DevicePath.h>
+#include <KGDeviceFiles/PlistFile.h>
 #include <Shared/Paths.h>
 #include <Shared/Settings.h>
 #include <UIKit/UIButton.h>
@@ -64,7 +64,7 @@ struct LinkRequest {
 
 }  // namespace
 
-OpeningFloor::OpeningFloor(const UIView& shown) : root_(kg::device::root()) {
+OpeningFloor::OpeningFloor(const UIView& shown) : root_(kg::files::root()) {
   std::vector<std::pair<const UIView*, int>> pending{{&shown, -1}};
   while (!pending.empty()) {
     auto [view, parent] = pending.back();

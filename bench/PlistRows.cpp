@@ -1,8 +1,8 @@
 // Property-list reading and writing against libplist 2.2, in this process, on
 // the same files: a settings file of 15 keys and a list of about 0.5 MB in
 // binary form, each in XML and binary.
-#include <KGFoundation/Plist.h>
-#include <KGFoundation/PlistFile.h>
+#include <KGDeviceFiles/PlistFile.h>
+#include <KGPropertyList/Plist.h>
 #include <plist/plist.h>
 
 #include <filesystem>

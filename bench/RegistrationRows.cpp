@@ -5,7 +5,7 @@
 #include <DefaultSettings.h>
 #include <Foundation/NSFileManager.h>
 #include <Foundation/NSLog.h>
-#include <KGFoundation/PlistFile.h>
+#include <KGDeviceFiles/PlistFile.h>
 #include <Registration.h>
 #include <Shared/Paths.h>
 #include <Shared/PluginNames.h>

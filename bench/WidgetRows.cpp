@@ -3,7 +3,7 @@
 // and the first opening of a fresh process against reading the settings
 // files, loading the page's code and decoding its images once.
 #include <DefaultSettings.h>
-#include <KGFoundation/PlistFile.h>
+#include <KGDeviceFiles/PlistFile.h>
 #include <Registration.h>
 #include <Shared/Paths.h>
 #include <WidgetHost.h>

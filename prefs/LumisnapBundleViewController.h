@@ -2,7 +2,7 @@
 // The camera bundle screen: the applications Lumisnap's camera button may
 // open, the chosen one checked. "Edit" deletes, adds (through the entry
 // panel) and orders them.
-#include <KGFoundation/Plist.h>
+#include <KGPropertyList/Plist.h>
 #include <UIKit/UITableViewController.h>
 
 class LumisnapBundleViewController : public UITableViewController {

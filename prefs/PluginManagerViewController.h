@@ -2,7 +2,7 @@
 // The hub of the plugin screens: more plugins, their order, their
 // preferences, Lumisnap's camera choices, and on phones the page order
 // preview behind "Test".
-#include <KGFoundation/Plist.h>
+#include <KGPropertyList/Plist.h>
 #include <UIKit/UITableViewController.h>
 
 #include <memory>

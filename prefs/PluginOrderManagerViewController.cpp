@@ -5,7 +5,7 @@
 #include <Foundation/NSFileManager.h>
 #include <Foundation/NSLog.h>
 #include <Foundation/NSRunLoop.h>
-#include <KGFoundation/PlistFile.h>
+#include <KGDeviceFiles/PlistFile.h>
 #include <Shared/Notifications.h>
 #include <Shared/Paths.h>
 #include <Shared/PluginLists.h>

@@ -3,7 +3,7 @@
 #include <Foundation/NSBundle.h>
 #include <Foundation/NSFileManager.h>
 #include <Foundation/NSLog.h>
-#include <KGFoundation/BundleQuarantine.h>
+#include <KGDeviceFiles/BundleQuarantine.h>
 #include <PageRules.h>
 #include <Shared/Keys.h>
 #include <Shared/Paths.h>

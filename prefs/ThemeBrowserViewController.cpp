@@ -4,7 +4,7 @@
 #include <Foundation/NSLog.h>
 #include <Foundation/NSRunLoop.h>
 #include <Foundation/NSURLConnection.h>
-#include <KGFoundation/Plist.h>
+#include <KGPropertyList/Plist.h>
 #include <Shared/Keys.h>
 #include <Shared/Settings.h>
 #include <UIKit/UIApplication.h>

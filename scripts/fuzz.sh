@@ -10,7 +10,7 @@ seconds=${1:-120}
 # nor is the web page fuzzer's while it runs: fontconfig keeps the fonts that
 # pages ask for (they are handed back at exit).
 fuzzers=(
-  plist_fuzzer platform/foundation/fuzz/corpus -
+  plist_fuzzer platform/foundation/plist/fuzz/corpus -
   deb_fuzzer kgsim/fuzz/deb_corpus -
   strings_fuzzer platform/runtime/fuzz/strings_corpus -
   control_fuzzer platform/control/fuzz/corpus -

@@ -2,7 +2,7 @@
 
 #include <Foundation/NSFileManager.h>
 #include <Foundation/NSLog.h>
-#include <KGFoundation/DevicePath.h>
+#include <KGDeviceFiles/DevicePath.h>
 #include <Shared/Keys.h>
 #include <Shared/Paths.h>
 #include <Shared/Settings.h>
@@ -20,15 +20,14 @@ namespace {
 
 // The host path of a device path's parent folder, every link followed inside
 // the root, and the path's last name.
-std::optional<std::pair<device::ResolvedPath, std::string>> splitEntry(
-    std::string_view devicePath) {
+std::optional<std::pair<files::ResolvedPath, std::string>> splitEntry(std::string_view devicePath) {
   while (devicePath.size() > 1 && devicePath.back() == '/') devicePath.remove_suffix(1);
   auto slash = devicePath.rfind('/');
   if (slash == std::string_view::npos) return std::nullopt;
   std::string name(devicePath.substr(slash + 1));
   if (name.empty() || name == "." || name == "..") return std::nullopt;
   auto parent =
-      device::resolve(device::root(), devicePath.substr(0, std::max<std::size_t>(slash, 1)), true);
+      files::resolve(files::root(), devicePath.substr(0, std::max<std::size_t>(slash, 1)), true);
   if (!parent) return std::nullopt;
   return std::make_pair(std::move(*parent), std::move(name));
 }
@@ -52,7 +51,7 @@ void logRemovalFailure(const std::string& path, const NSError& error) {
 }  // namespace
 
 std::optional<std::filesystem::path> pluginsFolderEntry(std::string_view devicePath) {
-  auto plugins = device::resolve(device::root(), shared::pluginsFolder(), true);
+  auto plugins = files::resolve(files::root(), shared::pluginsFolder(), true);
   auto entry = splitEntry(devicePath);
   if (!plugins || !entry || entry->first.names != plugins->names) return std::nullopt;
   std::filesystem::path host = entry->first.root;

@@ -2,7 +2,7 @@
 
 #include <Foundation/NSFileManager.h>
 #include <Foundation/NSLog.h>
-#include <KGFoundation/PlistFile.h>
+#include <KGDeviceFiles/PlistFile.h>
 #include <Shared/Paths.h>
 #include <Shared/PluginLists.h>
 #include <Shared/PluginNames.h>

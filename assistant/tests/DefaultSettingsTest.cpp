@@ -1,5 +1,5 @@
 #include <Foundation/NSFileManager.h>
-#include <KGFoundation/PlistFile.h>
+#include <KGDeviceFiles/PlistFile.h>
 #include <KGTesting/TemporaryDevice.h>
 #include <Shared/Defaults.h>
 #include <Shared/Keys.h>

@@ -1,5 +1,5 @@
 // The assistant inside a simulated device's SpringBoard, driven through kgsim.
-#include <KGFoundation/DevicePath.h>
+#include <KGDeviceFiles/DevicePath.h>
 #include <KGTesting/DumpedView.h>
 #include <KGTesting/TemporaryDevice.h>
 #include <Shared/Defaults.h>

@@ -3,7 +3,7 @@
 // real Darwin notifications.
 #include <CoreFoundation/notify.h>
 #include <Foundation/NSRunLoop.h>
-#include <KGFoundation/PlistFile.h>
+#include <KGDeviceFiles/PlistFile.h>
 #include <Shared/Defaults.h>
 #include <Shared/Keys.h>
 #include <Shared/Notifications.h>

@@ -1,7 +1,7 @@
 #pragma once
 // The registration cases, run on the functions directly and on a simulated device.
-#include <KGFoundation/Plist.h>
-#include <KGFoundation/PlistFile.h>
+#include <KGDeviceFiles/PlistFile.h>
+#include <KGPropertyList/Plist.h>
 #include <Shared/Paths.h>
 #include <Shared/Settings.h>
 

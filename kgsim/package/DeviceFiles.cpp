@@ -1,7 +1,7 @@
 #include "DeviceFiles.h"
 
-#include <KGFoundation/DevicePath.h>
-#include <KGFoundation/SafeFile.h>
+#include <KGDeviceFiles/DevicePath.h>
+#include <KGDeviceFiles/SafeFile.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -14,14 +14,14 @@ namespace kgsim::package {
 namespace fs = std::filesystem;
 
 fs::path resolveUnder(const fs::path& root, std::string_view devicePath) {
-  auto path = kg::device::hostPath(root, devicePath);
+  auto path = kg::files::hostPath(root, devicePath);
   if (!path) throw PackageError(std::string(devicePath) + " leads out of the device root");
   return *path;
 }
 
 std::optional<std::string> realDevicePath(const fs::path& root, std::string_view devicePath,
                                           bool followLast) {
-  auto resolved = kg::device::resolve(root, devicePath, followLast);
+  auto resolved = kg::files::resolve(root, devicePath, followLast);
   if (!resolved) return std::nullopt;
   std::string path;
   for (const std::string& name : resolved->names) path += "/" + name;
@@ -29,10 +29,10 @@ std::optional<std::string> realDevicePath(const fs::path& root, std::string_view
 }
 
 std::optional<std::string> readDeviceFile(const fs::path& root, std::string_view devicePath) {
-  kg::device::UniqueFd fd(kg::device::openFile(root, devicePath, O_RDONLY | O_NOFOLLOW));
+  kg::files::UniqueFd fd(kg::files::openFile(root, devicePath, O_RDONLY | O_NOFOLLOW));
   if (!fd) {
     if (errno == ENOENT) return std::nullopt;
-    throw PackageError("cannot read " + std::string(devicePath) + ": " + kg::device::reason(errno));
+    throw PackageError("cannot read " + std::string(devicePath) + ": " + kg::files::reason(errno));
   }
   std::string bytes;
   char buffer[65536];
@@ -41,7 +41,7 @@ std::optional<std::string> readDeviceFile(const fs::path& root, std::string_view
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       throw PackageError("cannot read " + std::string(devicePath) + ": " +
-                         kg::device::reason(errno));
+                         kg::files::reason(errno));
     }
     if (n == 0) return bytes;
     bytes.append(buffer, static_cast<size_t>(n));
@@ -51,13 +51,12 @@ std::optional<std::string> readDeviceFile(const fs::path& root, std::string_view
 void writeDeviceFile(const fs::path& root, std::string_view devicePath, std::string_view bytes,
                      mode_t mode) {
   std::string folder(devicePath.substr(0, devicePath.rfind('/')));
-  auto parent = kg::device::makeFolders(root, folder.empty() ? "/" : folder)
-                    ? kg::device::openParent(root, devicePath)
+  auto parent = kg::files::makeFolders(root, folder.empty() ? "/" : folder)
+                    ? kg::files::openParent(root, devicePath)
                     : std::nullopt;
-  if (!parent || !kg::device::replaceAtomically(parent->folder.get(), parent->name, bytes.data(),
-                                                bytes.size(), mode)) {
-    throw PackageError("cannot write " + std::string(devicePath) + ": " +
-                       kg::device::reason(errno));
+  if (!parent || !kg::files::replaceAtomically(parent->folder.get(), parent->name, bytes.data(),
+                                               bytes.size(), mode)) {
+    throw PackageError("cannot write " + std::string(devicePath) + ": " + kg::files::reason(errno));
   }
 }
 

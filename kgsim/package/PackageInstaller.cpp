@@ -1,6 +1,6 @@
 #include "PackageInstaller.h"
 
-#include <KGFoundation/DevicePath.h>
+#include <KGDeviceFiles/DevicePath.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -262,8 +262,8 @@ std::vector<std::string> droppableFolders(const fs::path& root, std::vector<std:
                                           const std::string& name) {
   std::erase_if(paths, [&](const std::string& path) {
     if (!kindAt(root, path).folder || database.owner(path, name)) return true;
-    return std::any_of(std::begin(kg::device::kStandardFolders),
-                       std::end(kg::device::kStandardFolders),
+    return std::any_of(std::begin(kg::files::kStandardFolders),
+                       std::end(kg::files::kStandardFolders),
                        [&](const char* folder) { return within(folder, path); });
   });
   std::sort(paths.begin(), paths.end(), [](const std::string& a, const std::string& b) {

@@ -1,7 +1,7 @@
 #include "Transaction.h"
 
-#include <KGFoundation/DevicePath.h>
-#include <KGFoundation/SafeFile.h>
+#include <KGDeviceFiles/DevicePath.h>
+#include <KGDeviceFiles/SafeFile.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -18,7 +18,7 @@
 namespace kgsim::package {
 
 namespace fs = std::filesystem;
-using kg::device::UniqueFd;
+using kg::files::UniqueFd;
 
 namespace {
 
@@ -39,19 +39,19 @@ void setJournal(const fs::path& root, const std::string& what, const char* state
 
 void removeStaging(const fs::path& root) {
   std::error_code ec;
-  if (auto host = kg::device::hostPath(root, kStaging)) fs::remove_all(*host, ec);
+  if (auto host = kg::files::hostPath(root, kStaging)) fs::remove_all(*host, ec);
 }
 
 void endJournal(const fs::path& root) {
   removeStaging(root);
-  if (auto parent = kg::device::openParent(root, kJournal)) {
+  if (auto parent = kg::files::openParent(root, kJournal)) {
     ::unlinkat(parent->folder.get(), parent->name.c_str(), 0);
   }
 }
 
 UniqueFd openFolder(const fs::path& root, const char* devicePath) {
   return UniqueFd(
-      kg::device::openFile(root, devicePath, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+      kg::files::openFile(root, devicePath, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
 }
 
 bool present(int folder, const std::string& name) {
@@ -103,7 +103,7 @@ std::string packageOf(const std::string& what) {
 void rollBack(const fs::path& root, int staging, const std::vector<Step>& steps) {
   for (size_t i = steps.size(); i-- > 0;) {
     const Step& step = steps[i];
-    auto parent = kg::device::openParent(root, step.path);
+    auto parent = kg::files::openParent(root, step.path);
     if (!parent) continue;
     int folder = parent->folder.get();
     const char* name = parent->name.c_str();
@@ -141,7 +141,7 @@ void finish(const fs::path& root, int staging, const std::string& what,
   if (present(staging, "status")) ::renameat(staging, "status", database.get(), "status");
   for (const Step& step : steps) {
     if (step.kind != Step::Kind::DropFolder) continue;
-    if (auto parent = kg::device::openParent(root, step.path)) {
+    if (auto parent = kg::files::openParent(root, step.path)) {
       ::unlinkat(parent->folder.get(), parent->name.c_str(), AT_REMOVEDIR);
     }
   }
@@ -172,20 +172,20 @@ void stopIfAsked(const char* point, size_t count) {
 
 Transaction::Transaction(const fs::path& root, const std::string& what, std::vector<Step> steps)
     : root_(root), what_(what), steps_(std::move(steps)) {
-  if (!kg::device::makeFolders(root_, kInfoFolder)) {
-    throw PackageError("cannot make the package database's folder: " + kg::device::reason(errno));
+  if (!kg::files::makeFolders(root_, kInfoFolder)) {
+    throw PackageError("cannot make the package database's folder: " + kg::files::reason(errno));
   }
   removeStaging(root_);
   setJournal(root_, what, "staging");
   stopIfAsked("journal");
   UniqueFd staging;
-  if (kg::device::makeFolders(root_, kStaging)) staging = openFolder(root_, kStaging);
+  if (kg::files::makeFolders(root_, kStaging)) staging = openFolder(root_, kStaging);
   std::string plan = planText(what, steps_);
-  if (!staging || !kg::device::replaceAtomically(staging.get(), "plan", plan.data(), plan.size(),
-                                                 0644, false)) {
+  if (!staging ||
+      !kg::files::replaceAtomically(staging.get(), "plan", plan.data(), plan.size(), 0644, false)) {
     int failure = errno;
     endJournal(root_);
-    throw PackageError("cannot stage the change: " + kg::device::reason(failure));
+    throw PackageError("cannot stage the change: " + kg::files::reason(failure));
   }
   staging_ = staging.release();
 }
@@ -206,28 +206,28 @@ void Transaction::stageFile(size_t step, mode_t mode, const ReadData& read) {
     if (::fchmod(fd.get(), mode) != 0) throw std::system_error(errno, std::generic_category());
   } catch (const std::system_error& error) {
     throw PackageError("cannot write " + steps_[step].path + ": " +
-                       kg::device::reason(error.code().value()));
+                       kg::files::reason(error.code().value()));
   }
   stopIfAsked("staging", ++staged_);
 }
 
 void Transaction::stageLink(size_t step, const std::string& target) {
   if (::symlinkat(target.c_str(), staging_, newName(step).c_str()) != 0) {
-    throw PackageError("cannot write " + steps_[step].path + ": " + kg::device::reason(errno));
+    throw PackageError("cannot write " + steps_[step].path + ": " + kg::files::reason(errno));
   }
   stopIfAsked("staging", ++staged_);
 }
 
 void Transaction::stageDatabase(const std::string& status, const std::optional<std::string>& list) {
   bool ok =
-      kg::device::replaceAtomically(staging_, "status", status.data(), status.size(), 0644, false);
+      kg::files::replaceAtomically(staging_, "status", status.data(), status.size(), 0644, false);
   if (list) {
     ok = ok &&
-         kg::device::replaceAtomically(staging_, "list", list->data(), list->size(), 0644, false);
+         kg::files::replaceAtomically(staging_, "list", list->data(), list->size(), 0644, false);
   } else {
-    ok = ok && kg::device::replaceAtomically(staging_, "list-gone", "", 0, 0644, false);
+    ok = ok && kg::files::replaceAtomically(staging_, "list-gone", "", 0, 0644, false);
   }
-  if (!ok) throw PackageError("cannot stage the package database: " + kg::device::reason(errno));
+  if (!ok) throw PackageError("cannot stage the package database: " + kg::files::reason(errno));
 }
 
 void Transaction::commit() {
@@ -235,7 +235,7 @@ void Transaction::commit() {
   for (size_t i = 0; i < steps_.size(); ++i) {
     const Step& step = steps_[i];
     if (step.kind == Step::Kind::DropFolder) continue;
-    auto parent = kg::device::openParent(root_, step.path);
+    auto parent = kg::files::openParent(root_, step.path);
     bool ok = static_cast<bool>(parent);
     if (ok) {
       int folder = parent->folder.get();
@@ -261,7 +261,7 @@ void Transaction::commit() {
       int failure = errno;
       done_ = true;
       rollBack(root_, staging_, steps_);
-      throw PackageError("cannot put " + step.path + " in place: " + kg::device::reason(failure));
+      throw PackageError("cannot put " + step.path + " in place: " + kg::files::reason(failure));
     }
     stopIfAsked("placing", i + 1);
   }

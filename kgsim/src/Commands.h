@@ -1,8 +1,8 @@
 #pragma once
 #include <KGControl/Arguments.h>
 #include <KGControl/Verbs.h>
+#include <KGCore/JSON.h>
 #include <KGDevice/State.h>
-#include <KGFoundation/JSON.h>
 
 #include <string>
 #include <vector>

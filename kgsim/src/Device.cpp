@@ -2,8 +2,8 @@
 
 #include <KGDevice/Profile.h>
 #include <KGDevice/State.h>
-#include <KGFoundation/DevicePath.h>
-#include <KGFoundation/SafeFile.h>
+#include <KGDeviceFiles/DevicePath.h>
+#include <KGDeviceFiles/SafeFile.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/inotify.h>
@@ -27,8 +27,8 @@ double elapsed(std::chrono::steady_clock::time_point since) {
 
 // SpringBoard's socket, or -1 when nobody listens there.
 int connectToSpringBoard(const Context& context) {
-  auto path = hostPath(context, kg::sim::kControlSocketPath);
-  int fd = kg::sim::connectTo(path);
+  auto path = hostPath(context, kg::control::kControlSocketPath);
+  int fd = kg::control::connectTo(path);
   if (fd < 0 && (errno == EACCES || errno == EPERM)) {
     throw Failure("Cannot reach SpringBoard: permission denied on the device's socket " +
                   path.string() + " (the device belongs to another user).");
@@ -36,11 +36,11 @@ int connectToSpringBoard(const Context& context) {
   return fd;
 }
 
-std::optional<kg::sim::Reply> tryExchange(const Context& context,
-                                          const std::vector<std::string>& words) {
+std::optional<kg::control::Reply> tryExchange(const Context& context,
+                                              const std::vector<std::string>& words) {
   int fd = connectToSpringBoard(context);
   if (fd < 0) return std::nullopt;
-  auto reply = kg::sim::exchange(fd, words, 2);
+  auto reply = kg::control::exchange(fd, words, 2);
   ::close(fd);
   return reply;
 }
@@ -58,13 +58,13 @@ bool waitUntil(const Context& context, double seconds, const std::function<bool(
                int pid = 0, const bool* soon = nullptr) {
   // One for the process, never closed: closing one waits for the kernel's
   // notification machinery to settle, which costs milliseconds.
-  static const kg::device::UniqueFd changes(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK));
-  auto state = kg::device::hostPath(context.root, kg::device::kStatePath);
+  static const kg::files::UniqueFd changes(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK));
+  auto state = kg::files::hostPath(context.root, kg::device::kStatePath);
   if (changes && state) {
     ::inotify_add_watch(changes.get(), state->parent_path().c_str(),
                         IN_MOVED_TO | IN_CLOSE_WRITE | IN_CREATE);
   }
-  kg::device::UniqueFd ended(processEnd(pid));
+  kg::files::UniqueFd ended(processEnd(pid));
   auto start = std::chrono::steady_clock::now();
   for (;;) {
     if (holds()) return true;
@@ -77,21 +77,21 @@ bool waitUntil(const Context& context, double seconds, const std::function<bool(
     while (changes && ::read(changes.get(), drained, sizeof drained) > 0) {
     }
     // An ended process stays readable: from then on only the rest wakes us.
-    if (events[1].revents) ended = kg::device::UniqueFd();
+    if (events[1].revents) ended = kg::files::UniqueFd();
   }
 }
 
 }  // namespace
 
 std::filesystem::path hostPath(const Context& context, const std::string& devicePath) {
-  auto path = kg::device::hostPath(context.root, devicePath);
+  auto path = kg::files::hostPath(context.root, devicePath);
   if (!path) throw Failure("The device path " + devicePath + " is not inside the device.");
   return *path;
 }
 
 bool isMade(const Context& context) {
   std::error_code ec;
-  auto profile = kg::device::hostPath(context.root, kg::device::kProfilePath);
+  auto profile = kg::files::hostPath(context.root, kg::device::kProfilePath);
   return profile && std::filesystem::exists(*profile, ec);
 }
 
@@ -130,7 +130,7 @@ void requireBooted(const Context& context) {
 }
 
 bool waitForExit(int pid, double seconds) {
-  kg::device::UniqueFd ended(processEnd(pid));
+  kg::files::UniqueFd ended(processEnd(pid));
   if (!ended) return !processAlive(pid);
   pollfd event{ended.get(), POLLIN, 0};
   return ::poll(&event, 1, static_cast<int>(seconds * 1000)) > 0 || !processAlive(pid);
@@ -155,13 +155,13 @@ bool waitForLaunchd(const Context& context, double seconds) {
   return waitUntil(context, seconds, [&] { return runningLaunchd(context) != 0; });
 }
 
-std::optional<kg::sim::Reply> sendIfListening(const Context& context,
-                                              const std::vector<std::string>& words) {
+std::optional<kg::control::Reply> sendIfListening(const Context& context,
+                                                  const std::vector<std::string>& words) {
   int fd = connectToSpringBoard(context);
   if (fd < 0) return std::nullopt;
   bool timedOut = false;
-  double timeout = kg::sim::exchangeTimeoutSeconds();
-  auto reply = kg::sim::exchange(fd, words, timeout, &timedOut);
+  double timeout = kg::control::exchangeTimeoutSeconds();
+  auto reply = kg::control::exchange(fd, words, timeout, &timedOut);
   ::close(fd);
   if (timedOut) {
     throw Failure("SpringBoard did not answer `" + words.front() + "` within " +
@@ -184,7 +184,8 @@ std::optional<kg::sim::Reply> sendIfListening(const Context& context,
   return *reply;
 }
 
-kg::sim::Reply sendToSpringBoard(const Context& context, const std::vector<std::string>& words) {
+kg::control::Reply sendToSpringBoard(const Context& context,
+                                     const std::vector<std::string>& words) {
   if (auto reply = sendIfListening(context, words)) return *reply;
   // Nobody listens: the device is off, or SpringBoard is (re)starting.
   requireBooted(context);

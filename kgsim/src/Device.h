@@ -40,11 +40,11 @@ std::filesystem::path hostPath(const Context& context, const std::string& device
 // Sends a request to SpringBoard and waits for it to be handled, also across
 // a relaunch or reboot that the request caused. Throws Failure for an
 // answer of "ERR".
-kg::sim::Reply sendToSpringBoard(const Context& context, const std::vector<std::string>& words);
+kg::control::Reply sendToSpringBoard(const Context& context, const std::vector<std::string>& words);
 // The same in one round trip when SpringBoard listens; nothing when nobody
 // does (the device is off or SpringBoard is starting).
-std::optional<kg::sim::Reply> sendIfListening(const Context& context,
-                                              const std::vector<std::string>& words);
+std::optional<kg::control::Reply> sendIfListening(const Context& context,
+                                                  const std::vector<std::string>& words);
 // Waits (bounded) until a SpringBoard started after `startedAfter` has
 // finished starting (its first run-loop turn, with what its extensions did
 // there) and answers; false when it does not.

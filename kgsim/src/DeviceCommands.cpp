@@ -1,11 +1,11 @@
+#include <KGCore/Outcome.h>
 #include <KGDevice/ProcessRecords.h>
 #include <KGDevice/Profile.h>
 #include <KGDevice/StateFields.h>
-#include <KGFoundation/BundleQuarantine.h>
-#include <KGFoundation/DevicePath.h>
-#include <KGFoundation/Outcome.h>
-#include <KGFoundation/PlistFile.h>
-#include <KGFoundation/SafeFile.h>
+#include <KGDeviceFiles/BundleQuarantine.h>
+#include <KGDeviceFiles/DevicePath.h>
+#include <KGDeviceFiles/PlistFile.h>
+#include <KGDeviceFiles/SafeFile.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -73,7 +73,7 @@ void makeAfresh(const fs::path& root, const std::string& model) {
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(root, ec)) fs::remove_all(entry.path(), ec);
   std::string error;
-  if (!kg::device::makeDevice(root, &error))
+  if (!kg::files::makeDevice(root, &error))
     throw Failure("Cannot make the device: " + error + ".");
   auto profile = *kg::device::presetProfile(model);
   if (!kg::device::writeProfile(profile) ||
@@ -117,7 +117,7 @@ class LogChanges {
       : folder_(hostPath(context, "/private/var/log")),
         root_(context.root),
         fd_(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK)) {
-    if (!fd_) throw Failure("Cannot watch the device's log: " + kg::device::reason(errno) + ".");
+    if (!fd_) throw Failure("Cannot watch the device's log: " + kg::files::reason(errno) + ".");
     arm();
   }
   void wait() {
@@ -140,7 +140,7 @@ class LogChanges {
     ::inotify_add_watch(fd_.get(), folder.c_str(), IN_MODIFY | IN_CREATE | IN_MOVED_TO);
   }
   fs::path folder_, root_;
-  kg::device::UniqueFd fd_;
+  kg::files::UniqueFd fd_;
 };
 
 std::string tail(const std::string& devicePath, size_t lines) {
@@ -283,7 +283,7 @@ int initCommand(Context& context, const Args& args) {
   if (!made || force) {
     makeAfresh(root, model.empty() ? "iPhone3,1" : model);
     made = false;
-  } else if (!kg::device::makeDevice(root, &error)) {
+  } else if (!kg::files::makeDevice(root, &error)) {
     throw Failure("Cannot make the device: " + error + ".");
   }
   copyPayload(root);
@@ -338,20 +338,20 @@ int bootCommand(Context& context, const Args& args) {
   bool virtualClock = args.has("--virtual-clock");
   requireMade(context);
   // Two boots of one device at once: the second waits here, then finds it booted.
-  kg::device::makeFolders("/private/var/run");
-  int lockFd = kg::device::openOwnFile("/private/var/run/kgsim-boot.lock", O_RDWR);
+  kg::files::makeFolders("/private/var/run");
+  int lockFd = kg::files::openOwnFile("/private/var/run/kgsim-boot.lock", O_RDWR);
   if (lockFd >= 0) ::flock(lockFd, LOCK_EX);
   if (runningLaunchd(context)) {
     throw Failure("The device at " + context.root.string() + " is already booted.");
   }
   fs::path launchd = fs::read_symlink("/proc/self/exe").parent_path() / "launchd";
-  kg::device::makeFolders("/private/var/log");
+  kg::files::makeFolders("/private/var/log");
   // Opened here, at their own names, so that a link there leads nowhere.
-  int out = kg::device::openOwnFile(kg::sim::kSystemLogPath, O_WRONLY | O_APPEND);
-  int err = kg::device::openOwnFile(kStderrLogPath, O_WRONLY | O_APPEND);
+  int out = kg::files::openOwnFile(kg::control::kSystemLogPath, O_WRONLY | O_APPEND);
+  int err = kg::files::openOwnFile(kStderrLogPath, O_WRONLY | O_APPEND);
   if (out < 0 || err < 0) {
     throw Failure(
-        "Cannot open the device's logs in /private/var/log: " + kg::device::reason(errno) + ".");
+        "Cannot open the device's logs in /private/var/log: " + kg::files::reason(errno) + ".");
   }
   std::string watch;
   if (const char* w = std::getenv("KG_SIM_WATCH_PID"); w && *w) watch = w;
@@ -386,7 +386,7 @@ int bootCommand(Context& context, const Args& args) {
   // launchd marks the device on; SpringBoard then opens its control socket.
   if (!waitForLaunchd(context, 10)) {
     throw Failure("launchd did not start; its last words:\n" + tail(kStderrLogPath, 5) +
-                  tail(kg::sim::kSystemLogPath, 5));
+                  tail(kg::control::kSystemLogPath, 5));
   }
   if (!waitForSpringBoard(context, 30)) {
     auto state = kg::device::currentState();
@@ -394,7 +394,7 @@ int bootCommand(Context& context, const Args& args) {
                        ? "SpringBoard started but did not finish starting (its first turn, with "
                          "its extensions' set-up) within 30 seconds"
                        : std::string("SpringBoard did not come up")) +
-                  "; the log ends with:\n" + tail(kg::sim::kSystemLogPath, 10));
+                  "; the log ends with:\n" + tail(kg::control::kSystemLogPath, 10));
   }
   auto state = kg::device::currentState();
   std::cout << "Booted the device at " << context.root.string() << " (launchd " << state.launchdPid
@@ -485,7 +485,7 @@ int logCommand(Context& context, const Args& args) {
   // Watched before the first read, so that no line written after it is missed.
   std::optional<LogChanges> changes;
   if (follow) changes.emplace(context);
-  kg::device::UniqueFd in(kg::device::openRegularFile(kg::sim::kSystemLogPath));
+  kg::files::UniqueFd in(kg::files::openRegularFile(kg::control::kSystemLogPath));
   char buf[65536];
   std::string partial;
   for (;;) {
@@ -505,7 +505,7 @@ int logCommand(Context& context, const Args& args) {
     std::cout.flush();
     if (!follow) return 0;
     changes->wait();
-    if (!in) in = kg::device::UniqueFd(kg::device::openRegularFile(kg::sim::kSystemLogPath));
+    if (!in) in = kg::files::UniqueFd(kg::files::openRegularFile(kg::control::kSystemLogPath));
   }
 }
 

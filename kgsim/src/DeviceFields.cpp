@@ -2,9 +2,9 @@
 // and tilt in `kgsim state`, and the verbs that change radios, location and
 // tilt.
 #include <KGBSD/BSD.h>
+#include <KGCore/JSON.h>
 #include <KGDevice/Profile.h>
 #include <KGDevice/State.h>
-#include <KGFoundation/JSON.h>
 #include <arpa/inet.h>
 
 #include <cmath>

@@ -1,6 +1,6 @@
 // `kgsim devices`: the devices in the devices folder and the one named.
 #include <KGDevice/Profile.h>
-#include <KGFoundation/DevicePath.h>
+#include <KGDeviceFiles/DevicePath.h>
 
 #include <cstdlib>
 #include <iostream>
@@ -42,12 +42,12 @@ int devicesCommand(Context& context, const Args& args) {
   for (const auto& root : roots) {
     Context each{root, true};
     if (!isMade(each)) continue;
-    kg::device::setRoot(root);
+    kg::files::setRoot(root);
     auto profile = kg::device::currentProfile();
     devices.push_back(
         {root, profile.modelIdentifier, profile.modelName, runningLaunchd(each) != 0});
   }
-  kg::device::setRoot(context.root);
+  kg::files::setRoot(context.root);
   if (args.has("--json")) {
     kg::json::Value::Array list;
     for (const auto& d : devices) {

@@ -1,4 +1,4 @@
-#include <KGFoundation/SafeFile.h>
+#include <KGDeviceFiles/SafeFile.h>
 #include <Shared/Paths.h>
 #include <signal.h>
 #include <stdio.h>
@@ -44,16 +44,16 @@ void installFolder(const Context& context, const fs::path& source, const std::st
   auto removeStaging = [&] { fs::remove_all(hostPath(context, staging), ec); };
   removeStaging();
   std::string error;
-  if (!kg::device::makeFolders(folder) || !kg::device::makeFolders(kBundleStaging) ||
-      !kg::device::copyTree(source, context.root, staging, &error)) {
+  if (!kg::files::makeFolders(folder) || !kg::files::makeFolders(kBundleStaging) ||
+      !kg::files::copyTree(source, context.root, staging, &error)) {
     removeStaging();
     throw Failure("Cannot copy " + source.string() +
-                  " into the device: " + (error.empty() ? kg::device::reason(errno) : error) +
+                  " into the device: " + (error.empty() ? kg::files::reason(errno) : error) +
                   "; the installed bundle is unchanged.");
   }
   kgsim::package::stopIfAsked("bundle-copied");
-  auto parent = kg::device::openParent(devicePath);
-  auto stagingParent = kg::device::openParent(staging);
+  auto parent = kg::files::openParent(devicePath);
+  auto stagingParent = kg::files::openParent(staging);
   int at = parent ? parent->folder.get() : -1;
   int from = stagingParent ? stagingParent->folder.get() : -1;
   const char* stagingName = stagingParent ? stagingParent->name.c_str() : "";

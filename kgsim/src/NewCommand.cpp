@@ -1,5 +1,5 @@
 // kgsim new plugin|theme NAME [DIR]: a project to start from, which builds as it is.
-#include <KGFoundation/PlistFile.h>
+#include <KGDeviceFiles/PlistFile.h>
 
 #include <algorithm>
 #include <cctype>

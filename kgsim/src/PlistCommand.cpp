@@ -1,5 +1,5 @@
-#include <KGFoundation/FailedWrites.h>
-#include <KGFoundation/PlistFile.h>
+#include <KGDeviceFiles/FailedWrites.h>
+#include <KGDeviceFiles/PlistFile.h>
 
 #include <cerrno>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "SystemPackages.h"
 
-#include <KGFoundation/SafeFile.h>
+#include <KGDeviceFiles/SafeFile.h>
 
 #include <algorithm>
 #include <set>
@@ -45,15 +45,15 @@ void copyExcept(const fs::path& payload, const fs::path& root, const std::set<st
     bool folder = it->is_directory(ec) && !it->is_symlink(ec);
     if (folder) {
       // Folders come with their files; only an empty one is made on its own.
-      if (fs::is_empty(it->path(), ec) && !kg::device::makeFolders(root, devicePath)) {
+      if (fs::is_empty(it->path(), ec) && !kg::files::makeFolders(root, devicePath)) {
         throw Failure("Cannot make the folder " + devicePath + " in the device.");
       }
       continue;
     }
     if (held.count(devicePath)) continue;
     std::string parent = devicePath.substr(0, devicePath.rfind('/'));
-    if (!kg::device::makeFolders(root, parent.empty() ? "/" : parent) ||
-        !kg::device::copyTree(it->path(), root, devicePath, &error)) {
+    if (!kg::files::makeFolders(root, parent.empty() ? "/" : parent) ||
+        !kg::files::copyTree(it->path(), root, devicePath, &error)) {
       throw Failure("Cannot copy " + it->path().string() + " into the device: " + error + ".");
     }
   }

@@ -72,14 +72,14 @@ void putFirst(const std::string& name) {
 
 std::uintmax_t logSize(const Context& context) {
   std::error_code ec;
-  auto size = fs::file_size(hostPath(context, kg::sim::kSystemLogPath), ec);
+  auto size = fs::file_size(hostPath(context, kg::control::kSystemLogPath), ec);
   return ec ? 0 : size;
 }
 
 // What the system log says of the bundle since `from`: why it did not load.
 std::vector<std::string> logLinesAbout(const Context& context, std::uintmax_t from,
                                        const std::string& bundleName) {
-  std::ifstream in(hostPath(context, kg::sim::kSystemLogPath), std::ios::binary);
+  std::ifstream in(hostPath(context, kg::control::kSystemLogPath), std::ios::binary);
   in.seekg(static_cast<std::streamoff>(from));
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) {

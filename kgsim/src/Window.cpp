@@ -48,7 +48,7 @@ class DeviceWindow {
  private:
   enum class Gesture { None, Touch, OpenCenter, CloseCenter };
 
-  std::optional<kg::sim::Reply> ask(const std::vector<std::string>& words);
+  std::optional<kg::control::Reply> ask(const std::vector<std::string>& words);
   void act(const std::vector<std::string>& words);
   void readState();
   void redraw();
@@ -99,7 +99,7 @@ std::string number(double v) {
 
 DeviceWindow::~DeviceWindow() {
   CFNotificationCenterRemoveObserver(CFNotificationCenterGetDarwinNotifyCenter(), &dirty_,
-                                     kg::sim::kScreenChangedNotification, nullptr);
+                                     kg::control::kScreenChangedNotification, nullptr);
   if (launchdToken_) NSRunLoop::mainRunLoop().removeFileDescriptor(launchdToken_);
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -129,15 +129,15 @@ void DeviceWindow::open() {
     frameSeconds_ = 1.0 / mode.refresh_rate;
   }
   CFNotificationCenterAddObserver(CFNotificationCenterGetDarwinNotifyCenter(), &dirty_,
-                                  screenChanged, kg::sim::kScreenChangedNotification, nullptr,
+                                  screenChanged, kg::control::kScreenChangedNotification, nullptr,
                                   CFNotificationSuspensionBehaviorDeliverImmediately);
   SDL_StartTextInput();
 }
 
-std::optional<kg::sim::Reply> DeviceWindow::ask(const std::vector<std::string>& words) {
-  int fd = kg::sim::connectTo(hostPath(context_, kg::sim::kControlSocketPath));
+std::optional<kg::control::Reply> DeviceWindow::ask(const std::vector<std::string>& words) {
+  int fd = kg::control::connectTo(hostPath(context_, kg::control::kControlSocketPath));
   if (fd < 0) return std::nullopt;
-  auto reply = kg::sim::exchange(fd, words);
+  auto reply = kg::control::exchange(fd, words);
   ::close(fd);
   return reply;
 }

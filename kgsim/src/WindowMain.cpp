@@ -3,7 +3,7 @@
 // kgsim replaces itself with it, so it keeps kgsim's process and exit status.
 #include <KGControl/Arguments.h>
 #include <KGControl/Verbs.h>
-#include <KGFoundation/DevicePath.h>
+#include <KGDeviceFiles/DevicePath.h>
 
 #include <iostream>
 
@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   kgsim::Context context{argv[1], true};
-  kg::device::setRoot(context.root);
+  kg::files::setRoot(context.root);
   kgsim::Args::Words words(argv + 2, argv + argc);
   std::string why;
   auto arguments = kg::control::parseArguments(*kg::control::findVerb("window"), words, &why);

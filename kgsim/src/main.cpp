@@ -1,7 +1,7 @@
 // kgsim: makes, starts and drives a simulated device.
 #include <KGControl/Arguments.h>
 #include <KGControl/Verbs.h>
-#include <KGFoundation/DevicePath.h>
+#include <KGDeviceFiles/DevicePath.h>
 
 #include <cstdio>
 #include <iostream>
@@ -98,8 +98,8 @@ int run(kgsim::Context& context, kgsim::Args::Words& args) {
     throw kgsim::UsageError(why + "\nusage: kgsim " + name + " " +
                             kg::control::usageArguments(*verb));
   }
-  if (!context.rootGiven) context.root = kg::device::root();
-  kg::device::setRoot(context.root);
+  if (!context.rootGiven) context.root = kg::files::root();
+  kg::files::setRoot(context.root);
   kgsim::finishInterruptedPackageWork(context);
   if (verb->handler != kg::control::Handler::Kgsim) {
     return kgsim::deviceCommand(context, *verb, *arguments);

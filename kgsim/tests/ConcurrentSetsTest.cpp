@@ -1,6 +1,6 @@
 // The system's own writers of one settings file, kgsim and the widget, lose
 // none of each other's updates.
-#include <KGFoundation/PlistFile.h>
+#include <KGDeviceFiles/PlistFile.h>
 #include <KGTesting/TemporaryDevice.h>
 #include <gtest/gtest.h>
 

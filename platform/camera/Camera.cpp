@@ -6,8 +6,8 @@
 // camera roll.
 #include <Foundation/NSLog.h>
 #include <Foundation/NSNotificationCenter.h>
-#include <KGFoundation/NotAvailable.h>
-#include <KGFoundation/PlistFile.h>
+#include <KGDeviceFiles/NotAvailable.h>
+#include <KGDeviceFiles/PlistFile.h>
 #include <UIKit/UIApplication.h>
 #include <UIKit/UIButton.h>
 #include <UIKit/UIColor.h>

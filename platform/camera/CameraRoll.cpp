@@ -1,7 +1,7 @@
 #include "CameraRoll.h"
 
 #include <Foundation/NSFileManager.h>
-#include <KGFoundation/PlistFile.h>
+#include <KGDeviceFiles/PlistFile.h>
 #include <KGRender/Jpeg.h>
 
 #include <cstdio>

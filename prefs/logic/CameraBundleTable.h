@@ -4,7 +4,7 @@
 // editing; an empty list shows the single "No Camera Bundles" row, whose
 // insert control brings the default entry back. The row at index n, while
 // editing, is always the one with the insert control.
-#include <KGFoundation/Plist.h>
+#include <KGPropertyList/Plist.h>
 
 #include <cstddef>
 #include <optional>

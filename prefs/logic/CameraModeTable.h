@@ -1,7 +1,7 @@
 #pragma once
 // The camera mode screen as a table: "Photo" (0) and "Video" (1), the
 // stored kKestrelgateCameraMode checked.
-#include <KGFoundation/Plist.h>
+#include <KGPropertyList/Plist.h>
 
 #include <string>
 

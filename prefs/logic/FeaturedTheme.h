@@ -1,7 +1,7 @@
 #pragma once
 // The featured theme that the maker's web server offers: one property-list
 // dictionary at an address that is a setting of the main settings file.
-#include <KGFoundation/Plist.h>
+#include <KGPropertyList/Plist.h>
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 // The plugin manager as a table: the rows that open the plugin screens, with
 // the Lumisnap camera choices as details.
-#include <KGFoundation/Plist.h>
+#include <KGPropertyList/Plist.h>
 
 #include <string>
 

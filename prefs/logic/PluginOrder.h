@@ -2,7 +2,7 @@
 // The plugin order screen's rules over the three plugin list files: what a
 // drop does to them, and the renumbering that keeps the order table in step
 // with the enabled list.
-#include <KGFoundation/Plist.h>
+#include <KGPropertyList/Plist.h>
 
 #include <optional>
 #include <string>

@@ -2,7 +2,7 @@
 // The plugin preferences screens apart from their views: which plugins carry
 // a settings description, where a plugin's files are, and how its rows read
 // and store values in the plugin's own values file.
-#include <KGFoundation/Plist.h>
+#include <KGPropertyList/Plist.h>
 
 #include <optional>
 #include <string>

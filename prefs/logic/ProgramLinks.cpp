@@ -1,6 +1,6 @@
 #include "logic/ProgramLinks.h"
 
-#include <KGFoundation/PlistFile.h>
+#include <KGDeviceFiles/PlistFile.h>
 
 namespace kg::prefs {
 

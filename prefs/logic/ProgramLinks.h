@@ -1,7 +1,7 @@
 #pragma once
 // The maker's addresses, names and notices, which are settings of the
 // program: its resource "Links.plist".
-#include <KGFoundation/Plist.h>
+#include <KGPropertyList/Plist.h>
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
 #include "logic/RootTable.h"
 
 #include <Foundation/NSFileManager.h>
-#include <KGFoundation/FailedWrites.h>
+#include <KGDeviceFiles/FailedWrites.h>
 #include <Shared/Keys.h>
 #include <Shared/Paths.h>
 #include <Shared/Settings.h>

@@ -2,7 +2,7 @@
 // The main settings screen as a table: eight sections of switches, details
 // and rows that open other screens, each row made from one reading of the
 // main settings file.
-#include <KGFoundation/Plist.h>
+#include <KGPropertyList/Plist.h>
 
 #include <functional>
 #include <optional>

@@ -2,7 +2,7 @@
 // The page order preview's arrangement and the pages it shows, apart from
 // any views: the widget's page rules at the preview's height of 90.
 #include <Geometry.h>
-#include <KGFoundation/Plist.h>
+#include <KGPropertyList/Plist.h>
 
 #include <cstddef>
 #include <string>

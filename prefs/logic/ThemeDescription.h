@@ -2,7 +2,7 @@
 // Installed themes as the theme browser shows them: a folder of the Themes
 // folder, described by its "theme.plist" (every entry optional, all texts),
 // shown with a default for each missing entry.
-#include <KGFoundation/Plist.h>
+#include <KGPropertyList/Plist.h>
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
 #include "logic/ThemeFolders.h"
 
 #include <Foundation/NSFileManager.h>
-#include <KGFoundation/PlistFile.h>
+#include <KGDeviceFiles/PlistFile.h>
 #include <Shared/Defaults.h>
 #include <Shared/Keys.h>
 #include <Shared/Settings.h>

@@ -1,7 +1,7 @@
 // The about screen in a window of its own: how a finished support mail is
 // reported, on the virtual clock.
 #include <Foundation/NSBundle.h>
-#include <KGFoundation/PlistFile.h>
+#include <KGDeviceFiles/PlistFile.h>
 #include <KGRuntime/Clock.h>
 #include <KGTesting/TemporaryDevice.h>
 #include <UIKit/UINavigationController.h>

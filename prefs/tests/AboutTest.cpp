@@ -1,6 +1,6 @@
 // The about screen on a booted device: its list, the footer with the
 // running program's version, and the contact alert.
-#include <KGFoundation/PlistFile.h>
+#include <KGDeviceFiles/PlistFile.h>
 
 #include "PrefsOnDevice.h"
 

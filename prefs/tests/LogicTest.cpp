@@ -1,6 +1,6 @@
 // The settings program's rules as plain functions: colours from text, the
 // launch counter, and the rows of the main screen and the plugin manager.
-#include <KGFoundation/PlistFile.h>
+#include <KGDeviceFiles/PlistFile.h>
 #include <KGTesting/TemporaryDevice.h>
 #include <Shared/Keys.h>
 #include <Shared/Paths.h>

@@ -1,7 +1,7 @@
 // The plugin order screen on a booted device with the real assistant: each
 // drop in the three plugin lists and then in the widget's next strip, the
 // reset, and a freshly installed plugin enabled as the README says.
-#include <KGFoundation/PlistFile.h>
+#include <KGDeviceFiles/PlistFile.h>
 #include <Shared/Paths.h>
 #include <Shared/PluginNames.h>
 #include <Shared/Settings.h>

@@ -1,7 +1,7 @@
 // The plugin preferences rules called directly: which plugins are listed,
 // where their files are, and how rows read and store values.
 #include <Foundation/NSFileManager.h>
-#include <KGFoundation/PlistFile.h>
+#include <KGDeviceFiles/PlistFile.h>
 #include <KGTesting/TemporaryDevice.h>
 #include <gtest/gtest.h>
 

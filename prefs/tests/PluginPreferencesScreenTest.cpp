@@ -2,7 +2,7 @@
 // device: the plugins that carry a settings page, a page built from the
 // plugin's own description, and the values it stores as the plugin reads
 // them at the next Notification Center opening.
-#include <KGFoundation/PlistFile.h>
+#include <KGDeviceFiles/PlistFile.h>
 #include <KGSystem/HostSources.h>
 #include <Shared/Keys.h>
 #include <Shared/Paths.h>

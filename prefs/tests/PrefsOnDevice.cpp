@@ -1,7 +1,7 @@
 #include "PrefsOnDevice.h"
 
 #include <Foundation/NSRunLoop.h>
-#include <KGFoundation/PlistFile.h>
+#include <KGDeviceFiles/PlistFile.h>
 #include <KGTesting/KeptSnapshot.h>
 #include <Shared/Paths.h>
 

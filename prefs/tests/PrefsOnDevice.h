@@ -22,7 +22,7 @@
 // Every verb asserts that kgsim succeeded. `device` is the TemporaryDevice:
 // its waitFor, writeFile, copyIntoDevice and log serve as usual.
 #include <CoreFoundation/CFNotificationCenter.h>
-#include <KGFoundation/Plist.h>
+#include <KGPropertyList/Plist.h>
 #include <KGTesting/DumpedView.h>
 #include <KGTesting/TemporaryDevice.h>
 #include <gtest/gtest.h>

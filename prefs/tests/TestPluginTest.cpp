@@ -1,7 +1,7 @@
 // The page order preview on a booted device: every bundle of the Plugins
 // folder placed by its number, both orientations, the bottom band that goes
 // back, and plugin pages whose actions do nothing outside SpringBoard.
-#include <KGFoundation/PlistFile.h>
+#include <KGDeviceFiles/PlistFile.h>
 #include <KGSpringBoard/SafeModeMarker.h>
 #include <Shared/Keys.h>
 #include <Shared/Paths.h>

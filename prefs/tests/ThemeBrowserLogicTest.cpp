@@ -1,6 +1,6 @@
 // The theme browser's rules on a bare device: rows, choosing, the checked
 // uninstall, the featured description and the author mail.
-#include <KGFoundation/PlistFile.h>
+#include <KGDeviceFiles/PlistFile.h>
 #include <KGTesting/TemporaryDevice.h>
 #include <Shared/Keys.h>
 #include <Shared/Settings.h>

@@ -1,7 +1,7 @@
 // The web page screen on a booted device: every page comes from a loopback
 // server that the program's links name, with its title; the reload button
 // and a shake load it again, and the announcements prompt's Yes opens one.
-#include <KGFoundation/PlistFile.h>
+#include <KGDeviceFiles/PlistFile.h>
 #include <KGTesting/LoopbackServer.h>
 #include <Shared/Keys.h>
 

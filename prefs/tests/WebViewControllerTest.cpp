@@ -3,7 +3,7 @@
 #include <Foundation/NSBundle.h>
 #include <Foundation/NSRunLoop.h>
 #include <Foundation/NSURL.h>
-#include <KGFoundation/PlistFile.h>
+#include <KGDeviceFiles/PlistFile.h>
 #include <KGTesting/LoopbackServer.h>
 #include <KGTesting/TemporaryDevice.h>
 #include <UIKit/UIApplication.h>

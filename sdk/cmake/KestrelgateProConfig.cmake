@@ -9,12 +9,15 @@ set(_kg_frameworks "${_kg_prefix}/lib/kestrelgate/payload/System/Library/Framewo
 set(_kg_static "${_kg_prefix}/lib/kestrelgate/lib")
 
 # Each framework library, with what its own headers pull in.
-set(_kg_Foundation_uses "")
+set(_kg_Core_uses "")
+set(_kg_PropertyList_uses Core)
+set(_kg_DeviceFiles_uses PropertyList Core)
+set(_kg_URLLoading_uses PropertyList Core)
 set(_kg_Runtime_uses Foundation)
 set(_kg_System_uses Foundation)
 set(_kg_UIKit_uses Runtime Foundation)
-foreach(lib Foundation Runtime System UIKit Preferences MessageUI Mail AVFoundation CoreLocation
-            BluetoothManager Accelerometer)
+foreach(lib Core PropertyList DeviceFiles URLLoading Runtime System UIKit Preferences MessageUI Mail
+            AVFoundation CoreLocation BluetoothManager Accelerometer)
   if(TARGET KestrelgatePro::${lib} OR NOT EXISTS "${_kg_frameworks}/libKG${lib}.so")
     continue()
   endif()
@@ -30,6 +33,13 @@ foreach(lib Foundation Runtime System UIKit Preferences MessageUI Mail AVFoundat
     INTERFACE_COMPILE_FEATURES cxx_std_20
     INTERFACE_LINK_LIBRARIES "${_kg_${lib}_uses}")
 endforeach()
+
+# Foundation is the four libraries it was split into.
+if(NOT TARGET KestrelgatePro::Foundation)
+  add_library(KestrelgatePro::Foundation INTERFACE IMPORTED)
+  set_target_properties(KestrelgatePro::Foundation PROPERTIES INTERFACE_LINK_LIBRARIES
+    "KestrelgatePro::DeviceFiles;KestrelgatePro::URLLoading;KestrelgatePro::PropertyList;KestrelgatePro::Core")
+endif()
 
 foreach(lib IN ITEMS "Shared;kgshared;KestrelgatePro::Foundation"
                      "ThemeRule;pluginthemerule;KestrelgatePro::Shared"

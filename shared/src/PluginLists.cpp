@@ -1,8 +1,8 @@
 #include <Foundation/NSFileManager.h>
 #include <Foundation/NSLog.h>
-#include <KGFoundation/FileIdentity.h>
-#include <KGFoundation/PlistFile.h>
-#include <KGFoundation/SafeFile.h>
+#include <KGDeviceFiles/FileIdentity.h>
+#include <KGDeviceFiles/PlistFile.h>
+#include <KGDeviceFiles/SafeFile.h>
 #include <Shared/Paths.h>
 #include <Shared/PluginLists.h>
 #include <Shared/PluginNames.h>

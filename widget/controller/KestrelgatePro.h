@@ -3,7 +3,7 @@
 // page dots, driven by the widget host.
 #include <BulletinBoard/BBWeeAppController.h>
 #include <Foundation/NSObject.h>
-#include <KGFoundation/Plist.h>
+#include <KGPropertyList/Plist.h>
 #include <UIKit/UIGeometry.h>
 #include <UIKit/UIScrollView.h>
 

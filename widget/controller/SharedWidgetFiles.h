@@ -1,6 +1,6 @@
 #pragma once
 // The build's view of the shared settings files on the device.
-#include <KGFoundation/Plist.h>
+#include <KGPropertyList/Plist.h>
 #include <Shared/PluginLists.h>
 
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include <Foundation/NSBundle.h>
 #include <Foundation/NSLog.h>
-#include <KGFoundation/BundleQuarantine.h>
+#include <KGDeviceFiles/BundleQuarantine.h>
 #include <UIKit/UIActivityIndicatorView.h>
 #include <UIKit/UIImageView.h>
 #include <UIKit/UILabel.h>

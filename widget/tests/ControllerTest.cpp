@@ -1,6 +1,6 @@
 #include <CoreFoundation/CFNotificationCenter.h>
 #include <Foundation/NSRunLoop.h>
-#include <KGFoundation/PlistFile.h>
+#include <KGDeviceFiles/PlistFile.h>
 #include <KGRuntime/Clock.h>
 #include <Shared/Keys.h>
 #include <Shared/Paths.h>

@@ -3,8 +3,8 @@
 // the device so that the shared files hold exactly what each test writes.
 #include <CoreFoundation/CFNotificationCenter.h>
 #include <Foundation/NSRunLoop.h>
-#include <KGFoundation/DevicePath.h>
-#include <KGFoundation/PlistFile.h>
+#include <KGDeviceFiles/DevicePath.h>
+#include <KGDeviceFiles/PlistFile.h>
 #include <KGTesting/DumpedView.h>
 #include <KGTesting/TemporaryDevice.h>
 #include <gtest/gtest.h>
@@ -291,7 +291,7 @@ TEST(WidgetEndToEnd, LoadingScreenAndLocationRequestOnlyBeforeTheFirstBuild) {
   d.set("kKestrelgateShowLoadingHUD", true);
   d.set("kKestrelgateLocationServices", true);
   d.enable(pageNames(2));
-  kg::device::setRoot(d.device.root());
+  kg::files::setRoot(d.device.root());
   CFNotificationCenterAddObserver(CFNotificationCenterGetDarwinNotifyCenter(), nullptr,
                                   countLocationRequest,
                                   "com.thornbeck.kestrelgatepro.updatelocation", nullptr,

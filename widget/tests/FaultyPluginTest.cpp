@@ -2,7 +2,7 @@
 // device: the widget and the other pages keep working, and a plugin that took
 // SpringBoard down is quarantined after that one crash, named in the log and
 // in `kgsim state`, until its files change.
-#include <KGFoundation/PlistFile.h>
+#include <KGDeviceFiles/PlistFile.h>
 #include <KGTesting/TemporaryDevice.h>
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "WidgetTestDevice.h"
 
 #include <KGDevice/Profile.h>
-#include <KGFoundation/PlistFile.h>
+#include <KGDeviceFiles/PlistFile.h>
 #include <KGRuntime/Clock.h>
 #include <Shared/Paths.h>
 #include <Shared/Settings.h>

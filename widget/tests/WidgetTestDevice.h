@@ -4,7 +4,7 @@
 // Plugins folder holds the test pages TestPageA to TestPageV, "NoClass"
 // (a principal class nobody registers) and "Broken" (an executable that is
 // not a shared object).
-#include <KGFoundation/Plist.h>
+#include <KGPropertyList/Plist.h>
 #include <KGTesting/TemporaryDevice.h>
 
 #include <filesystem>

@@ -31,7 +31,7 @@ using kg::control::answer;
 using kg::control::Arguments;
 using kg::control::failure;
 using kg::control::ok;
-using kg::sim::Reply;
+using kg::control::Reply;
 
 // How long the phone's rotation animation takes.
 constexpr double kRotationSeconds = 0.4;
@@ -260,12 +260,12 @@ void registerDeviceVerbs(kg::control::ControlServer& server) {
     if (!kg::usingVirtualClock()) return failure("This program runs on the real clock.");
     if (a.has("next")) {
       auto next = NSRunLoop::mainRunLoop().nextTimerDate();
-      return ok(kg::sim::momentText(kg::now()) + " " +
-                (next ? kg::sim::momentText(*next) : "none") + "\n");
+      return ok(kg::control::momentText(kg::now()) + " " +
+                (next ? kg::control::momentText(*next) : "none") + "\n");
     }
     // Also runs what is due already.
     kg::advanceVirtualClock(std::max(0.0, a.number("SECONDS") - kg::now()));
-    return ok(kg::sim::momentText(kg::now()) + "\n");
+    return ok(kg::control::momentText(kg::now()) + "\n");
   });
 }
 

@@ -6,7 +6,7 @@
 #include <KGAppHost/ProgramHost.h>
 #include <KGDevice/Applications.h>
 #include <KGDevice/State.h>
-#include <KGFoundation/DevicePath.h>
+#include <KGDeviceFiles/DevicePath.h>
 #include <KGRuntime/Clock.h>
 #include <KGRuntime/DarwinDeliveries.h>
 #include <UIKit/UIApplication.h>
@@ -86,7 +86,7 @@ void announceScreenChanges() {
     bool delivered = now != deliveries;
     deliveries = now;
     if (pass.blocks || pass.timers || delivered || activity.changedScreen) {
-      notify_post(kg::sim::kScreenChangedNotification);
+      notify_post(kg::control::kScreenChangedNotification);
     }
   });
 }
@@ -98,17 +98,17 @@ void openURLsThroughSpringBoard() {
   kg::ui::setURLOpener([](const std::string&, std::shared_ptr<NSURL> url) {
     std::string address = url->absoluteString();
     std::string program = kg::processName();
-    dispatch_async(dispatch_get_global_queue(DISPATCH_QUEUE_PRIORITY_DEFAULT, 0),
-                   [address, program] {
-                     auto path = kg::device::hostPath(kg::sim::kControlSocketPath);
-                     int fd = path ? kg::sim::connectTo(*path) : -1;
-                     auto reply = fd >= 0 ? kg::sim::exchange(fd, {"open", address}) : std::nullopt;
-                     if (fd >= 0) ::close(fd);
-                     if (!reply || !reply->ok) {
-                       NSLog("%@: SpringBoard did not open %@: %@", program, address,
-                             reply ? reply->status : std::string("it does not answer"));
-                     }
-                   });
+    dispatch_async(
+        dispatch_get_global_queue(DISPATCH_QUEUE_PRIORITY_DEFAULT, 0), [address, program] {
+          auto path = kg::files::hostPath(kg::control::kControlSocketPath);
+          int fd = path ? kg::control::connectTo(*path) : -1;
+          auto reply = fd >= 0 ? kg::control::exchange(fd, {"open", address}) : std::nullopt;
+          if (fd >= 0) ::close(fd);
+          if (!reply || !reply->ok) {
+            NSLog("%@: SpringBoard did not open %@: %@", program, address,
+                  reply ? reply->status : std::string("it does not answer"));
+          }
+        });
   });
 }
 
@@ -118,7 +118,7 @@ void listen(const std::string& identifier) {
           kg::processName(), identifier);
     return;
   }
-  auto path = kg::device::hostPath(kg::sim::controlSocketPath(identifier));
+  auto path = kg::files::hostPath(kg::control::controlSocketPath(identifier));
   auto listening = path ? kg::app::ProgramHost::shared().server().start(*path)
                         : kg::Outcome::refused("its control socket is outside the device root");
   if (!listening) NSLog("%@ cannot listen for kgsim: %@", kg::processName(), listening.reason());

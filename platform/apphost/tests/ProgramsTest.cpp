@@ -1,6 +1,6 @@
 // Programs on a running device: launched by SpringBoard under launchd, moved
 // through their life cycle, driven by kgsim, on the device's one clock.
-#include <KGFoundation/JSON.h>
+#include <KGCore/JSON.h>
 #include <KGTesting/KeptSnapshot.h>
 #include <KGTesting/TemporaryDevice.h>
 #include <gtest/gtest.h>

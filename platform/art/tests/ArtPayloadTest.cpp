@@ -1,5 +1,5 @@
 // The built-in images as the build installs them into the payload tree.
-#include <KGFoundation/PlistFile.h>
+#include <KGDeviceFiles/PlistFile.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>

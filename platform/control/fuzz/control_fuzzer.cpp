@@ -29,18 +29,18 @@ kg::control::ControlServer& server() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
 
-  const auto words = kg::sim::decodeRequest(bytes);
-  if (!words.empty() && kg::sim::decodeRequest(kg::sim::encodeRequest(words)) != words)
+  const auto words = kg::control::decodeRequest(bytes);
+  if (!words.empty() && kg::control::decodeRequest(kg::control::encodeRequest(words)) != words)
     std::abort();
   const auto served = server().handle(words);
   if (served.status.find('\n') != std::string::npos) std::abort();
-  const auto again = kg::sim::decodeReply(kg::sim::encodeReply(served));
+  const auto again = kg::control::decodeReply(kg::control::encodeReply(served));
   if (again.ok != served.ok || again.status != served.status || again.body != served.body) {
     std::abort();
   }
 
-  const auto reply = kg::sim::decodeReply(bytes);
-  const auto reread = kg::sim::decodeReply(kg::sim::encodeReply(reply));
+  const auto reply = kg::control::decodeReply(bytes);
+  const auto reread = kg::control::decodeReply(kg::control::encodeReply(reply));
   if (reread.ok != reply.ok || reread.status != reply.status || reread.body != reply.body) {
     std::abort();
   }

@@ -159,8 +159,8 @@ std::string shapeError(const std::string& name, const std::string& shape,
   if (shape == "seconds" && (!readNumber(value, n) || n < 0)) {
     return wrong("a number of seconds from 0");
   }
-  if (shape == "scale" && (!readNumber(value, n) || n <= 0 || n > kg::sim::kMaxSnapshotScale)) {
-    return kg::sim::kSnapshotScaleRange;
+  if (shape == "scale" && (!readNumber(value, n) || n <= 0 || n > kg::control::kMaxSnapshotScale)) {
+    return kg::control::kSnapshotScaleRange;
   }
   if ((shape == "word" || shape == "file") && value.empty()) return name + " must not be empty.";
   if (shape == "picture" && !endsWithAny(value, {".png", ".jpg", ".jpeg"})) {

@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace kg::sim {
+namespace kg::control {
 
 std::string momentText(double moment) {
   char buf[64];
@@ -200,4 +200,4 @@ std::optional<std::vector<std::string>> readRequest(int fd) {
   return decodeRequest(line);
 }
 
-}  // namespace kg::sim
+}  // namespace kg::control

@@ -1,7 +1,7 @@
 #include <Foundation/NSLog.h>
 #include <Foundation/NSRunLoop.h>
 #include <KGControl/ControlServer.h>
-#include <KGFoundation/FailedWrites.h>
+#include <KGDeviceFiles/FailedWrites.h>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -14,7 +14,7 @@
 namespace kg::control {
 namespace {
 
-using kg::sim::Reply;
+using kg::control::Reply;
 
 constexpr size_t kMaxRequest = 1 << 16;
 // Clients that connect and say nothing are dropped, oldest first, beyond this.
@@ -63,7 +63,7 @@ VerbHandler ControlServer::handler(std::string_view verb) const {
 kg::Outcome ControlServer::start(const std::filesystem::path& socketPath) {
   stop();
   std::string why;
-  listenFd_ = kg::sim::listenAt(socketPath, &why);
+  listenFd_ = kg::control::listenAt(socketPath, &why);
   if (listenFd_ < 0) return kg::Outcome::refused(why);
   ::fcntl(listenFd_, F_SETFL, ::fcntl(listenFd_, F_GETFL) | O_NONBLOCK);
   watchAll();
@@ -145,7 +145,7 @@ void ControlServer::readFrom(int fd) {
   if (taken.token) NSRunLoop::mainRunLoop().removeFileDescriptor(taken.token);
   clients_.erase(it);
   order_.erase(std::remove(order_.begin(), order_.end(), fd), order_.end());
-  auto words = kg::sim::decodeRequest(taken.bytes);
+  auto words = kg::control::decodeRequest(taken.bytes);
   if (words.empty()) {
     ::close(fd);
     return;
@@ -175,7 +175,7 @@ void ControlServer::serve(Client client, const Words& words) {
   int flags = ::fcntl(client.fd, F_GETFL);
   ::fcntl(client.fd, F_SETFL, flags & ~O_NONBLOCK);
   ::setsockopt(client.fd, SOL_SOCKET, SO_SNDTIMEO, &kReplyTimeout, sizeof kReplyTimeout);
-  kg::sim::writeAll(client.fd, kg::sim::encodeReply(reply));
+  kg::control::writeAll(client.fd, kg::control::encodeReply(reply));
   ::close(client.fd);
   if (hooks_.answered) hooks_.answered();
   watchAll();

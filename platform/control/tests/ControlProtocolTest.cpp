@@ -9,7 +9,7 @@
 
 namespace {
 
-using namespace kg::sim;
+using namespace kg::control;
 
 TEST(ControlProtocol, RequestsAndRepliesSurviveTheirFraming) {
   EXPECT_EQ(decodeRequest(encodeRequest({"snapshot", "/tmp/a b.png", "2"})),

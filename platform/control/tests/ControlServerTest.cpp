@@ -1,6 +1,6 @@
 #include <Foundation/NSRunLoop.h>
 #include <KGControl/ControlServer.h>
-#include <KGFoundation/PlistFile.h>
+#include <KGDeviceFiles/PlistFile.h>
 #include <KGTesting/TemporaryDevice.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -15,8 +15,8 @@
 namespace {
 
 using kg::control::ControlServer;
+using kg::control::Reply;
 using kg::control::Words;
-using kg::sim::Reply;
 
 // On a device of its own: a server logs to its device's system log.
 class ControlServerTest : public kg::testing::TemporaryDeviceTest {
@@ -27,9 +27,9 @@ class ControlServerTest : public kg::testing::TemporaryDeviceTest {
     std::atomic<bool> done{false};
     std::optional<Reply> reply;
     std::thread client([&] {
-      int fd = kg::sim::connectTo(socket_);
+      int fd = kg::control::connectTo(socket_);
       if (fd >= 0) {
-        reply = kg::sim::exchange(fd, words);
+        reply = kg::control::exchange(fd, words);
         ::close(fd);
       }
       done = true;
@@ -98,10 +98,10 @@ TEST_F(ControlServerTest, SilentClientsCostNothing) {
                       [](const kg::control::Arguments&) { return kg::control::ok("pong"); });
   ASSERT_EQ(server.start(socket_), kg::Outcome::done());
   std::vector<int> silent;
-  for (int i = 0; i < 4; ++i) silent.push_back(kg::sim::connectTo(socket_));
-  ASSERT_TRUE(kg::sim::writeAll(silent[0], "pi"));
-  int hungUp = kg::sim::connectTo(socket_);
-  kg::sim::writeAll(hungUp, "pi");
+  for (int i = 0; i < 4; ++i) silent.push_back(kg::control::connectTo(socket_));
+  ASSERT_TRUE(kg::control::writeAll(silent[0], "pi"));
+  int hungUp = kg::control::connectTo(socket_);
+  kg::control::writeAll(hungUp, "pi");
   ::close(hungUp);
   auto start = std::chrono::steady_clock::now();
   auto reply = request({"ping"});
@@ -111,7 +111,7 @@ TEST_F(ControlServerTest, SilentClientsCostNothing) {
   // The old server waited five seconds for each silent client.
   EXPECT_LT(seconds, 2.0);
   // The half-sent request still completes and is answered.
-  ASSERT_TRUE(kg::sim::writeAll(silent[0], "ng\n"));
+  ASSERT_TRUE(kg::control::writeAll(silent[0], "ng\n"));
   std::string bytes;
   NSRunLoop::mainRunLoop().runUntil(
       [&] {

@@ -1,6 +1,6 @@
 #include <Foundation/NSFileManager.h>
 #include <KGDevice/Applications.h>
-#include <KGFoundation/PlistFile.h>
+#include <KGDeviceFiles/PlistFile.h>
 
 #include <algorithm>
 #include <cctype>

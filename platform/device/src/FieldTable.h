@@ -3,7 +3,7 @@
 // fields, so that each field is named once: a key that is missing or of
 // another type leaves the field as it was.
 #include <KGDevice/RecordMember.h>
-#include <KGFoundation/Plist.h>
+#include <KGPropertyList/Plist.h>
 
 #include <span>
 #include <string>

@@ -1,6 +1,6 @@
 #include <KGDevice/ProcessRecords.h>
-#include <KGFoundation/PlistFile.h>
-#include <KGFoundation/SafeFile.h>
+#include <KGDeviceFiles/PlistFile.h>
+#include <KGDeviceFiles/SafeFile.h>
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -55,7 +55,7 @@ bool running(int pid, const std::string& startTime) {
 
 std::vector<std::string> recordNames() {
   std::vector<std::string> names;
-  auto parent = openParent(recordPath(0));
+  auto parent = files::openParent(recordPath(0));
   if (!parent) return names;
   int listing = ::openat(parent->folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   DIR* entries = listing >= 0 ? ::fdopendir(listing) : nullptr;
@@ -75,14 +75,14 @@ std::vector<std::string> recordNames() {
 
 void recordProcess(int pid) {
   auto stat = statOf(pid);
-  if (!stat || !makeFolders(kRecordsFolder)) return;
+  if (!stat || !files::makeFolders(kRecordsFolder)) return;
   writeFileAtomically(
       recordPath(pid),
       {reinterpret_cast<const std::uint8_t*>(stat->startTime.data()), stat->startTime.size()});
 }
 
 void forgetProcess(int pid) {
-  if (auto parent = openParent(recordPath(pid))) {
+  if (auto parent = files::openParent(recordPath(pid))) {
     ::unlinkat(parent->folder.get(), parent->name.c_str(), 0);
   }
 }

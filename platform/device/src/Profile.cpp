@@ -1,7 +1,7 @@
 #include <Foundation/NSFileManager.h>
 #include <KGDevice/Profile.h>
-#include <KGFoundation/DevicePath.h>
-#include <KGFoundation/PlistFile.h>
+#include <KGDeviceFiles/DevicePath.h>
+#include <KGDeviceFiles/PlistFile.h>
 #include <sys/stat.h>
 
 #include <array>
@@ -317,7 +317,7 @@ std::map<std::string, std::unique_ptr<const Profile>> cache;
 std::vector<std::unique_ptr<const Profile>> forgotten;
 
 std::string deviceKey() {
-  return kg::device::rootKey(kg::device::root());
+  return kg::files::rootKey(kg::files::root());
 }
 }  // namespace
 

@@ -1,7 +1,7 @@
 #pragma once
 // The state as the state file stores it.
 #include <KGDevice/State.h>
-#include <KGFoundation/Plist.h>
+#include <KGPropertyList/Plist.h>
 
 namespace kg::device::detail {
 

@@ -2,10 +2,10 @@
 // under the lock, readers keep what they read while the file is provably the
 // same.
 #include <KGDevice/State.h>
-#include <KGFoundation/DevicePath.h>
-#include <KGFoundation/FileIdentity.h>
-#include <KGFoundation/PlistFile.h>
-#include <KGFoundation/SafeFile.h>
+#include <KGDeviceFiles/DevicePath.h>
+#include <KGDeviceFiles/FileIdentity.h>
+#include <KGDeviceFiles/PlistFile.h>
+#include <KGDeviceFiles/SafeFile.h>
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/file.h>
@@ -112,7 +112,7 @@ class StateLockFile {
   // when it cannot be had. Called with `turns` held.
   int open(Access access) {
     for (int attempt = 0; attempt < 2; ++attempt) {
-      std::string root = kg::device::root().string();
+      std::string root = kg::files::root().string();
       if (fd_ < 0 || root != root_) reopen(root);
       if (fd_ < 0) return -1;
       if (access == Access::Write) ::flock(fd_, LOCK_EX);
@@ -129,13 +129,13 @@ class StateLockFile {
   void reopen(const std::string& root) {
     close();
     std::string path = std::string(kStatePath) + ".lock";
-    fd_ = kg::device::openOwnFile(path, O_RDWR);
+    fd_ = kg::files::openOwnFile(path, O_RDWR);
     if (fd_ < 0 && errno == ENOENT) {
-      kg::device::makeFolders(path.substr(0, path.rfind('/')));
-      fd_ = kg::device::openOwnFile(path, O_RDWR);
+      kg::files::makeFolders(path.substr(0, path.rfind('/')));
+      fd_ = kg::files::openOwnFile(path, O_RDWR);
     }
     // Removing the folder removes the lock file too, which lock() notices.
-    if (auto parent = kg::device::openParent(kStatePath); parent && fd_ >= 0) {
+    if (auto parent = kg::files::openParent(kStatePath); parent && fd_ >= 0) {
       folder_ = std::move(parent->folder);
     }
     root_ = root;
@@ -143,7 +143,7 @@ class StateLockFile {
   void close() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
-    folder_ = kg::device::UniqueFd();
+    folder_ = kg::files::UniqueFd();
     known_.reset();
   }
   void forgetInChild() {
@@ -156,7 +156,7 @@ class StateLockFile {
     std::shared_ptr<const Stored> fields;
   };
   int fd_ = -1;
-  kg::device::UniqueFd folder_;
+  kg::files::UniqueFd folder_;
   std::string root_;
   std::optional<Known> known_;
 };

@@ -1,6 +1,6 @@
 #include <Foundation/NSFileManager.h>
 #include <KGDevice/StatusBarOverrides.h>
-#include <KGFoundation/PlistFile.h>
+#include <KGDeviceFiles/PlistFile.h>
 
 namespace kg::device {
 

@@ -1,5 +1,5 @@
 #include <KGDevice/ProcessRecords.h>
-#include <KGFoundation/PlistFile.h>
+#include <KGDeviceFiles/PlistFile.h>
 #include <KGTesting/TemporaryDevice.h>
 #include <signal.h>
 #include <sys/wait.h>

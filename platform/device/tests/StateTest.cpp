@@ -2,9 +2,9 @@
 #include <KGDevice/RadioOwner.h>
 #include <KGDevice/State.h>
 #include <KGDevice/StateFields.h>
-#include <KGFoundation/DevicePath.h>
-#include <KGFoundation/FileIdentity.h>
-#include <KGFoundation/PlistFile.h>
+#include <KGDeviceFiles/DevicePath.h>
+#include <KGDeviceFiles/FileIdentity.h>
+#include <KGDeviceFiles/PlistFile.h>
 #include <KGRuntime/Clock.h>
 #include <KGTesting/TemporaryDevice.h>
 #include <gtest/gtest.h>

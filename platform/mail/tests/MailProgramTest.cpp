@@ -1,6 +1,6 @@
 // The Mail program on a running device, driven through kgsim: a message
 // composed, sent and listed; the composer's answers; the picture of it.
-#include <KGFoundation/JSON.h>
+#include <KGCore/JSON.h>
 #include <KGTesting/KeptSnapshot.h>
 #include <KGTesting/TemporaryDevice.h>
 #include <gtest/gtest.h>

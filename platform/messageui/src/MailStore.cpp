@@ -1,5 +1,5 @@
 #include <Foundation/NSFileManager.h>
-#include <KGFoundation/SafeFile.h>
+#include <KGDeviceFiles/SafeFile.h>
 #include <KGMail/MailStore.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -28,7 +28,7 @@ std::string fileStem(double date) {
 }
 
 std::optional<std::string> readStart(const std::string& devicePath) {
-  kg::device::UniqueFd fd(kg::device::openRegularFile(devicePath));
+  kg::files::UniqueFd fd(kg::files::openRegularFile(devicePath));
   if (!fd) return std::nullopt;
   std::string bytes(kHeaderBytes, '\0');
   size_t got = 0;
@@ -59,10 +59,10 @@ std::optional<std::string> storeMessage(Folder folder, const MailMessage& messag
     return std::nullopt;
   };
   const std::string dir = folderPath(folder);
-  if (!kg::device::makeFolders(dir)) {
-    return fail("Cannot make the mail folder " + dir + ": " + kg::device::reason(errno) + ".");
+  if (!kg::files::makeFolders(dir)) {
+    return fail("Cannot make the mail folder " + dir + ": " + kg::files::reason(errno) + ".");
   }
-  auto parent = kg::device::openParent(dir + "/x");
+  auto parent = kg::files::openParent(dir + "/x");
   if (!parent) return fail("Cannot open the mail folder " + dir + ".");
   // A new name: a message never replaces another.
   std::string name;
@@ -74,8 +74,8 @@ std::optional<std::string> storeMessage(Folder folder, const MailMessage& messag
     if (::fstatat(parent->folder.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) break;
   }
   const std::string text = formatMessage(message);
-  if (!kg::device::replaceAtomically(parent->folder.get(), name, text.data(), text.size())) {
-    return fail("Cannot write the message into " + dir + ": " + kg::device::reason(errno) + ".");
+  if (!kg::files::replaceAtomically(parent->folder.get(), name, text.data(), text.size())) {
+    return fail("Cannot write the message into " + dir + ": " + kg::files::reason(errno) + ".");
   }
   return dir + "/" + name;
 }

@@ -1,5 +1,5 @@
-#include <KGFoundation/TextCodings.h>
-#include <KGFoundation/Unicode.h>
+#include <KGCore/TextCodings.h>
+#include <KGCore/Unicode.h>
 #include <KGMail/MailMessage.h>
 #include <KGMail/MailtoAddress.h>
 

@@ -1,7 +1,7 @@
 // The composer in a window of this process: what it shows, how it finishes
 // and what reaches its delegate.
 #include <KGDevice/Profile.h>
-#include <KGFoundation/PlistFile.h>
+#include <KGDeviceFiles/PlistFile.h>
 #include <KGMail/MailStore.h>
 #include <KGTesting/TemporaryDevice.h>
 #include <KGUIKit/Dump.h>

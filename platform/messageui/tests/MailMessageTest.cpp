@@ -1,6 +1,6 @@
 // Messages as RFC 5322 text, read back by Python's email package, and the
 // device's mail folders.
-#include <KGFoundation/JSON.h>
+#include <KGCore/JSON.h>
 #include <KGMail/MailStore.h>
 #include <KGTesting/TemporaryDevice.h>
 #include <gtest/gtest.h>

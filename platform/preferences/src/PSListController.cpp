@@ -1,6 +1,6 @@
 #include <Foundation/NSBundle.h>
 #include <Foundation/NSLog.h>
-#include <KGFoundation/PlistFile.h>
+#include <KGDeviceFiles/PlistFile.h>
 #include <Preferences/PSListController.h>
 #include <UIKit/UINavigationController.h>
 #include <UIKit/UIScreen.h>

@@ -1,7 +1,7 @@
 // Preferences pages built from a list in a bundle, driven as a finger would
 // in a window of the phone's size.
 #include <Foundation/NSBundle.h>
-#include <KGFoundation/PlistFile.h>
+#include <KGDeviceFiles/PlistFile.h>
 #include <KGRender/Renderer.h>
 #include <KGTesting/TemporaryDevice.h>
 #include <KGUIKit/Dump.h>

@@ -2,7 +2,7 @@
 // or UTF-16, or a property list). Whatever it reads is text: every key and
 // value must be well-formed UTF-8.
 #include <Foundation/NSBundle.h>
-#include <KGFoundation/Unicode.h>
+#include <KGCore/Unicode.h>
 
 #include <cstdlib>
 #include <string_view>

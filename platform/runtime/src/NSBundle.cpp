@@ -1,9 +1,9 @@
 #include <Foundation/NSBundle.h>
 #include <Foundation/NSLog.h>
-#include <KGFoundation/BundleQuarantine.h>
-#include <KGFoundation/DevicePath.h>
-#include <KGFoundation/FileIdentity.h>
-#include <KGFoundation/PlistFile.h>
+#include <KGDeviceFiles/BundleQuarantine.h>
+#include <KGDeviceFiles/DevicePath.h>
+#include <KGDeviceFiles/FileIdentity.h>
+#include <KGDeviceFiles/PlistFile.h>
 #include <dlfcn.h>
 #include <errno.h>
 
@@ -59,7 +59,7 @@ std::map<std::string, std::shared_ptr<NSBundle>> mainBundles;  // by device and 
 std::set<const NSBundle*> loadedBundles;
 
 std::string knownPathKey(std::string_view devicePath) {
-  std::string key = kg::device::rootKey(kg::device::root());
+  std::string key = kg::files::rootKey(kg::files::root());
   key += '\0';
   key += devicePath;
   return key;
@@ -94,10 +94,10 @@ std::shared_ptr<NSBundle> NSBundle::bundleWithPath(std::string_view devicePath) 
       return it->second.bundle;
     }
   }
-  auto host = kg::device::hostPath(path);
+  auto host = kg::files::hostPath(path);
   std::error_code ec;
   if (!host || !fs::is_directory(*host, ec)) return nullptr;
-  auto main = kg::device::hostPath(mainBundleDevicePath());
+  auto main = kg::files::hostPath(mainBundleDevicePath());
   std::shared_ptr<NSBundle> found;
   if (main && bundleKey(*main) == bundleKey(*host)) {
     found = mainBundle();
@@ -122,7 +122,7 @@ std::shared_ptr<NSBundle> NSBundle::mainBundle() {
     std::lock_guard lock(bundlesMutex);
     if (auto it = mainBundles.find(known); it != mainBundles.end()) return it->second;
   }
-  auto host = kg::device::hostPath(path);
+  auto host = kg::files::hostPath(path);
   std::string key = "main:" + (host ? bundleKey(*host) : path);
   std::lock_guard lock(bundlesMutex);
   auto& bundle = bundles[key];
@@ -147,7 +147,7 @@ bool NSBundle::isLoaded() const {
     std::lock_guard lock(loadMutex);
     if (loadedBundles.count(this)) return true;
   }
-  auto host = kg::device::hostPath(executablePath());
+  auto host = kg::files::hostPath(executablePath());
   if (executablePath().empty() || !host) return false;
   std::lock_guard lock(loadMutex);
   return openedExecutables.count(host->string()) != 0;
@@ -160,7 +160,7 @@ bool NSBundle::load() {
     if (loadedBundles.count(this)) return true;
   }
   if (info_.empty()) {
-    auto host = kg::device::hostPath(path_ + "/Info.plist");
+    auto host = kg::files::hostPath(path_ + "/Info.plist");
     std::error_code ec;
     logCannotLoad(path_, !host                   ? "its Info.plist leads outside the device"
                          : fs::exists(*host, ec) ? "its Info.plist cannot be read"
@@ -174,7 +174,7 @@ bool NSBundle::load() {
                              : "its CFBundleExecutable is no file name inside the bundle");
     return false;
   }
-  auto host = kg::device::hostPath(executable);
+  auto host = kg::files::hostPath(executable);
   std::error_code ec;
   if (!host || !fs::is_regular_file(*host, ec)) {
     logCannotLoad(path_, "its executable " + executable + " is missing");
@@ -232,7 +232,7 @@ std::optional<std::string> NSBundle::pathForResource(std::string_view name,
   if (!type.empty()) file.append(".").append(type);
   for (const char* folder : {"", "/en.lproj", "/English.lproj"}) {
     std::string candidate = path_ + folder + "/" + file;
-    auto host = kg::device::hostPath(candidate);
+    auto host = kg::files::hostPath(candidate);
     std::error_code ec;
     if (host && fs::is_regular_file(*host, ec)) return candidate;
   }

@@ -2,7 +2,7 @@
 #include <Foundation/NSFileManager.h>
 #include <Foundation/NSLog.h>
 #include <Foundation/NSUserDefaults.h>
-#include <KGFoundation/PlistFile.h>
+#include <KGDeviceFiles/PlistFile.h>
 #include <errno.h>
 
 #include <map>

@@ -1,4 +1,4 @@
-#include <KGFoundation/DevicePath.h>
+#include <KGDeviceFiles/DevicePath.h>
 #include <KGRuntime/PrivateSymbols.h>
 #include <dlfcn.h>
 
@@ -21,14 +21,14 @@ std::map<std::string, void*> found;
 
 void* kg::resolvePrivateFunction(std::string_view libraryDevicePath, const char* symbol) {
   if (!symbol || !*symbol) return nullptr;
-  const auto deviceRoot = kg::device::root();
+  const auto deviceRoot = kg::files::root();
   std::string key = deviceRoot.native();
   key.append(1, '\0').append(libraryDevicePath).append(1, '\0').append(symbol);
   {
     std::lock_guard lock(mutex);
     if (auto it = found.find(key); it != found.end()) return it->second;
   }
-  auto host = kg::device::hostPath(deviceRoot, libraryDevicePath);
+  auto host = kg::files::hostPath(deviceRoot, libraryDevicePath);
   if (!host) return nullptr;
   std::lock_guard lock(mutex);
   auto& handle = libraries[host->string()];

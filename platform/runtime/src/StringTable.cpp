@@ -1,10 +1,10 @@
 // String table files: a property list, or the ".strings" text form in UTF-8
 // or UTF-16 (either byte order, with a byte-order mark).
 #include <Foundation/NSBundle.h>
-#include <KGFoundation/DevicePath.h>
-#include <KGFoundation/FileIdentity.h>
-#include <KGFoundation/PlistFile.h>
-#include <KGFoundation/Unicode.h>
+#include <KGCore/Unicode.h>
+#include <KGDeviceFiles/DevicePath.h>
+#include <KGDeviceFiles/FileIdentity.h>
+#include <KGDeviceFiles/PlistFile.h>
 
 #include <cctype>
 #include <cstdint>
@@ -241,7 +241,7 @@ constexpr std::size_t kMaxKeptTables = 64;
 
 std::shared_ptr<const plist::Dictionary> kg::readSharedStringTableFile(
     std::string_view devicePath) {
-  const std::string key = kg::device::root().string() + '\n' + std::string(devicePath);
+  const std::string key = kg::files::root().string() + '\n' + std::string(devicePath);
   const auto start = kg::readStartTime();
   const auto identity = kg::currentIdentity(devicePath);
   if (identity) {
@@ -249,7 +249,7 @@ std::shared_ptr<const plist::Dictionary> kg::readSharedStringTableFile(
     auto kept = keptTables.find(key);
     if (kept != keptTables.end() && kept->second.identity == *identity) return kept->second.table;
   }
-  auto host = kg::device::hostPath(devicePath);
+  auto host = kg::files::hostPath(devicePath);
   std::error_code ec;
   if (!host || !std::filesystem::is_regular_file(*host, ec)) return nullptr;
   auto table = std::make_shared<const plist::Dictionary>(readStringTableFile(devicePath));

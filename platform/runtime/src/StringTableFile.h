@@ -1,5 +1,5 @@
 #pragma once
-#include <KGFoundation/Plist.h>
+#include <KGPropertyList/Plist.h>
 
 #include <filesystem>
 #include <memory>

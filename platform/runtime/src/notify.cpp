@@ -17,8 +17,8 @@
 #include <CoreFoundation/notify.h>
 #include <Foundation/NSLog.h>
 #include <Foundation/NSRunLoop.h>
-#include <KGFoundation/DevicePath.h>
-#include <KGFoundation/SafeFile.h>
+#include <KGDeviceFiles/DevicePath.h>
+#include <KGDeviceFiles/SafeFile.h>
 #include <KGRuntime/DarwinDeliveries.h>
 #include <dirent.h>
 #include <fcntl.h>
@@ -79,15 +79,15 @@ struct RootFolders {
 // Nothing when the device root itself does not exist: posting makes no device.
 std::optional<RootFolders> makeFolders() {
   std::error_code ec;
-  if (!fs::is_directory(kg::device::root(), ec)) return std::nullopt;
-  if (!kg::device::makeFolders(kNamesFolder) || !kg::device::makeFolders(kObserversFolder)) {
+  if (!fs::is_directory(kg::files::root(), ec)) return std::nullopt;
+  if (!kg::files::makeFolders(kNamesFolder) || !kg::files::makeFolders(kObserversFolder)) {
     return std::nullopt;
   }
-  auto names = kg::device::resolve(kg::device::root(), kNamesFolder, true);
+  auto names = kg::files::resolve(kg::files::root(), kNamesFolder, true);
   if (!names) return std::nullopt;
   RootFolders folders{names->root, {}};
   for (const auto& name : names->names) folders.names /= name;
-  fs::path canonical = fs::weakly_canonical(kg::device::root(), ec);
+  fs::path canonical = fs::weakly_canonical(kg::files::root(), ec);
   folders.addressPrefix = "kgnotify/" + hex(fnv1a(canonical.string())) + "/";
   return folders;
 }
@@ -100,7 +100,7 @@ const RootFolders* foldersOfCurrentRoot(bool refresh = false) {
   static std::mutex mutex;
   static auto* known = new std::map<std::string, std::unique_ptr<RootFolders>>;
   static auto* replaced = new std::vector<std::unique_ptr<RootFolders>>;
-  std::string root = kg::device::root().string();
+  std::string root = kg::files::root().string();
   std::lock_guard lock(mutex);
   auto& entry = (*known)[root];
   if (entry && !refresh) return entry.get();
@@ -241,15 +241,15 @@ class Counters {
 
  private:
   struct Mapping {
-    kg::device::UniqueFd fd;
+    kg::files::UniqueFd fd;
     std::unique_ptr<Counter> counter;  // never freed: its page stays mapped
   };
 
   Counter* map(const fs::path& namesFolder, std::string_view name) {
     const std::string file = hex(fnv1a(name));
     struct stat info;
-    kg::device::UniqueFd fd(
-        kg::device::openOwnFile(std::string(kNamesFolder) + "/" + file, O_RDWR, 0666));
+    kg::files::UniqueFd fd(
+        kg::files::openOwnFile(std::string(kNamesFolder) + "/" + file, O_RDWR, 0666));
     if (!fd) return nullptr;
     if (fstat(fd.get(), &info) != 0 ||
         (info.st_size < static_cast<off_t>(sizeof(std::uint64_t)) && !startCounter(fd.get()))) {
@@ -316,7 +316,7 @@ class DarwinCenter {
     Connection* connection = connectionOfCurrentRoot();
     if (!connection) {
       NSLog("Cannot observe the Darwin notification %@: the device %@ has no notification folder",
-            name, kg::device::root().string());
+            name, kg::files::root().string());
       return;
     }
     for (auto& [id, observation] : observations_) {
@@ -388,13 +388,13 @@ class DarwinCenter {
       return false;
     }
     std::string markerPath = std::string(kObserversFolder) + "/" + marker;
-    int markerFd = kg::device::openOwnFile(markerPath, O_WRONLY, 0666);
+    int markerFd = kg::files::openOwnFile(markerPath, O_WRONLY, 0666);
     if (markerFd < 0) {
       close(fd);
       return false;
     }
     close(markerFd);
-    if (auto host = kg::device::hostPath(markerPath)) {
+    if (auto host = kg::files::hostPath(markerPath)) {
       std::lock_guard lock(ownMarkers.mutex);
       ownMarkers.paths.push_back(*host);
     }
@@ -562,7 +562,7 @@ class ObserverMarkers {
                 info.st_nlink > 0 && nanoseconds(info.st_mtim) == changed_ &&
                 listedAt_ - changed_ > kClockTick;
     if (same) return Listing::Same;
-    folder_ = kg::device::UniqueFd(kg::device::openFile(kObserversFolder, O_RDONLY | O_DIRECTORY));
+    folder_ = kg::files::UniqueFd(kg::files::openFile(kObserversFolder, O_RDONLY | O_DIRECTORY));
     if (!folder_ || fstat(folder_.get(), &info) != 0) return Listing::Failed;
     prefix_ = folders.addressPrefix;
     changed_ = nanoseconds(info.st_mtim);
@@ -586,7 +586,7 @@ class ObserverMarkers {
   }
 
   std::mutex mutex_;
-  kg::device::UniqueFd folder_;
+  kg::files::UniqueFd folder_;
   std::string prefix_;
   std::int64_t changed_ = 0;
   std::int64_t listedAt_ = 0;

@@ -2,7 +2,7 @@
 #include <Foundation/NSBundle.h>
 #include <Foundation/NSLog.h>
 #include <Foundation/NSNotificationCenter.h>
-#include <KGFoundation/PlistFile.h>
+#include <KGDeviceFiles/PlistFile.h>
 #include <KGRuntime/PrivateSymbols.h>
 #include <KGTesting/SettledFiles.h>
 #include <KGTesting/TemporaryDevice.h>

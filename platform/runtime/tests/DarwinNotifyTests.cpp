@@ -2,7 +2,7 @@
 #include <CoreFoundation/CFNotificationCenter.h>
 #include <CoreFoundation/notify.h>
 #include <Foundation/NSRunLoop.h>
-#include <KGFoundation/DevicePath.h>
+#include <KGDeviceFiles/DevicePath.h>
 #include <KGRuntime/Clock.h>
 #include <KGTesting/TemporaryDevice.h>
 #include <dispatch/dispatch.h>
@@ -224,7 +224,7 @@ TEST_F(DarwinNotifyTest, PostsMadeWhileNobodyObservedAreNotDeliveredToALaterObse
 TEST_F(DarwinNotifyTest, BadNamesAndMissingDevicesAreRefused) {
   EXPECT_EQ(notify_post(nullptr), NOTIFY_STATUS_INVALID_NAME);
   EXPECT_EQ(notify_post(""), NOTIFY_STATUS_INVALID_NAME);
-  kg::device::setRoot(root_.root() / "no-device");
+  kg::files::setRoot(root_.root() / "no-device");
   EXPECT_EQ(notify_post("com.example.any"), NOTIFY_STATUS_FAILED);
   EXPECT_FALSE(std::filesystem::exists(root_.root() / "no-device"));
   root_.makeCurrent();

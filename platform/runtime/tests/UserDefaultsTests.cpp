@@ -1,7 +1,7 @@
 // User defaults stored in the Preferences folder of a temporary device.
 #include <Foundation/NSBundle.h>
 #include <Foundation/NSUserDefaults.h>
-#include <KGFoundation/PlistFile.h>
+#include <KGDeviceFiles/PlistFile.h>
 #include <KGTesting/TemporaryDevice.h>
 #include <gtest/gtest.h>
 

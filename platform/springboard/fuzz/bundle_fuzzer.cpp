@@ -4,8 +4,8 @@
 // stay inside the bundle that described it.
 #include <Foundation/NSBundle.h>
 #include <KGDevice/Applications.h>
-#include <KGFoundation/DevicePath.h>
-#include <KGFoundation/Plist.h>
+#include <KGDeviceFiles/DevicePath.h>
+#include <KGPropertyList/Plist.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -28,8 +28,8 @@ const fs::path& deviceRoot() {
     std::string pattern = (fs::temp_directory_path() / "kg-bundle-fuzz-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) std::abort();
     auto* made = new fs::path(fs::path(pattern) / "device");
-    if (!kg::device::makeDevice(*made)) std::abort();
-    kg::device::setRoot(*made);
+    if (!kg::files::makeDevice(*made)) std::abort();
+    kg::files::setRoot(*made);
     return made;
   }();
   return *root;

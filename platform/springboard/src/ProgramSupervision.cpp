@@ -3,7 +3,7 @@
 #include <Foundation/NSLog.h>
 #include <KGDevice/ProcessRecords.h>
 #include <KGDevice/State.h>
-#include <KGFoundation/BundleQuarantine.h>
+#include <KGDeviceFiles/BundleQuarantine.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>

@@ -5,7 +5,7 @@
 #include <KGDevice/Applications.h>
 #include <KGDevice/ProcessRecords.h>
 #include <KGDevice/State.h>
-#include <KGFoundation/DevicePath.h>
+#include <KGDeviceFiles/DevicePath.h>
 #include <KGRuntime/Clock.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -34,7 +34,7 @@ std::string notRunning(const std::string& identifier) {
   return "The program " + identifier + " is not running.";
 }
 
-using kg::sim::Reply;
+using kg::control::Reply;
 
 // Real seconds a program has to come up, and to answer or end.
 constexpr int kLaunchMilliseconds = 15000;
@@ -188,11 +188,11 @@ void Programs::setState(const std::string& identifier, const std::string& state)
 
 Reply Programs::send(const std::string& identifier, const std::vector<std::string>& words) {
   if (!find(identifier)) return {false, notRunning(identifier), ""};
-  auto path = kg::device::hostPath(kg::sim::controlSocketPath(identifier));
-  int fd = path ? kg::sim::connectTo(*path) : -1;
+  auto path = kg::files::hostPath(kg::control::controlSocketPath(identifier));
+  int fd = path ? kg::control::connectTo(*path) : -1;
   if (fd < 0) return {false, "The program " + identifier + " does not listen for kgsim.", ""};
   // Well within the watchdog's bound, which SpringBoard's loop must meet.
-  auto reply = kg::sim::exchange(fd, words, kAnswerSeconds);
+  auto reply = kg::control::exchange(fd, words, kAnswerSeconds);
   ::close(fd);
   if (!reply) {
     return {false, "The program " + identifier + " did not answer `" + words.front() + "`.", ""};
@@ -220,7 +220,7 @@ kg::Outcome Programs::launch(const std::string& identifier) {
 
 kg::Outcome Programs::start(const std::string& identifier) {
   auto app = *kg::device::installedApplication(identifier);
-  auto executable = kg::device::hostPath(app.executable);
+  auto executable = kg::files::hostPath(app.executable);
   struct stat st {};
   if (!executable || ::stat(executable->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
     NSLog("SpringBoard: %@ failed to launch: it has no executable at %@", identifier,

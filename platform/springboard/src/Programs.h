@@ -5,7 +5,7 @@
 // its control socket. One program at most is frontmost; the device's state
 // records it and every running program's pid and life-cycle state.
 #include <KGControl/ControlProtocol.h>
-#include <KGFoundation/Outcome.h>
+#include <KGCore/Outcome.h>
 
 #include <functional>
 #include <string>
@@ -35,7 +35,7 @@ class Programs {
   std::vector<std::string> runningIdentifiers() const;
 
   // One request to a running program, answered within a bound of real time.
-  kg::sim::Reply send(const std::string& identifier, const std::vector<std::string>& words);
+  kg::control::Reply send(const std::string& identifier, const std::vector<std::string>& words);
 
   // Called whenever the frontmost program changes (also to none).
   void setFrontmostChanged(std::function<void()> changed) {

@@ -9,17 +9,17 @@ namespace kg::springboard {
 
 void SpringBoardApplication::relaunchSpringBoard() {
   NSLog("Relaunching SpringBoard");
-  requestExit(kg::sim::kExitRelaunch);
+  requestExit(kg::control::kExitRelaunch);
 }
 
 void SpringBoardApplication::reboot() {
   NSLog("Rebooting the device");
-  requestExit(kg::sim::kExitReboot);
+  requestExit(kg::control::kExitReboot);
 }
 
 void SpringBoardApplication::powerDown() {
   NSLog("Powering the device down");
-  requestExit(kg::sim::kExitPowerDown);
+  requestExit(kg::control::kExitPowerDown);
 }
 
 }  // namespace kg::springboard

@@ -4,7 +4,7 @@
 #include <Foundation/NSLog.h>
 #include <KGDevice/Profile.h>
 #include <KGDevice/State.h>
-#include <KGFoundation/PlistFile.h>
+#include <KGDeviceFiles/PlistFile.h>
 #include <SpringBoard/SBApplicationController.h>
 #include <SpringBoard/SBPlatformController.h>
 #include <SpringBoard/SBTelephonyManager.h>

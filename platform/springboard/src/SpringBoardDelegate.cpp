@@ -64,18 +64,18 @@ bool SpringBoardDelegate::application(UIApplication&, const plist::Dictionary&) 
         static_cast<int>(widgets_->widgetPaths().size()));
 
   auto& host = kg::app::ProgramHost::shared();
-  host.setIdentifier(kg::sim::kSpringBoardIdentifier);
+  host.setIdentifier(kg::control::kSpringBoardIdentifier);
   host.setScreen([this] { return screen(); });
   host.setRotation([this](int orientation) { rotate(orientation); });
   registerSpringBoardVerbs(host.server(), *this);
   // A relaunch, reboot or power-down asked for by a command ends the process
   // once the command is answered.
   host.server().setHooks({[] { setHandlingCommand(true); },
-                          [startCount](kg::sim::Reply& reply) {
+                          [startCount](kg::control::Reply& reply) {
                             setHandlingCommand(false);
                             auto exitStatus = pendingExit();
                             if (exitStatus && reply.ok) {
-                              reply.status = *exitStatus == kg::sim::kExitPowerDown
+                              reply.status = *exitStatus == kg::control::kExitPowerDown
                                                  ? "powering-off"
                                                  : "restarting " + std::to_string(startCount);
                             }

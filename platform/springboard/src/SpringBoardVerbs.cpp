@@ -3,7 +3,7 @@
 #include <CoreFoundation/CFNotificationCenter.h>
 #include <Foundation/NSLog.h>
 #include <Foundation/NSRunLoop.h>
-#include <KGFoundation/DevicePath.h>
+#include <KGDeviceFiles/DevicePath.h>
 #include <KGRuntime/Clock.h>
 #include <SpringBoard/SBUIController.h>
 #include <SpringBoard/SpringBoard.h>
@@ -19,7 +19,7 @@
 namespace kg::springboard {
 namespace {
 
-using kg::sim::Reply;
+using kg::control::Reply;
 
 using kg::control::ok;
 Reply error(std::string sentence) {
@@ -69,12 +69,12 @@ void advanceDeviceClock(Programs& programs, double target) {
     double moment = std::max(*next, kg::now());
     kg::advanceVirtualClock(moment - kg::now());
     for (const auto& identifier : programs.runningIdentifiers()) {
-      programs.send(identifier, {"clock", "to", kg::sim::momentText(moment)});
+      programs.send(identifier, {"clock", "to", kg::control::momentText(moment)});
     }
   }
   if (target > kg::now()) kg::advanceVirtualClock(target - kg::now());
   for (const auto& identifier : programs.runningIdentifiers()) {
-    programs.send(identifier, {"clock", "to", kg::sim::momentText(target)});
+    programs.send(identifier, {"clock", "to", kg::control::momentText(target)});
   }
 }
 

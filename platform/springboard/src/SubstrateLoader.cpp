@@ -3,9 +3,9 @@
 #include <Foundation/NSFileManager.h>
 #include <Foundation/NSLog.h>
 #include <KGControl/ControlProtocol.h>
-#include <KGFoundation/BundleQuarantine.h>
-#include <KGFoundation/DevicePath.h>
-#include <KGFoundation/PlistFile.h>
+#include <KGDeviceFiles/BundleQuarantine.h>
+#include <KGDeviceFiles/DevicePath.h>
+#include <KGDeviceFiles/PlistFile.h>
 #include <KGSpringBoard/SafeModeMarker.h>
 #include <dlfcn.h>
 
@@ -63,7 +63,7 @@ SubstrateResult runSubstrateLoader() {
       result.failed.push_back(path);
       continue;
     }
-    auto host = kg::device::hostPath(path);
+    auto host = kg::files::hostPath(path);
     NSLog("MS:Notice: Loading: %@", path);
     // A library whose constructor ends SpringBoard is quarantined by launchd.
     kg::LoadingBundle loading(path);

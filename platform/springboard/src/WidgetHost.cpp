@@ -5,7 +5,7 @@
 #include <Foundation/NSLog.h>
 #include <KGAppHost/StatusBar.h>
 #include <KGDevice/State.h>
-#include <KGFoundation/BundleQuarantine.h>
+#include <KGDeviceFiles/BundleQuarantine.h>
 #include <KGSpringBoard/Pictures.h>
 #include <UIKit/UIActionSheet.h>
 #include <UIKit/UIAlertView.h>

@@ -7,8 +7,8 @@
 #include <KGDevice/ProcessRecords.h>
 #include <KGDevice/State.h>
 #include <KGDevice/VirtualDay.h>
-#include <KGFoundation/BundleQuarantine.h>
-#include <KGFoundation/DevicePath.h>
+#include <KGDeviceFiles/BundleQuarantine.h>
+#include <KGDeviceFiles/DevicePath.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -232,16 +232,16 @@ int main(int argc, char** argv) {
       s.notificationCenterOpen = false;
     });
     int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    if (code == kg::sim::kExitPowerDown) {
+    if (code == kg::control::kExitPowerDown) {
       NSLog("SpringBoard powered the device down");
       springBoard = 0;
       break;
     }
-    if (code == kg::sim::kExitReboot) {
+    if (code == kg::control::kExitReboot) {
       NSLog("Rebooting");
       markBooted(options);
       crashesInARow = 0;
-    } else if (code == kg::sim::kExitRelaunch) {
+    } else if (code == kg::control::kExitRelaunch) {
       NSLog("Relaunching SpringBoard");
       crashesInARow = 0;
     } else if (recordCrash(springBoard, status, killedByWatchdog, steadyNow() - startedAt,

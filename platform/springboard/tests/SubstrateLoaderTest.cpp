@@ -1,6 +1,6 @@
 #include <KGControl/ControlProtocol.h>
-#include <KGFoundation/DevicePath.h>
-#include <KGFoundation/PlistFile.h>
+#include <KGDeviceFiles/DevicePath.h>
+#include <KGDeviceFiles/PlistFile.h>
 #include <KGSpringBoard/SafeModeMarker.h>
 #include <KGTesting/TemporaryDevice.h>
 #include <gtest/gtest.h>
@@ -56,7 +56,7 @@ TEST_F(SubstrateLoaderTest, OnlyLibrariesWhoseFilterNamesTheBundleAreChosen) {
 TEST_F(SubstrateLoaderTest, SafeModeMarkerLoadsNothingAndIsRemoved) {
   library("A.dylib");
   filter("A", bundles({"com.apple.springboard"}));
-  auto marker = *kg::device::hostPath(kg::springboard::kSafeModeMarkerPath);
+  auto marker = *kg::files::hostPath(kg::springboard::kSafeModeMarkerPath);
   std::ofstream(marker) << "";
   auto result = kg::springboard::runSubstrateLoader();
   EXPECT_TRUE(result.safeMode);

@@ -4,7 +4,7 @@
 #include <CoreFoundation/CFNotificationCenter.h>
 #include <Foundation/NSLog.h>
 #include <Foundation/NSRunLoop.h>
-#include <KGFoundation/PlistFile.h>
+#include <KGDeviceFiles/PlistFile.h>
 #include <SpringBoard/SBApplicationController.h>
 #include <SpringBoard/SBPlatformController.h>
 #include <SpringBoard/SBTelephonyManager.h>

@@ -1,6 +1,6 @@
 #include <KGDevice/Profile.h>
-#include <KGFoundation/DevicePath.h>
-#include <KGFoundation/PlistFile.h>
+#include <KGDeviceFiles/DevicePath.h>
+#include <KGDeviceFiles/PlistFile.h>
 #include <KGTesting/TemporaryDevice.h>
 #include <UIKit/UIActionSheet.h>
 #include <UIKit/UIDevice.h>

@@ -3,7 +3,7 @@
 #include <KGBSD/mount.h>
 #include <KGBSD/unistd.h>
 #include <KGDevice/Profile.h>
-#include <KGFoundation/SafeFile.h>
+#include <KGDeviceFiles/SafeFile.h>
 #include <fcntl.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -21,7 +21,7 @@ int statfs(const char* path, struct statfs* buf) {
     return -1;
   }
   // Opened beneath the root, which follows links that stay inside it ("/var").
-  kg::device::UniqueFd file(kg::device::openFile(path, O_PATH));
+  kg::files::UniqueFd file(kg::files::openFile(path, O_PATH));
   if (file.get() < 0) {
     if (errno == EACCES) errno = ENOENT;
     return -1;

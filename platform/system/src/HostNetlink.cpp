@@ -1,6 +1,6 @@
 #include "HostNetlink.h"
 
-#include <KGFoundation/SafeFile.h>
+#include <KGDeviceFiles/SafeFile.h>
 #include <arpa/inet.h>
 #include <linux/netlink.h>
 #include <linux/rtnetlink.h>
@@ -19,7 +19,7 @@
 namespace kg::sys {
 namespace {
 
-using kg::device::UniqueFd;
+using kg::files::UniqueFd;
 
 UniqueFd routingSocket(unsigned groups) {
   UniqueFd fd(::socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC | SOCK_NONBLOCK, NETLINK_ROUTE));

@@ -1,4 +1,4 @@
-#include <KGFoundation/FileIdentity.h>
+#include <KGDeviceFiles/FileIdentity.h>
 #include <KGTesting/SettledFiles.h>
 #include <sys/stat.h>
 

@@ -1,4 +1,4 @@
-#include <KGFoundation/DevicePath.h>
+#include <KGDeviceFiles/DevicePath.h>
 #include <KGTesting/TemporaryDevice.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -124,7 +124,7 @@ TemporaryDevice::TemporaryDevice(Listing listing)
 TemporaryDevice::TemporaryDevice(fs::path root, bool viaKgsim) : root_(std::move(root)) {
   if (!viaKgsim) {
     std::string error;
-    if (!kg::device::makeDevice(root_, &error)) {
+    if (!kg::files::makeDevice(root_, &error)) {
       removeTree(outside());
       throw std::runtime_error("cannot make the device: " + error);
     }
@@ -157,7 +157,7 @@ fs::path TemporaryDevice::host(std::string_view devicePath) const {
 }
 
 void TemporaryDevice::makeCurrent() const {
-  kg::device::setRoot(root_);
+  kg::files::setRoot(root_);
 }
 
 CommandResult TemporaryDevice::kgsim(const std::vector<std::string>& args) const {

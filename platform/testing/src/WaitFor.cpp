@@ -1,4 +1,4 @@
-#include <KGFoundation/PlistFile.h>
+#include <KGDeviceFiles/PlistFile.h>
 #include <KGTesting/TemporaryDevice.h>
 #include <poll.h>
 #include <sys/inotify.h>

@@ -1,6 +1,6 @@
 #include <Foundation/NSLog.h>
-#include <KGFoundation/DevicePath.h>
-#include <KGFoundation/PlistFile.h>
+#include <KGDeviceFiles/DevicePath.h>
+#include <KGDeviceFiles/PlistFile.h>
 #include <KGTesting/TemporaryDevice.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -19,7 +19,7 @@ TEST(TemporaryDevice, IsCurrentAndGoesAwayEvenWithFoldersLockedInside) {
   {
     TemporaryDevice device;
     root = device.root();
-    EXPECT_EQ(kg::device::root(), root);
+    EXPECT_EQ(kg::files::root(), root);
     EXPECT_TRUE(fs::is_directory(device.host("/private/var/mobile/Library/Preferences")));
     device.makeFolder("/Library/Locked/Inner");
     fs::permissions(device.host("/Library/Locked"), fs::perms::owner_read);

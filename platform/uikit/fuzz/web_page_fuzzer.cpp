@@ -1,7 +1,7 @@
 // Any bytes as a page, through the bounds and into the layout engine and
 // our container: laid out, drawn, read and tapped without fault, the text
 // valid UTF-8.
-#include <KGFoundation/Unicode.h>
+#include <KGCore/Unicode.h>
 #include <KGUIKit/WebMarkup.h>
 #include <cairo.h>
 

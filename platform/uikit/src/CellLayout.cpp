@@ -1,5 +1,5 @@
 #include <Foundation/NSBundle.h>
-#include <KGFoundation/PlistFile.h>
+#include <KGDeviceFiles/PlistFile.h>
 #include <KGUIKit/CellLayout.h>
 #include <UIKit/UIImageView.h>
 #include <UIKit/UILabel.h>

@@ -1,7 +1,7 @@
 #include "DecodedImageCache.h"
 
-#include <KGFoundation/DevicePath.h>
-#include <KGFoundation/FileIdentity.h>
+#include <KGDeviceFiles/DevicePath.h>
+#include <KGDeviceFiles/FileIdentity.h>
 #include <sys/stat.h>
 
 #include <list>
@@ -25,7 +25,7 @@ std::string keyOf(const FileIdentity& identity) {
 }
 
 std::string pathKeyOf(std::string_view devicePath) {
-  std::string key = kg::device::root().native();
+  std::string key = kg::files::root().native();
   key += '\0';
   key += devicePath;
   return key;

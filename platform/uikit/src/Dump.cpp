@@ -1,4 +1,4 @@
-#include <KGFoundation/JSON.h>
+#include <KGCore/JSON.h>
 #include <KGUIKit/Dump.h>
 #include <UIKit/UIColor.h>
 #include <UIKit/UIFont.h>

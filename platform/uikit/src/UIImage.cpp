@@ -1,7 +1,7 @@
 #include <Foundation/NSBundle.h>
 #include <Foundation/NSLog.h>
-#include <KGFoundation/FileIdentity.h>
-#include <KGFoundation/SafeFile.h>
+#include <KGDeviceFiles/FileIdentity.h>
+#include <KGDeviceFiles/SafeFile.h>
 #include <UIKit/UIImage.h>
 #include <UIKit/UIScreen.h>
 #include <cairo.h>
@@ -134,7 +134,7 @@ std::shared_ptr<UIImage> loadImageFile(const std::string& devicePath) {
     return UIImage::imageWithBitmap(std::move(kept), scale);
   }
   const timespec start = kg::readStartTime();
-  kg::device::UniqueFd file(kg::device::openRegularFile(devicePath));
+  kg::files::UniqueFd file(kg::files::openRegularFile(devicePath));
   if (!file) return nullptr;
   return UIImage::imageWithBitmap(
       kg::ui::sharedDecodedImage(devicePath, start, file.get(), decodePNGFile), scale);

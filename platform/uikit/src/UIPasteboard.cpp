@@ -1,5 +1,5 @@
-#include <KGFoundation/PlistFile.h>
-#include <KGFoundation/SafeFile.h>
+#include <KGDeviceFiles/PlistFile.h>
+#include <KGDeviceFiles/SafeFile.h>
 #include <UIKit/UIPasteboard.h>
 
 #include <filesystem>
@@ -17,7 +17,7 @@ std::optional<std::string> UIPasteboard::string() const {
 
 bool UIPasteboard::setString(const std::string& text) {
   const std::string folder = std::filesystem::path(kGeneralPasteboardPath).parent_path().string();
-  if (!kg::device::makeFolders(folder)) return false;
+  if (!kg::files::makeFolders(folder)) return false;
   return kg::writeFileAtomically(kGeneralPasteboardPath,
                                  {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
 }

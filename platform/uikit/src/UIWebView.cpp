@@ -1,7 +1,7 @@
 #include <Foundation/NSRunLoop.h>
 #include <Foundation/NSURLConnection.h>
-#include <KGFoundation/NotAvailable.h>
-#include <KGFoundation/Unicode.h>
+#include <KGCore/Unicode.h>
+#include <KGDeviceFiles/NotAvailable.h>
 #include <KGUIKit/DrawingContext.h>
 #include <KGUIKit/Dump.h>
 #include <KGUIKit/WebMarkup.h>

@@ -1,4 +1,4 @@
-#include <KGFoundation/Unicode.h>
+#include <KGCore/Unicode.h>
 #include <KGUIKit/WebMarkup.h>
 #include <gumbo.h>
 #include <litehtml/url.h>

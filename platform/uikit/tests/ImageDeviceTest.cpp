@@ -1,7 +1,7 @@
 #include <Foundation/NSBundle.h>
 #include <Foundation/NSData.h>
 #include <KGDevice/Profile.h>
-#include <KGFoundation/PlistFile.h>
+#include <KGDeviceFiles/PlistFile.h>
 #include <KGTesting/LoopbackServer.h>
 #include <KGTesting/SettledFiles.h>
 #include <cairo.h>

@@ -1,7 +1,7 @@
 // openURL: and canOpenURL: — which program an address goes to, and that
 // nothing goes anywhere when that program is not installed.
 #include <Foundation/NSFileManager.h>
-#include <KGFoundation/PlistFile.h>
+#include <KGDeviceFiles/PlistFile.h>
 
 #include "TestSupport.h"
 

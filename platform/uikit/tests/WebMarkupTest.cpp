@@ -1,7 +1,7 @@
 // Pages as the layout engine gets them: entities, text and title as a
 // browser reads them, links to style sheets, and hostile markup bounded in
 // size, elements and nesting.
-#include <KGFoundation/Unicode.h>
+#include <KGCore/Unicode.h>
 #include <KGUIKit/WebMarkup.h>
 #include <gtest/gtest.h>
 #include <gumbo.h>

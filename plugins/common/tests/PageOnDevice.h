@@ -3,8 +3,8 @@
 // driven through kgsim: only that plugin's page is shown, and its views are
 // found in the view dump by class and tag.
 #include <KGDevice/State.h>
-#include <KGFoundation/DevicePath.h>
-#include <KGFoundation/PlistFile.h>
+#include <KGDeviceFiles/DevicePath.h>
+#include <KGDeviceFiles/PlistFile.h>
 #include <KGTesting/DumpedView.h>
 #include <KGTesting/KeptSnapshot.h>
 #include <KGTesting/TemporaryDevice.h>

@@ -2,7 +2,7 @@
 // and SpringBoard's application classes.
 #include <KGDevice/Profile.h>
 #include <KGDevice/State.h>
-#include <KGFoundation/PlistFile.h>
+#include <KGDeviceFiles/PlistFile.h>
 #include <KGRuntime/Clock.h>
 #include <KGTesting/TemporaryDevice.h>
 #include <KGUIKit/Gestures.h>

@@ -1,8 +1,8 @@
 // The Power page on a simulated device: real SpringBoard, assistant and
 // widget processes driven through kgsim.
 #include <KGDevice/State.h>
-#include <KGFoundation/DevicePath.h>
-#include <KGFoundation/PlistFile.h>
+#include <KGDeviceFiles/DevicePath.h>
+#include <KGDeviceFiles/PlistFile.h>
 #include <KGSpringBoard/SafeModeMarker.h>
 #include <KGTesting/DumpedView.h>
 #include <KGTesting/TemporaryDevice.h>
@@ -35,7 +35,7 @@ kg::testing::Condition springBoardRestartedSince(double pid, double starts) {
 class PowerEndToEnd : public ::testing::Test {
  protected:
   std::filesystem::path host(const std::string& devicePath) {
-    auto path = kg::device::hostPath(device.root(), devicePath);
+    auto path = kg::files::hostPath(device.root(), devicePath);
     if (!path) throw std::runtime_error("no host path for " + devicePath);
     return *path;
   }

@@ -1,5 +1,5 @@
 #include <CommImages.h>
-#include <KGFoundation/Plist.h>
+#include <KGPropertyList/Plist.h>
 #include <LumisnapImages.h>
 #include <PluginCommon/ThemeImageRule.h>
 #include <PowerActions.h>

@@ -1,4 +1,4 @@
-#include <KGFoundation/Plist.h>
+#include <KGPropertyList/Plist.h>
 #include <ThemeCheck/ThemeCheck.h>
 #include <gtest/gtest.h>
 #include <unistd.h>

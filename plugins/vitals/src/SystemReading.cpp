@@ -1,6 +1,6 @@
 #include "SystemReading.h"
 
-#include <KGFoundation/PlistFile.h>
+#include <KGDeviceFiles/PlistFile.h>
 #include <Shared/Paths.h>
 
 namespace kg::vitals {

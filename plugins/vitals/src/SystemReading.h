@@ -4,7 +4,7 @@
 // first needs it and then shared by every row of the pass. The page's set-up
 // makes one for itself and its rows' first layout; every later layout of a
 // row makes its own, so a row never shows what an earlier pass read.
-#include <KGFoundation/Plist.h>
+#include <KGPropertyList/Plist.h>
 #include <VitalsDevice/DeviceFunctions.h>
 
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include <Foundation/NSDate.h>
 #include <Foundation/NSLog.h>
-#include <KGFoundation/PlistFile.h>
+#include <KGDeviceFiles/PlistFile.h>
 #include <PluginCommon/PageKit.h>
 #include <Shared/Keys.h>
 #include <Shared/Paths.h>

@@ -2,8 +2,8 @@
 // widget processes driven through kgsim, on the virtual clock.
 #include <Foundation/NSDate.h>
 #include <KGDevice/State.h>
-#include <KGFoundation/DevicePath.h>
-#include <KGFoundation/PlistFile.h>
+#include <KGDeviceFiles/DevicePath.h>
+#include <KGDeviceFiles/PlistFile.h>
 #include <KGSystem/HostSources.h>
 #include <KGTesting/DumpedView.h>
 #include <KGTesting/TemporaryDevice.h>

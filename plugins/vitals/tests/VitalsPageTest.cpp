@@ -4,7 +4,7 @@
 #include <CoreLocation/CLLocationManager.h>
 #include <Foundation/NSLog.h>
 #include <Foundation/NSRunLoop.h>
-#include <KGFoundation/PlistFile.h>
+#include <KGDeviceFiles/PlistFile.h>
 #include <KGRuntime/Clock.h>
 #include <KGSystem/HostSources.h>
 #include <Shared/Keys.h>

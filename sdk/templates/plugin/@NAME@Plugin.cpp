@@ -1,6 +1,6 @@
 // The @NAME@ page: a label, and a button that changes it, asking first unless
 // "Ask First" is off on the plugin's settings page.
-#include <KGFoundation/PlistFile.h>
+#include <KGDeviceFiles/PlistFile.h>
 #include <PluginCommon/PageKit.h>
 #include <UIKit/UIActionSheet.h>
 #include <UIKit/UILabel.h>

@@ -1,6 +1,6 @@
 #pragma once
 // What the assistant writes on a fresh device.
-#include <KGFoundation/Plist.h>
+#include <KGPropertyList/Plist.h>
 
 namespace kg::shared {
 

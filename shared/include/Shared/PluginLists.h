@@ -4,8 +4,8 @@
 // leaves them disagreeing; every reader repairs them by one rule, and a
 // writer of several of them first records the whole change, so that the
 // next reader finishes it.
-#include <KGFoundation/Plist.h>
-#include <KGFoundation/PlistFile.h>
+#include <KGDeviceFiles/PlistFile.h>
+#include <KGPropertyList/Plist.h>
 
 #include <optional>
 #include <string>

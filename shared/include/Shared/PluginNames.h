@@ -1,6 +1,6 @@
 #pragma once
 // Plugin names (a Plugins folder entry without any ".bundle") and page numbers.
-#include <KGFoundation/Plist.h>
+#include <KGPropertyList/Plist.h>
 
 #include <string>
 #include <string_view>

@@ -2,7 +2,7 @@
 // Reading and writing the shared settings files. Every call reads the file
 // afresh: a missing or unreadable file is empty, an absent key false, 0 or no
 // text. Writes replace the whole file atomically (XML) and report only success.
-#include <KGFoundation/Plist.h>
+#include <KGPropertyList/Plist.h>
 
 #include <cstdint>
 #include <functional>

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace kg::sim {
+namespace kg::control {
 
 inline constexpr const char* kControlSocketPath = "/private/var/run/springboard.sock";
 inline constexpr const char* kSpringBoardIdentifier = "com.apple.springboard";
@@ -67,4 +67,4 @@ std::optional<Reply> exchange(int fd, const std::vector<std::string>& words,
 std::optional<std::vector<std::string>> readRequest(int fd);
 bool writeAll(int fd, const std::string& bytes);
 
-}  // namespace kg::sim
+}  // namespace kg::control

@@ -7,7 +7,7 @@
 #include <KGControl/Arguments.h>
 #include <KGControl/ControlProtocol.h>
 #include <KGControl/Verbs.h>
-#include <KGFoundation/Outcome.h>
+#include <KGCore/Outcome.h>
 
 #include <filesystem>
 #include <functional>
@@ -20,12 +20,12 @@
 namespace kg::control {
 
 // Gets the words after the verb, read by the verb's grammar.
-using VerbHandler = std::function<kg::sim::Reply(const Arguments& arguments)>;
+using VerbHandler = std::function<kg::control::Reply(const Arguments& arguments)>;
 
-kg::sim::Reply ok(std::string body = "");
-kg::sim::Reply failure(std::string sentence);
+kg::control::Reply ok(std::string body = "");
+kg::control::Reply failure(std::string sentence);
 // ok() when it was done, its sentence as the failure otherwise.
-kg::sim::Reply answer(const kg::Outcome& outcome);
+kg::control::Reply answer(const kg::Outcome& outcome);
 
 class ControlServer {
  public:
@@ -49,13 +49,13 @@ class ControlServer {
   // is written, and once it was written.
   struct Hooks {
     std::function<void()> received;
-    std::function<void(kg::sim::Reply&)> answering;
+    std::function<void(kg::control::Reply&)> answering;
     std::function<void()> answered;
   };
   void setHooks(Hooks hooks) { hooks_ = std::move(hooks); }
 
   // Words that the verb's grammar refuses are answered with what is wrong.
-  kg::sim::Reply handle(const Words& words);
+  kg::control::Reply handle(const Words& words);
 
   // What the server did since it was last asked: whether it served a verb
   // that may change the screen.

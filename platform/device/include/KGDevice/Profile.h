@@ -2,7 +2,7 @@
 // The simulated device's profile: what kind of device it is. Stored as a property list at
 // kProfilePath inside the device root when the device is made; every query of model, screen,
 // hardware or identity answers from it. A process reads it once (per device root).
-#include <KGFoundation/Plist.h>
+#include <KGPropertyList/Plist.h>
 
 #include <cstdint>
 #include <optional>

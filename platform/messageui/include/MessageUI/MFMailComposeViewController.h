@@ -7,7 +7,7 @@
 // The delegate hears the result and dismisses the composer; until then it
 // stays on screen.
 #include <Foundation/NSError.h>
-#include <KGFoundation/Outcome.h>
+#include <KGCore/Outcome.h>
 #include <UIKit/UINavigationController.h>
 
 #include <memory>

@@ -5,7 +5,7 @@
 // written (see PSListController.h), plus "defaultsPath" copied from the top
 // of that list.
 #include <Foundation/NSObject.h>
-#include <KGFoundation/Plist.h>
+#include <KGPropertyList/Plist.h>
 
 #include <memory>
 #include <optional>

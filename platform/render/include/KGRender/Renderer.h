@@ -3,7 +3,7 @@
 // frame's position; a window is drawn as the whole screen, with the action
 // sheets and alerts it presents over a dimmed screen. Hidden views and those
 // with alpha 0 are skipped.
-#include <KGFoundation/Outcome.h>
+#include <KGCore/Outcome.h>
 
 #include <cstdint>
 #include <string>

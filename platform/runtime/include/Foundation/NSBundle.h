@@ -22,7 +22,7 @@
 // '_', '.', '-'; /* */ and // comments. Unreadable entries end the text form's
 // reading; the entries before them stay.
 #include <Foundation/NSObject.h>
-#include <KGFoundation/Plist.h>
+#include <KGPropertyList/Plist.h>
 
 #include <memory>
 #include <optional>

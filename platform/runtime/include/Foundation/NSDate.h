@@ -1,7 +1,7 @@
 #pragma once
 // Dates: points in wall-clock time, their default UTC description, their
 // Gregorian calendar fields and the short time style of a locale.
-#include <KGFoundation/Plist.h>
+#include <KGPropertyList/Plist.h>
 
 #include <optional>
 #include <string>

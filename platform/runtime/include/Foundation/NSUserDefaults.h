@@ -8,7 +8,7 @@
 // atomically. A change that cannot be written is kept here, visible to this
 // object's reads, and written again by the next change or synchronize.
 #include <Foundation/NSObject.h>
-#include <KGFoundation/Plist.h>
+#include <KGPropertyList/Plist.h>
 
 #include <cstdint>
 #include <map>

@@ -5,7 +5,7 @@
 // CFDictionary) is a shared, immutable plist::Value: a "Copy" or "Create"
 // call's result is released when the last reference goes, and a null
 // reference is NULL. String arguments (CFStringRef) are UTF-8 C strings.
-#include <KGFoundation/Plist.h>
+#include <KGPropertyList/Plist.h>
 
 #include <cstdint>
 #include <memory>

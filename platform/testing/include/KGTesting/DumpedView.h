@@ -2,7 +2,7 @@
 // Reading the JSON that kgsim prints (the view tree of `kgsim dump`, the state
 // of `kgsim state --json`) and finding views in the tree, with each view's
 // place in window points.
-#include <KGFoundation/JSON.h>
+#include <KGCore/JSON.h>
 
 #include <stdexcept>
 #include <string>

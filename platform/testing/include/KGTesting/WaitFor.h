@@ -2,7 +2,7 @@
 // Conditions on a device that a test waits for: a log line, a file's content,
 // a field of the device state. Waiting is bounded and wakes on changes of the
 // files a condition names, never on a fixed sleep.
-#include <KGFoundation/Plist.h>
+#include <KGPropertyList/Plist.h>
 #include <gtest/gtest.h>
 
 #include <chrono>

@@ -19,8 +19,8 @@
 //   </dict>
 //
 // A colour that is not six hexadecimal digits is grey.
-#include <KGFoundation/Outcome.h>
-#include <KGFoundation/Plist.h>
+#include <KGCore/Outcome.h>
+#include <KGPropertyList/Plist.h>
 
 #include <map>
 #include <memory>

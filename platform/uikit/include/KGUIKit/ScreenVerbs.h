@@ -3,7 +3,7 @@
 // answers done, or refused with one sentence that says why it could not: a point outside the
 // screen, a disabled control, one under an alert or a sheet. The topmost matching thing on screen
 // is the one acted on; rows of the topmost table that are not on screen are scrolled to.
-#include <KGFoundation/Outcome.h>
+#include <KGCore/Outcome.h>
 #include <UIKit/UIGeometry.h>
 
 #include <string>

@@ -13,7 +13,7 @@
 // An address opened for the program (application:handleOpenURL:) comes after
 // the launch, or after it came to the front.
 #include <Foundation/NSURL.h>
-#include <KGFoundation/Plist.h>
+#include <KGPropertyList/Plist.h>
 #include <UIKit/UIResponder.h>
 
 #include <functional>

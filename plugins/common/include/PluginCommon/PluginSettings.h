@@ -3,7 +3,7 @@
 // settings file at the moment it is needed and never kept. An operation that
 // needs several keys (a page's set-up) reads the file once and takes each
 // key from that reading.
-#include <KGFoundation/Plist.h>
+#include <KGPropertyList/Plist.h>
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 // Display texts of the device figures, from values the caller has read.
-#include <KGFoundation/Plist.h>
+#include <KGPropertyList/Plist.h>
 
 #include <array>
 #include <cstdint>

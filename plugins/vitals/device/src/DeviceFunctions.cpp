@@ -3,7 +3,7 @@
 #include <Foundation/NSDate.h>
 #include <Foundation/NSLog.h>
 #include <KGBSD/BSD.h>
-#include <KGFoundation/PlistFile.h>
+#include <KGDeviceFiles/PlistFile.h>
 #include <ModelTables.h>
 #include <Shared/Keys.h>
 #include <Shared/Paths.h>

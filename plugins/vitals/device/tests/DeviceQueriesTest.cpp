@@ -3,7 +3,7 @@
 #include <CoreTelephony/CTTelephonyNetworkInfo.h>
 #include <DeviceFormats.h>
 #include <Foundation/NSDate.h>
-#include <KGFoundation/PlistFile.h>
+#include <KGDeviceFiles/PlistFile.h>
 #include <KGRuntime/Clock.h>
 #include <KGSystem/HostSources.h>
 #include <ModelTables.h>

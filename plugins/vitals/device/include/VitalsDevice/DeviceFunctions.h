@@ -1,7 +1,7 @@
 #pragma once
 // The device library's plain functions: each asks the platform afresh and
 // answers a text ready to be shown, or its documented fallback.
-#include <KGFoundation/Plist.h>
+#include <KGPropertyList/Plist.h>
 #include <VitalsDevice/InterfaceList.h>
 
 #include <cstdint>

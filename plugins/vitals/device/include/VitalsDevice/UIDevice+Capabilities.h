@@ -2,7 +2,7 @@
 // UIDevice(Capabilities): the device's capability answers, from
 // GraphicsServices resolved at run time; without it, no capability and no
 // value.
-#include <KGFoundation/Plist.h>
+#include <KGPropertyList/Plist.h>
 #include <UIKit/UIDevice.h>
 
 #include <memory>
