@@ -86,7 +86,8 @@ std::span<const ProfileField> profileFields();
 // A line of `kgsim state`'s text about the profile: "LABEL: TEXT", where
 // TEXT names fields by their JSON key in braces ("{board}"), and a key of a
 // dictionary field after a dot ("{capabilities.marketing-name}"). When the
-// field `unless` names is empty or missing, the line shows `otherwise`.
+// field `unless` names has no text (an empty text field, a key missing from
+// a dictionary), the line shows `otherwise` instead.
 struct ProfileLine {
   const char* label;
   const char* text;
