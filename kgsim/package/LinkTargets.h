@@ -6,13 +6,8 @@
 #include <map>
 #include <optional>
 #include <string>
-#include <string_view>
-#include <vector>
 
 namespace kgsim::package {
-
-// The names of a path, without the empty and "." ones.
-std::vector<std::string> pathComponents(std::string_view path);
 
 // What a package will place, by real device path: the target of each link
 // (a device path when absolute), nothing for a file or folder, which hides

@@ -1,6 +1,7 @@
 #include "PackageInstaller.h"
 
 #include <KGDeviceFiles/DevicePath.h>
+#include <KGDeviceFiles/LinkWalk.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -32,7 +33,7 @@ std::string joined(const std::vector<std::string>& parts, size_t count) {
 }
 
 std::string parentOf(const std::string& path) {
-  std::vector<std::string> parts = pathComponents(path);
+  std::vector<std::string> parts = kg::files::pathNames(path);
   return joined(parts, parts.empty() ? 0 : parts.size() - 1);
 }
 
@@ -158,7 +159,7 @@ std::vector<Item> planItems(const fs::path& root, const DebPackage& package,
     if (item.type != TarEntry::Type::Folder) leaves[item.path] = item.type;
   }
   for (const Item& item : items) {
-    std::vector<std::string> parts = pathComponents(item.path);
+    std::vector<std::string> parts = kg::files::pathNames(item.path);
     for (size_t i = 1; i < parts.size(); ++i) {
       auto leaf = leaves.find(joined(parts, i));
       if (leaf == leaves.end()) continue;
@@ -299,7 +300,7 @@ std::string memberDevicePath(const std::string& memberName) {
   if (memberName.starts_with('/')) {
     throw PackageError("member " + memberName + " has an absolute path");
   }
-  std::vector<std::string> parts = pathComponents(memberName);
+  std::vector<std::string> parts = kg::files::pathNames(memberName);
   if (std::find(parts.begin(), parts.end(), "..") != parts.end()) {
     throw PackageError("member " + memberName + " holds \"..\"");
   }
@@ -335,7 +336,7 @@ InstallResult installPackage(const fs::path& root, const DebPackage& package,
   }
   std::vector<std::string> paths, folders;
   for (const Item& item : items) {
-    std::vector<std::string> parts = pathComponents(item.path);
+    std::vector<std::string> parts = kg::files::pathNames(item.path);
     size_t depth = item.type == TarEntry::Type::Folder ? parts.size() : parts.size() - 1;
     for (size_t i = 1; i <= depth; ++i) {
       std::string folder = joined(parts, i);

@@ -1,4 +1,5 @@
 #include <KGDeviceFiles/DevicePath.h>
+#include <KGDeviceFiles/LinkWalk.h>
 #include <fcntl.h>
 #include <linux/openat2.h>
 #include <pwd.h>
@@ -7,7 +8,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <deque>
 #include <map>
 #include <mutex>
 #include <system_error>
@@ -41,24 +41,6 @@ fs::path makeAbsolute(const fs::path& path) {
   return (ec ? path : absolute).lexically_normal();
 }
 
-// Splits a path into its names, dropping empty ones and ".".
-void appendComponents(std::string_view path, std::deque<std::string>& out, bool atFront) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  while (start <= path.size()) {
-    std::size_t end = path.find('/', start);
-    if (end == std::string_view::npos) end = path.size();
-    std::string_view part = path.substr(start, end - start);
-    if (!part.empty() && part != ".") parts.emplace_back(part);
-    start = end + 1;
-  }
-  if (atFront) {
-    out.insert(out.begin(), parts.begin(), parts.end());
-  } else {
-    out.insert(out.end(), parts.begin(), parts.end());
-  }
-}
-
 fs::path join(const fs::path& root, const std::vector<std::string>& names) {
   fs::path result = root;
   for (const auto& name : names) result /= name;
@@ -80,57 +62,24 @@ std::optional<std::vector<std::string>> namesInsideRoot(const fs::path& root,
   return names;
 }
 
-class Resolver {
- public:
-  explicit Resolver(fs::path root) : root_(std::move(root)) {}
-
-  // Resolves `pending` below the names already resolved. When `followLast` is
-  // false a final symlink is kept as named but must itself resolve inside.
-  bool resolve(std::vector<std::string>& resolved, std::deque<std::string> pending,
-               bool followLast) {
-    while (!pending.empty()) {
-      std::string name = std::move(pending.front());
-      pending.pop_front();
-      if (name == "..") {
-        if (resolved.empty()) return false;
-        resolved.pop_back();
-        continue;
-      }
-      resolved.push_back(name);
-      struct stat info;
-      if (lstat(join(root_, resolved).c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) continue;
-      if (++links_ > kMaxLinks) return false;
-      std::error_code ec;
-      fs::path target = fs::read_symlink(join(root_, resolved), ec);
-      if (ec) return false;
-      resolved.pop_back();
-      std::vector<std::string> base = resolved;
-      std::deque<std::string> rest;
-      if (target.is_absolute()) {
-        auto inside = namesInsideRoot(root_, target);
-        if (!inside) return false;
-        base.clear();
-        rest.assign(inside->begin(), inside->end());
-      } else {
-        appendComponents(target.native(), rest, false);
-      }
-      if (pending.empty() && !followLast) {
-        std::vector<std::string> check = base;
-        if (!resolve(check, rest, true)) return false;
-        resolved.push_back(name);
-        return true;
-      }
-      resolved = std::move(base);
-      pending.insert(pending.begin(), rest.begin(), rest.end());
-    }
-    return true;
-  }
-
- private:
-  static constexpr int kMaxLinks = 40;
-  fs::path root_;
-  int links_ = 0;
-};
+// Where the device path finds a link: in the device, an absolute target
+// taken as a path below the root.
+LinkAt deviceLinks(const fs::path& root) {
+  return [&root](const std::vector<std::string>& names) -> std::optional<std::string> {
+    fs::path host = join(root, names);
+    struct stat info;
+    if (lstat(host.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return std::nullopt;
+    std::error_code ec;
+    fs::path target = fs::read_symlink(host, ec);
+    if (ec) return "/..";
+    if (!target.is_absolute()) return target.native();
+    auto inside = namesInsideRoot(root, target);
+    if (!inside) return "/..";
+    std::string path;
+    for (const auto& name : *inside) path += "/" + name;
+    return path.empty() ? "/" : path;
+  };
+}
 
 enum class Walk { ToItself, Other, RootReplaced };
 
@@ -139,7 +88,7 @@ enum class Walk { ToItself, Other, RootReplaced };
 // refuses every link and cannot leave the root; a missing tail is looked for
 // from its nearest existing folder, as the resolver would find it absent.
 Walk walkBelow(const fs::path& deviceRoot, const detail::RootFolder& folder,
-               const std::deque<std::string>& names) {
+               const std::vector<std::string>& names) {
   for (const auto& name : names) {
     if (name == "..") return Walk::Other;
   }
@@ -214,13 +163,12 @@ std::optional<ResolvedPath> resolve(const fs::path& deviceRoot, std::string_view
                                     bool followLast) {
   if (devicePath.empty() || devicePath.front() != '/') return std::nullopt;
   if (devicePath.find('\0') != std::string_view::npos) return std::nullopt;
-  std::deque<std::string> pending;
-  appendComponents(devicePath, pending, false);
+  std::vector<std::string> names = pathNames(devicePath);
   auto folder = detail::rootFolder(deviceRoot);
-  Walk walk = folder ? walkBelow(deviceRoot, *folder, pending) : Walk::Other;
+  Walk walk = folder ? walkBelow(deviceRoot, *folder, names) : Walk::Other;
   if (walk == Walk::RootReplaced) {
     folder = detail::rootFolder(deviceRoot);
-    walk = folder ? walkBelow(deviceRoot, *folder, pending) : Walk::Other;
+    walk = folder ? walkBelow(deviceRoot, *folder, names) : Walk::Other;
   }
   fs::path canonicalRoot;
   if (folder) {
@@ -230,10 +178,11 @@ std::optional<ResolvedPath> resolve(const fs::path& deviceRoot, std::string_view
     canonicalRoot = fs::weakly_canonical(makeAbsolute(deviceRoot), ec);
     if (ec) return std::nullopt;
   }
-  if (walk == Walk::ToItself) return ResolvedPath{canonicalRoot, {pending.begin(), pending.end()}};
+  if (walk == Walk::ToItself) return ResolvedPath{canonicalRoot, std::move(names)};
   ResolvedPath result{canonicalRoot, {}};
-  Resolver resolver(canonicalRoot);
-  if (!resolver.resolve(result.names, std::move(pending), followLast)) return std::nullopt;
+  if (!walkLinks(result.names, devicePath, followLast, deviceLinks(canonicalRoot))) {
+    return std::nullopt;
+  }
   return result;
 }
 
