@@ -4,6 +4,7 @@
 #include <KGDevice/State.h>
 #include <KGDeviceFiles/DevicePath.h>
 #include <KGDeviceFiles/FileIdentity.h>
+#include <KGDeviceFiles/OneLook.h>
 #include <KGDeviceFiles/PlistFile.h>
 #include <KGDeviceFiles/SafeFile.h>
 #include <fcntl.h>
@@ -98,6 +99,7 @@ class StateLockFile {
   }
   // Called with the file open (`open`).
   bool setNotificationCenterOpen(bool open) {
+    OneLook::noteChange();
     unsigned char byte = open ? 1 : 0;
     return fd_ >= 0 && ::pwrite(fd_, &byte, 1, sizeof(std::uint64_t)) == 1;
   }
@@ -250,9 +252,21 @@ State initialState(const Profile& profile) {
 }
 
 State currentState() {
+  // Within one look, the state as first read stands for the rest of it.
+  thread_local struct {
+    std::uint64_t look = 0;
+    std::string root;
+    State state;
+  } looked;
+  const auto look = OneLook::current();
+  if (look != 0 && looked.look == look && looked.root == kg::files::root().native()) {
+    return looked.state;
+  }
   StateLock lock(Access::Read);
   auto record = StateLockFile::instance().record();
-  return stateOf(*storedFields(record.generation), record);
+  State state = stateOf(*storedFields(record.generation), record);
+  if (look != 0) looked = {look, kg::files::root().native(), state};
+  return state;
 }
 
 bool writeState(const State& state) {

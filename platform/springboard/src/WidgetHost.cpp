@@ -6,6 +6,7 @@
 #include <KGAppHost/StatusBar.h>
 #include <KGDevice/State.h>
 #include <KGDeviceFiles/BundleQuarantine.h>
+#include <KGDeviceFiles/OneLook.h>
 #include <KGSpringBoard/Pictures.h>
 #include <UIKit/UIActionSheet.h>
 #include <UIKit/UIAlertView.h>
@@ -152,6 +153,9 @@ bool WidgetHost::open() {
   if (open_) return false;
   open_ = true;
   kg::device::setNotificationCenterOpen(true);
+  // Every page reads its own settings and radios: an opening looks at each
+  // file once, as the instant it opens shows it.
+  kg::OneLook look;
   for (auto& w : widgets_) {
     contained(w.bundlePath, "viewWillAppear", [&] { w.controller->viewWillAppear(); });
   }

@@ -1,4 +1,3 @@
-#include <Foundation/NSLog.h>
 #include <KGDeviceFiles/BundleQuarantine.h>
 #include <KGDeviceFiles/DevicePath.h>
 #include <KGDeviceFiles/PlistFile.h>
@@ -7,6 +6,7 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -90,42 +90,61 @@ pid_t ownPid() {
 // since a widget page is loaded at every opening and making a file costs more
 // than the rest of the record. A record that is empty or starts with a NUL
 // names no bundle; it is removed at exit, or by the supervisor when the
-// process ends otherwise.
+// process ends otherwise. Its bytes are the file's own pages, mapped: what is
+// stored there is what a reader of the file sees at once, also after this
+// process is killed, and naming a bundle or clearing the record costs no
+// system call, where a write to the file costs more than a page's build.
 class LoadingRecord {
  public:
+  // Longer than any path the host can open, with its NUL.
+  static constexpr std::size_t kSize = 8192;
+
   ~LoadingRecord() { forget(); }
 
-  // The record's file, empty, or -1.
-  int file() {
+  // The record's bytes, or nullptr.
+  char* bytes() {
     const std::string root = files::root().string();
-    if (fd_ && pid_ == ownPid() && root_ == root) return fd_.get();
-    if (pid_ == ownPid()) forget();
+    if (bytes_ && pid_ == ownPid() && root_ == root) return bytes_;
+    if (pid_ == ownPid()) {
+      forget();
+    } else {
+      unmap();  // the parent's record, still its own
+    }
     fd_ = {};
     folder_ = {};
     pid_ = ownPid();
     root_ = root;
     const std::string path = loadingRecord(pid_);
-    files::UniqueFd fd(files::openOwnFile(path, O_WRONLY | O_TRUNC));
+    files::UniqueFd fd(files::openOwnFile(path, O_RDWR | O_TRUNC));
     if (!fd && errno == ENOENT && files::makeFolders(kLoadingFolder)) {
-      fd = files::UniqueFd(files::openOwnFile(path, O_WRONLY | O_TRUNC));
+      fd = files::UniqueFd(files::openOwnFile(path, O_RDWR | O_TRUNC));
     }
     auto parent = files::openParent(path);
-    if (!fd || !parent) return -1;
+    if (!fd || !parent || ::ftruncate(fd.get(), kSize) != 0) return nullptr;
+    void* mapped = ::mmap(nullptr, kSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd.get(), 0);
+    if (mapped == MAP_FAILED) return nullptr;
+    bytes_ = static_cast<char*>(mapped);
     fd_ = std::move(fd);
     folder_ = std::move(parent->folder);
     name_ = std::move(parent->name);
-    return fd_.get();
+    return bytes_;
   }
 
  private:
+  void unmap() {
+    if (bytes_) ::munmap(bytes_, kSize);
+    bytes_ = nullptr;
+  }
   void forget() {
     if (fd_ && folder_) ::unlinkat(folder_.get(), name_.c_str(), 0);
+    unmap();
     fd_ = {};
     folder_ = {};
   }
 
   files::UniqueFd fd_;
   files::UniqueFd folder_;
+  char* bytes_ = nullptr;
   std::string name_;
   std::string root_;
   pid_t pid_ = 0;
@@ -138,20 +157,18 @@ LoadingRecord loadingRecordFile;
 LoadingBundle::LoadingBundle(std::string bundlePath) {
   std::lock_guard lock(loadingMutex);
   if (loadingDepth++ > 0) return;
-  int fd = loadingRecordFile.file();
-  // The path ends at a NUL, so that clearing the record is one byte written
-  // rather than a truncation, which costs several times more.
-  bundlePath.push_back('\0');
-  recorded_ = fd >= 0 && ::pwrite(fd, bundlePath.data(), bundlePath.size(), 0) ==
-                             static_cast<ssize_t>(bundlePath.size());
+  // A path too long to fit could not be opened, so there is nothing to load.
+  char* record = loadingRecordFile.bytes();
+  if (!record || bundlePath.size() >= LoadingRecord::kSize) return;
+  // The path ends at a NUL, so that clearing the record is one byte stored.
+  std::memcpy(record, bundlePath.c_str(), bundlePath.size() + 1);
+  recorded_ = true;
 }
 
 LoadingBundle::~LoadingBundle() {
   std::lock_guard lock(loadingMutex);
   if (--loadingDepth > 0 || !recorded_) return;
-  if (int fd = loadingRecordFile.file(); fd >= 0 && ::pwrite(fd, "", 1, 0) != 1) {
-    NSLog("Cannot clear the loading record: %@", std::strerror(errno));
-  }
+  if (char* record = loadingRecordFile.bytes()) record[0] = '\0';
 }
 
 bool isQuarantined(std::string_view bundlePath) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "LookedAt.h"
 #include "RootFolder.h"
 
 namespace kg {
@@ -67,10 +68,18 @@ std::optional<FileIdentity> currentIdentity(const std::filesystem::path& root,
     bool ends = at + 2 == relative.size() || relative[at + 2] == '/';
     if (starts && ends) return std::nullopt;
   }
+  auto* looked = detail::lookedAt();
+  std::string key;
+  if (looked) {
+    key = root.native() + '\0' + relative;
+    if (auto it = looked->identities.find(key); it != looked->identities.end()) return it->second;
+  }
   auto folder = files::detail::rootFolder(root);
   struct stat info;
   if (!folder || ::fstatat(folder->fd, relative.c_str(), &info, 0) != 0) return std::nullopt;
-  return FileIdentity::of(info);
+  auto identity = FileIdentity::of(info);
+  if (looked) looked->identities.emplace(std::move(key), identity);
+  return identity;
 }
 
 }  // namespace kg

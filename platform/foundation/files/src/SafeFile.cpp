@@ -1,4 +1,5 @@
 #include <KGDeviceFiles/DevicePath.h>
+#include <KGDeviceFiles/OneLook.h>
 #include <KGDeviceFiles/SafeFile.h>
 #include <dirent.h>
 #include <fcntl.h>
@@ -16,6 +17,7 @@
 #include <random>
 #include <vector>
 
+#include "LookedAt.h"
 #include "RootFolder.h"
 
 namespace fs = std::filesystem;
@@ -76,10 +78,13 @@ std::shared_ptr<const detail::RootFolder> detail::rootFolder(const fs::path& roo
 }
 
 bool detail::rootWasReplaced(const fs::path& root, const RootFolder& folder) {
+  auto* looked = kg::detail::lookedAt();
+  if (looked && looked->rootsStillThere.count(root.native())) return false;
   const int saved = errno;
   struct stat info;
   bool replaced = ::stat(root.c_str(), &info) != 0 || info.st_dev != folder.device ||
                   info.st_ino != folder.inode;
+  if (looked && !replaced) looked->rootsStillThere.insert(root.native());
   if (replaced) {
     std::lock_guard lock(rootsMutex);
     auto& opened = openedRoots();
@@ -310,6 +315,7 @@ int openBeneath(const fs::path& root, std::string_view devicePath, int flags, mo
 }  // namespace
 
 int openFile(const fs::path& root, std::string_view devicePath, int flags, mode_t mode) {
+  if (flags & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC)) OneLook::noteChange();
   // openat2 refuses O_NONBLOCK beside O_PATH, which cannot block anyway.
   flags |= (flags & O_PATH) ? O_CLOEXEC : O_NONBLOCK | O_CLOEXEC;
   if (int fd = openBeneath(root, devicePath, flags, mode); fd != kUseResolver) return fd;
@@ -338,6 +344,8 @@ int openRegularFile(std::string_view devicePath) {
 }
 
 std::optional<ParentFolder> openParent(const fs::path& root, std::string_view devicePath) {
+  // A parent is opened to change what it holds.
+  OneLook::noteChange();
   while (devicePath.size() > 1 && devicePath.back() == '/') devicePath.remove_suffix(1);
   std::size_t slash = devicePath.rfind('/');
   std::string name(slash == std::string_view::npos ? devicePath : devicePath.substr(slash + 1));
@@ -386,6 +394,7 @@ std::string reason(int error) {
 }
 
 bool makeFolders(const fs::path& root, std::string_view devicePath) {
+  OneLook::noteChange();
   auto resolved = resolveOrDeny(root, devicePath, true);
   if (!resolved) return false;
   UniqueFd folder(::open(resolved->root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -408,6 +417,7 @@ bool makeFolders(std::string_view devicePath) {
 
 bool replaceAtomically(int folder, const std::string& name, const void* bytes, std::size_t size,
                        mode_t mode, bool flush) {
+  OneLook::noteChange();
   if (name.empty() || name.find('/') != std::string::npos) return false;
   struct stat existing;
   if (::fstatat(folder, name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0 &&
@@ -437,6 +447,7 @@ bool replaceAtomically(int folder, const std::string& name, const void* bytes, s
 
 bool copyTree(const fs::path& source, const fs::path& root, std::string_view deviceFolder,
               std::string* error) {
+  OneLook::noteChange();
   auto fail = [&](const std::string& message) {
     if (error) *error = message;
     return false;
