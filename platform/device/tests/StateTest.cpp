@@ -4,6 +4,7 @@
 #include <KGDevice/StateFields.h>
 #include <KGDeviceFiles/DevicePath.h>
 #include <KGDeviceFiles/FileIdentity.h>
+#include <KGDeviceFiles/OneLook.h>
 #include <KGDeviceFiles/PlistFile.h>
 #include <KGRuntime/Clock.h>
 #include <KGTesting/TemporaryDevice.h>
@@ -181,6 +182,29 @@ TEST_F(StateTest, NotificationCenterOpenIsKeptBesideTheStateFile) {
   ASSERT_TRUE(kg::device::writeState(s));
   EXPECT_FALSE(kg::device::currentState().notificationCenterOpen);
   EXPECT_EQ(kg::device::currentState().springBoardStartCount, 2);
+}
+
+// Within a look the state read first stands, except for what this process
+// changes; another process's change shows once the look ends.
+TEST_F(StateTest, ALookSeesItsOwnChangesAtOnceAndOthersAfterIt) {
+  {
+    kg::OneLook look;
+    ASSERT_FALSE(kg::device::currentState().locked);
+    ASSERT_TRUE(kg::device::updateState([](State& s) { s.locked = true; }));
+    EXPECT_TRUE(kg::device::currentState().locked);
+    ASSERT_TRUE(kg::device::setNotificationCenterOpen(true));
+    EXPECT_TRUE(kg::device::currentState().notificationCenterOpen);
+    pid_t child = fork();
+    if (child == 0) {
+      _exit(kg::device::updateState([](State& s) { s.springBoardStartCount = 5; }) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  const State after = kg::device::currentState();
+  EXPECT_EQ(after.springBoardStartCount, 5);
+  EXPECT_TRUE(after.locked && after.notificationCenterOpen);
 }
 
 TEST_F(StateTest, AStateFileReplacedBehindTheWritersBackIsRead) {

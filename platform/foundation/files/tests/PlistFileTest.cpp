@@ -1,3 +1,4 @@
+#include <KGDeviceFiles/OneLook.h>
 #include <KGDeviceFiles/PlistFile.h>
 #include <KGTesting/SettledFiles.h>
 #include <KGTesting/TemporaryDevice.h>
@@ -341,6 +342,23 @@ TEST_F(PlistFiles, KeptValuesGiveWayToEveryChangeOfTheirFile) {
     EXPECT_EQ(plist::readDictionary(folder + change.name), change.expected) << change.name;
     EXPECT_EQ(*held, before) << change.name;
   }
+}
+
+// A look takes a file as it first found it, but never hides what this
+// process writes; what another process wrote meanwhile shows once it ends.
+TEST_F(PlistFiles, ALookSeesItsOwnWritesAtOnceAndOthersAfterIt) {
+  const plist::Dictionary before{{"v", "before"}}, mine{{"v", "mine"}}, theirs{{"v", "theirs"}};
+  ASSERT_TRUE(plist::writeFile(kPath, before));
+  ASSERT_TRUE(kg::testing::waitUntilSettled({host(kPath)}));
+  ASSERT_EQ(*plist::readSharedDictionary(kPath), before);
+  {
+    kg::OneLook look;
+    EXPECT_EQ(*plist::readSharedDictionary(kPath), before);
+    ASSERT_TRUE(plist::writeFileUnflushed(kPath, mine));
+    EXPECT_EQ(*plist::readSharedDictionary(kPath), mine);
+    ASSERT_EQ(inChild([&] { return plist::writeFile(kPath, theirs) ? 0 : 1; }), 0);
+  }
+  EXPECT_EQ(*plist::readSharedDictionary(kPath), theirs);
 }
 
 // A file rewritten in place within the tick of its file times, at the same
