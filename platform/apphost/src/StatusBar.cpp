@@ -113,7 +113,7 @@ class LeftSide {
 }  // namespace
 
 StatusBarContents statusBarContents() {
-  auto profile = kg::device::currentProfile();
+  const auto& profile = kg::device::currentProfile();
   auto state = kg::device::currentState();
   auto overrides = kg::device::statusBarOverrides();
   StatusBarContents c;
