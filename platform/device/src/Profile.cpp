@@ -1,6 +1,7 @@
 #include <Foundation/NSFileManager.h>
 #include <KGDevice/Profile.h>
 #include <KGDeviceFiles/DevicePath.h>
+#include <KGDeviceFiles/OneLook.h>
 #include <KGDeviceFiles/PlistFile.h>
 #include <sys/stat.h>
 
@@ -319,9 +320,8 @@ std::vector<std::unique_ptr<const Profile>> forgotten;
 std::string deviceKey() {
   return kg::files::rootKey(kg::files::root());
 }
-}  // namespace
 
-const Profile& currentProfile() {
+const Profile& keptProfile() {
   std::string root = deviceKey();
   {
     std::lock_guard lock(cacheMutex);
@@ -333,7 +333,27 @@ const Profile& currentProfile() {
   return *cache.emplace(root, std::move(p)).first->second;
 }
 
+}  // namespace
+
+// Every picture asks for the screen's scale; within one look the profile
+// found first stands, as the files do.
+const Profile& currentProfile() {
+  thread_local struct {
+    std::uint64_t look = 0;
+    std::string root;
+    const Profile* profile = nullptr;
+  } looked;
+  const auto look = OneLook::current();
+  if (look != 0 && looked.look == look && looked.root == kg::files::root().native()) {
+    return *looked.profile;
+  }
+  const Profile& profile = keptProfile();
+  if (look != 0) looked = {look, kg::files::root().native(), &profile};
+  return profile;
+}
+
 void forgetProfile() {
+  OneLook::noteChange();
   std::lock_guard lock(cacheMutex);
   if (auto it = cache.find(deviceKey()); it != cache.end()) {
     forgotten.push_back(std::move(it->second));
