@@ -1,5 +1,6 @@
 #include <KGDevice/Profile.h>
 #include <KGDeviceFiles/DevicePath.h>
+#include <KGDeviceFiles/OneLook.h>
 #include <KGDeviceFiles/PlistFile.h>
 #include <KGTesting/TemporaryDevice.h>
 #include <gtest/gtest.h>
@@ -61,7 +62,10 @@ TEST_F(ProfileTest, PresetsDifferByKind) {
   EXPECT_EQ(kg::device::presetModelIdentifiers().front(), "iPhone3,1");
 }
 
+// Also within a look that read the profile before it was written.
 TEST_F(ProfileTest, WrittenProfileIsWhatTheDeviceAnswers) {
+  kg::OneLook look;
+  ASSERT_EQ(kg::device::currentProfile().modelIdentifier, "iPhone3,1");
   auto p = *kg::device::presetProfile("iPad2,2");
   p.wifiNetworkName = "Caf\xc3\xa9 <&> Net";
   ASSERT_TRUE(kg::device::writeProfile(p));
