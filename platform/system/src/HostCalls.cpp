@@ -3,6 +3,7 @@
 #include <KGBSD/mount.h>
 #include <KGBSD/unistd.h>
 #include <KGDevice/Profile.h>
+#include <KGDeviceFiles/DevicePath.h>
 #include <KGDeviceFiles/SafeFile.h>
 #include <fcntl.h>
 #include <sys/statvfs.h>
@@ -20,14 +21,19 @@ int statfs(const char* path, struct statfs* buf) {
     errno = EFAULT;
     return -1;
   }
-  // Opened beneath the root, which follows links that stay inside it ("/var").
-  kg::files::UniqueFd file(kg::files::openFile(path, O_PATH));
-  if (file.get() < 0) {
-    if (errno == EACCES) errno = ENOENT;
-    return -1;
-  }
   struct ::statvfs vfs {};
-  if (::fstatvfs(file.get(), &vfs) != 0) return -1;
+  if (std::strcmp(path, "/") == 0) {
+    // The device's own top is the root folder, with nothing to resolve.
+    if (::statvfs(kg::files::root().c_str(), &vfs) != 0) return -1;
+  } else {
+    // Opened beneath the root, which follows links that stay inside it ("/var").
+    kg::files::UniqueFd file(kg::files::openFile(path, O_PATH));
+    if (file.get() < 0) {
+      if (errno == EACCES) errno = ENOENT;
+      return -1;
+    }
+    if (::fstatvfs(file.get(), &vfs) != 0) return -1;
+  }
   *buf = {};
   buf->f_bsize = static_cast<std::uint32_t>(vfs.f_frsize ? vfs.f_frsize : vfs.f_bsize);
   buf->f_iosize = static_cast<std::int32_t>(vfs.f_bsize);

@@ -197,11 +197,13 @@ TEST_F(SystemQueriesTest, InterfacesMapToTheHostsAndFollowTheRadios) {
 
 TEST_F(SystemQueriesTest, FileSystemSizesAreThoseOfTheFileSystemHoldingTheDeviceRoot) {
   struct bsd::statfs fs {};
-  ASSERT_EQ(bsd::statfs("/var", &fs), 0);
   struct ::statvfs host {};
   ASSERT_EQ(::statvfs(device_.root().c_str(), &host), 0);
-  EXPECT_EQ(fs.f_blocks * fs.f_bsize, std::uint64_t{host.f_blocks} * host.f_frsize);
-  EXPECT_STREQ(fs.f_mntonname, "/var");
+  for (const char* path : {"/var", "/"}) {
+    ASSERT_EQ(bsd::statfs(path, &fs), 0) << path;
+    EXPECT_EQ(fs.f_blocks * fs.f_bsize, std::uint64_t{host.f_blocks} * host.f_frsize) << path;
+    EXPECT_STREQ(fs.f_mntonname, path);
+  }
   errno = 0;
   EXPECT_EQ(bsd::statfs("/no/such/folder", &fs), -1);
   EXPECT_EQ(errno, ENOENT);
