@@ -1,4 +1,5 @@
 #include <CoreFoundation/CFNotificationCenter.h>
+#include <Foundation/NSRunLoop.h>
 #include <KGDevice/RadioOwner.h>
 #include <KGDevice/State.h>
 #include <KGDevice/StateFields.h>
@@ -8,12 +9,14 @@
 #include <KGDeviceFiles/PlistFile.h>
 #include <KGRuntime/Clock.h>
 #include <KGTesting/TemporaryDevice.h>
+#include <dispatch/dispatch.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -201,6 +204,12 @@ TEST_F(StateTest, ALookSeesItsOwnChangesAtOnceAndOthersAfterIt) {
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    // A nested run of the loop may serve news of that change.
+    std::optional<int> seen;
+    dispatch_async(dispatch_get_main_queue(),
+                   [&] { seen = kg::device::currentState().springBoardStartCount; });
+    ASSERT_TRUE(NSRunLoop::currentRunLoop().runUntil([&] { return seen.has_value(); }, 5));
+    EXPECT_EQ(seen, 5);
   }
   const State after = kg::device::currentState();
   EXPECT_EQ(after.springBoardStartCount, 5);

@@ -1,5 +1,6 @@
 #include <CoreFoundation/CFRunLoop.h>
 #include <Foundation/NSRunLoop.h>
+#include <KGDeviceFiles/OneLook.h>
 #include <dispatch/dispatch.h>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -217,6 +218,9 @@ bool NSRunLoopImpl::fireDueTimers() {
 }
 
 bool NSRunLoopImpl::servePass() {
+  // What a pass serves may answer a change another process announced, so a
+  // look open around a nested run knows nothing from before it.
+  if (kg::OneLook::current() != 0) kg::OneLook::noteChange();
   if (!justWaited_) pollReady();
   if (waited_.front().revents & POLLIN) drainWake();
   NSRunLoop::Pass pass;
