@@ -14,7 +14,6 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -65,9 +64,14 @@ bool waitReadable(int fd, int milliseconds) {
 // before the adoption, the signal would come with the intermediate's end.
 void followLaunchd(pid_t launchd) {
   pid_t intermediate = ::getppid();
-  for (int tick = 0; tick < 5000 && ::getppid() == intermediate; ++tick) {
-    timespec pause{0, 1'000'000};
-    ::nanosleep(&pause, nullptr);
+  // Adopted as the intermediate ends, which its descriptor tells.
+  if (intermediate != launchd) {
+    int ended = openPidFd(intermediate);
+    pollfd event{ended, POLLIN, 0};
+    if (ended >= 0) {
+      ::poll(&event, 1, 5000);
+      ::close(ended);
+    }
   }
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (::getppid() != launchd) ::_exit(127);
