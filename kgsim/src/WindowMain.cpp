@@ -18,10 +18,9 @@ int main(int argc, char** argv) {
   kgsim::Context context{argv[1], true};
   kg::files::setRoot(context.root);
   kgsim::Args::Words words(argv + 2, argv + argc);
-  std::string why;
-  auto arguments = kg::control::parseArguments(*kg::control::findVerb("window"), words, &why);
+  auto arguments = kg::control::parseArguments(*kg::control::findVerb("window"), words);
   try {
-    if (!arguments) throw kgsim::UsageError(why);
+    if (!arguments) throw kgsim::UsageError(arguments.reason());
     return kgsim::windowCommand(context, *arguments);
   } catch (const kgsim::UsageError& error) {
     std::cerr << "kgsim: " << error.what() << "\n";

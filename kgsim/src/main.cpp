@@ -92,10 +92,9 @@ int run(kgsim::Context& context, kgsim::Args::Words& args) {
       }
     }
   }
-  std::string why;
-  auto arguments = kg::control::parseArguments(*verb, args, &why);
+  auto arguments = kg::control::parseArguments(*verb, args);
   if (!arguments) {
-    throw kgsim::UsageError(why + "\nusage: kgsim " + name + " " +
+    throw kgsim::UsageError(arguments.reason() + "\nusage: kgsim " + name + " " +
                             kg::control::usageArguments(*verb));
   }
   if (!context.rootGiven) context.root = kg::files::root();

@@ -400,11 +400,10 @@ TEST_F(BareDevice, VerbsExplainWhatIsWrong) {
     CommandResult r = device.kgsim({name, "--no-such-option", "x", "y", "z", "w", "v", "u"});
     EXPECT_EQ(r.status, 2) << name << ": " << r.err;
     EXPECT_NE(r.err.find("usage: kgsim " + name), std::string::npos) << r.err;
-    std::string missing;
-    if (!kg::control::parseArguments(verb, {}, &missing)) {
+    if (auto bareWords = kg::control::parseArguments(verb, {}); !bareWords) {
       CommandResult bare = device.kgsim({name});
       EXPECT_EQ(bare.status, 2) << name;
-      EXPECT_EQ(bare.err, "kgsim: " + missing + "\nusage: kgsim " + name + " " +
+      EXPECT_EQ(bare.err, "kgsim: " + bareWords.reason() + "\nusage: kgsim " + name + " " +
                               kg::control::usageArguments(verb) + "\n");
     }
     CommandResult help = device.kgsim({"help", std::string(verb.name)});

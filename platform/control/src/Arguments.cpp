@@ -145,12 +145,11 @@ bool readNumber(const std::string& text, double& out) {
   return !text.empty() && *end == 0 && errno == 0 && std::isfinite(out);
 }
 
-// What is wrong with a value of that shape, or nothing.
-std::string shapeError(const std::string& name, const std::string& shape,
-                       const std::string& value) {
+// Refused with what is wrong with a value of that shape.
+Outcome checkShape(const std::string& name, const std::string& shape, const std::string& value) {
   double n = 0;
   auto wrong = [&](const std::string& what) {
-    return name + " must be " + what + ", not `" + value + "`.";
+    return Outcome::refused(name + " must be " + what + ", not `" + value + "`.");
   };
   if (shape == "number" && !readNumber(value, n)) return wrong("a number");
   if (shape == "index" && (!readNumber(value, n) || n < 0 || n != std::floor(n) || n > 1e9)) {
@@ -160,9 +159,11 @@ std::string shapeError(const std::string& name, const std::string& shape,
     return wrong("a number of seconds from 0");
   }
   if (shape == "scale" && (!readNumber(value, n) || n <= 0 || n > kg::control::kMaxSnapshotScale)) {
-    return kg::control::kSnapshotScaleRange;
+    return Outcome::refused(kg::control::kSnapshotScaleRange);
   }
-  if ((shape == "word" || shape == "file") && value.empty()) return name + " must not be empty.";
+  if ((shape == "word" || shape == "file") && value.empty()) {
+    return Outcome::refused(name + " must not be empty.");
+  }
   if (shape == "picture" && !endsWithAny(value, {".png", ".jpg", ".jpeg"})) {
     return wrong("a file name ending in .png or .jpg");
   }
@@ -172,7 +173,7 @@ std::string shapeError(const std::string& name, const std::string& shape,
   if (shape == "device" && !value.starts_with("/")) {
     return wrong("a device path starting with /");
   }
-  return "";
+  return Outcome::done();
 }
 
 bool isChoice(const Token& token, const std::string& word) {
@@ -197,8 +198,8 @@ std::string listed(const std::vector<std::string>& words, const char* last) {
 struct ArgumentReader {
   // Takes the form's options out of the words; the rest are its values, whose
   // places go to `given`.
-  static std::string readOptions(const Form& form, const Words& words, std::vector<size_t>& given,
-                                 Arguments& out) {
+  static Outcome readOptions(const Form& form, const Words& words, std::vector<size_t>& given,
+                             Arguments& out) {
     for (size_t i = 0; i < words.size(); ++i) {
       const Token* option = nullptr;
       for (const auto& o : form.options) {
@@ -210,42 +211,44 @@ struct ArgumentReader {
       }
       out.values_[option->name] = "";
       if (option->kind == Kind::Flag) continue;
-      if (++i >= words.size()) return option->name + " needs " + option->shown + ".";
+      if (++i >= words.size())
+        return Outcome::refused(option->name + " needs " + option->shown + ".");
       if (!option->choices.empty() && !isChoice(*option, words[i])) {
-        return option->name + " must be " + listed(option->choices, "or") + ", not `" + words[i] +
-               "`.";
+        return Outcome::refused(option->name + " must be " + listed(option->choices, "or") +
+                                ", not `" + words[i] + "`.");
       }
-      if (auto bad = shapeError(option->name, option->shape, words[i]); !bad.empty()) return bad;
+      if (auto shaped = checkShape(option->name, option->shape, words[i]); !shaped) return shaped;
       out.values_[option->name] = words[i];
       out.positions_[option->name] = i;
     }
-    return "";
+    return Outcome::done();
   }
 
   // Checks the values given against the form's, in order.
-  static std::string readValues(const std::string& who, const Form& form, const Words& words,
-                                const std::vector<size_t>& given, Arguments& out) {
+  static Outcome readValues(const std::string& who, const Form& form, const Words& words,
+                            const std::vector<size_t>& given, Arguments& out) {
     for (size_t k = 0; k < std::min(given.size(), form.values.size()); ++k) {
       const Token& t = form.values[k];
       const std::string& value = words[given[k]];
       if (t.kind == Kind::Literal && value != t.name) {
-        return who + " expects `" + t.name + "` here, not `" + value + "`.";
+        return Outcome::refused(who + " expects `" + t.name + "` here, not `" + value + "`.");
       }
       if (t.kind == Kind::Choice && !isChoice(t, value)) {
-        return who + " takes " + listed(t.choices, "or") + " there, not `" + value + "`.";
+        return Outcome::refused(who + " takes " + listed(t.choices, "or") + " there, not `" +
+                                value + "`.");
       }
       if (t.kind == Kind::Value) {
-        if (auto bad = shapeError(t.name, t.shape, value); !bad.empty()) return bad;
+        if (auto shaped = checkShape(t.name, t.shape, value); !shaped) return shaped;
         if (isHostFile(t.shape)) out.files_.push_back(t.name);
       }
       out.values_[t.name] = value;
       out.positions_[t.name] = given[k];
     }
-    return "";
+    return Outcome::done();
   }
 
-  static std::string countError(const std::string& who, const Form& form, const Words& words,
-                                const std::vector<size_t>& given) {
+  static Outcome checkCount(const std::string& who, const Form& form, const Words& words,
+                            const std::vector<size_t>& given) {
     size_t required = 0;
     for (const auto& t : form.values) required += t.optional ? 0 : 1;
     auto names = [&](size_t from, size_t to) {
@@ -253,26 +256,29 @@ struct ArgumentReader {
       for (size_t k = from; k < to; ++k) out.push_back(shown(form.values[k]));
       return listed(out, "and");
     };
-    if (given.size() < required) return who + " needs " + names(given.size(), required) + ".";
+    if (given.size() < required) {
+      return Outcome::refused(who + " needs " + names(given.size(), required) + ".");
+    }
     if (given.size() > form.values.size()) {
-      return who + " does not take `" + words[given[form.values.size()]] + "`.";
+      return Outcome::refused(who + " does not take `" + words[given[form.values.size()]] + "`.");
     }
     if (given.size() > required && given.size() < form.values.size()) {
-      return who + " takes " + names(required, form.values.size()) + " together or not at all.";
+      return Outcome::refused(who + " takes " + names(required, form.values.size()) +
+                              " together or not at all.");
     }
-    return "";
+    return Outcome::done();
   }
 
-  static std::string match(const Verb& verb, const Form& form, size_t formIndex, const Words& words,
-                           Arguments& out) {
+  static Outcome match(const Verb& verb, const Form& form, size_t formIndex, const Words& words,
+                       Arguments& out) {
     const std::string who = "`" + std::string(verb.name) + "`";
     std::vector<size_t> given;
-    std::string why = readOptions(form, words, given, out);
-    if (why.empty()) why = readValues(who, form, words, given, out);
-    if (why.empty()) why = countError(who, form, words, given);
+    Outcome matched = readOptions(form, words, given, out);
+    if (matched) matched = readValues(who, form, words, given, out);
+    if (matched) matched = checkCount(who, form, words, given);
     out.words_ = words;
     out.form_ = formIndex;
-    return why;
+    return matched;
   }
 };
 
@@ -308,13 +314,14 @@ void Arguments::set(std::string_view name, std::string value) {
   values_[std::string(name)] = std::move(value);
 }
 
-std::optional<Arguments> parseArguments(const Verb& verb, const Words& words, std::string* why) {
+OutcomeOf<Arguments> parseArguments(const Verb& verb, const Words& words) {
   auto forms = formsOf(verb);
   std::string first, chosen;
   for (size_t f = 0; f < forms.size(); ++f) {
     Arguments out;
-    std::string error = ArgumentReader::match(verb, forms[f], f, words, out);
-    if (error.empty()) return out;
+    const Outcome matched = ArgumentReader::match(verb, forms[f], f, words, out);
+    if (matched) return out;
+    const std::string& error = matched.reason();
     if (f == 0) first = error;
     // The form that its first word names tells best what is wrong.
     const auto& values = forms[f].values;
@@ -323,8 +330,7 @@ std::optional<Arguments> parseArguments(const Verb& verb, const Words& words, st
       chosen = error;
     }
   }
-  if (why) *why = chosen.empty() ? first : chosen;
-  return std::nullopt;
+  return Outcome::refused(chosen.empty() ? first : chosen);
 }
 
 std::vector<std::string> completionWords(const Verb& verb) {

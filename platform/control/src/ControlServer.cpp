@@ -187,9 +187,8 @@ Reply ControlServer::handle(const Words& words) {
   if (it == handlers_.end()) {
     return failure(who_ + " does not understand `" + words[0] + "`.");
   }
-  std::string why;
-  auto arguments = parseArguments(*findVerb(words[0]), Words(words.begin() + 1, words.end()), &why);
-  if (!arguments) return failure(why);
+  auto arguments = parseArguments(*findVerb(words[0]), Words(words.begin() + 1, words.end()));
+  if (!arguments) return answer(arguments.outcome());
   return it->second(*arguments);
 }
 

@@ -6,10 +6,10 @@ namespace {
 
 using kg::control::Words;
 
-std::optional<kg::control::Arguments> parse(const Words& line, std::string* why) {
+kg::OutcomeOf<kg::control::Arguments> parse(const Words& line) {
   const auto* verb = kg::control::findVerb(line.at(0));
   EXPECT_NE(verb, nullptr) << line[0];
-  return kg::control::parseArguments(*verb, Words(line.begin() + 1, line.end()), why);
+  return kg::control::parseArguments(*verb, Words(line.begin() + 1, line.end()));
 }
 
 struct Case {
@@ -69,17 +69,15 @@ TEST(Arguments, EachVerbAcceptsItsFormsAndSaysWhatIsWrongOtherwise) {
       {{"install"}, "`install` needs BUNDLE|PACKAGE.deb."},
   };
   for (const auto& c : cases) {
-    std::string why;
-    auto parsed = parse(c.line, &why);
-    EXPECT_EQ(parsed.has_value(), c.refusal.empty()) << c.line[0] << ": " << why;
-    EXPECT_EQ(why, c.refusal) << c.line[0];
+    auto parsed = parse(c.line);
+    EXPECT_EQ(bool(parsed), c.refusal.empty()) << c.line[0] << ": " << parsed.reason();
+    EXPECT_EQ(parsed.reason(), c.refusal) << c.line[0];
   }
 }
 
 TEST(Arguments, ValuesAreReadByNameWhereverOptionsStand) {
-  std::string why;
-  auto a = parse({"snapshot", "--target", "com.a.b", "shot.png", "--scale", "1.5"}, &why);
-  ASSERT_TRUE(a) << why;
+  auto a = parse({"snapshot", "--target", "com.a.b", "shot.png", "--scale", "1.5"});
+  ASSERT_TRUE(a) << a.reason();
   EXPECT_EQ(a->text("FILE"), "shot.png");
   EXPECT_EQ(a->number("--scale", 2), 1.5);
   EXPECT_EQ(a->files(), std::vector<std::string>{"FILE"});
@@ -87,13 +85,13 @@ TEST(Arguments, ValuesAreReadByNameWhereverOptionsStand) {
   a->set("FILE", "/tmp/shot.png");
   EXPECT_EQ(a->words(), (Words{"--target", "com.a.b", "/tmp/shot.png", "--scale", "1.5"}));
 
-  a = parse({"location", "error", "2"}, &why);
-  ASSERT_TRUE(a) << why;
+  a = parse({"location", "error", "2"});
+  ASSERT_TRUE(a) << a.reason();
   EXPECT_EQ(a->form(), 1u);
   EXPECT_TRUE(a->has("error"));
   EXPECT_EQ(a->index("CODE"), 2);
   EXPECT_FALSE(a->has("LAT"));
-  EXPECT_EQ(parse({"dump"}, &why)->number("--scale", 2), 2);
+  EXPECT_EQ(parse({"dump"})->number("--scale", 2), 2);
 }
 
 // The grammar's own marks never reach the usage, and no verb swallows a
@@ -103,8 +101,9 @@ TEST(Arguments, EveryVerbShowsPlainUsageAndRefusesStrayWords) {
     std::string usage = kg::control::usageArguments(verb);
     EXPECT_EQ(usage.find_first_of(":="), std::string::npos) << verb.name << ": " << usage;
     Words stray(8, "stray");
-    std::string why;
-    EXPECT_FALSE(kg::control::parseArguments(verb, stray, &why)) << verb.name;
+    auto parsed = kg::control::parseArguments(verb, stray);
+    EXPECT_FALSE(parsed) << verb.name;
+    const std::string& why = parsed.reason();
     EXPECT_FALSE(why.empty()) << verb.name;
     EXPECT_EQ(why.back(), '.') << verb.name << ": " << why;
   }

@@ -15,8 +15,9 @@
 //   [--target]      `--target springboard|ID`
 //   [A:shape B:shape] values given together or not at all (at the end)
 // Options may stand anywhere among the values.
+#include <KGCore/OutcomeOf.h>
+
 #include <map>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,9 +56,9 @@ class Arguments {
   std::vector<std::string> files_;
 };
 
-// The words after the verb read by its grammar, or nothing with `why` set to
-// one sentence that says what is missing or wrong.
-std::optional<Arguments> parseArguments(const Verb& verb, const Words& words, std::string* why);
+// The words after the verb read by its grammar, or refused with one sentence
+// that says what is missing or wrong.
+OutcomeOf<Arguments> parseArguments(const Verb& verb, const Words& words);
 // The grammar as the usage shows it: "X Y [--target springboard|ID]".
 std::string usageArguments(const Verb& verb);
 // What a shell may offer after the verb: its literal words, the words of
