@@ -133,15 +133,13 @@ kg::Outcome MFMailComposeViewController::finishWithResult(MFMailComposeResult re
   std::optional<NSError> error;
   if (result == MFMailComposeResultSent || result == MFMailComposeResultSaved) {
     bool sent = result == MFMailComposeResultSent;
-    std::string why;
-    auto path =
-        kg::mail::storeMessage(sent ? kg::mail::Folder::Sent : kg::mail::Folder::Drafts, m, &why);
+    auto path = kg::mail::storeMessage(sent ? kg::mail::Folder::Sent : kg::mail::Folder::Drafts, m);
     if (path) {
       storedPath_ = *path;
     } else {
       result = MFMailComposeResultFailed;
       error = NSError{sent ? MFMailComposeErrorCodeSendFailed : MFMailComposeErrorCodeSaveFailed,
-                      MFMailComposeErrorDomain, why};
+                      MFMailComposeErrorDomain, path.reason()};
     }
   } else if (result == MFMailComposeResultFailed) {
     error = NSError{MFMailComposeErrorCodeSendFailed, MFMailComposeErrorDomain,

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
+#include <optional>
 
 namespace kg::mail {
 namespace {
@@ -52,18 +53,14 @@ std::string folderPath(Folder folder) {
   return std::string(kMailFolder) + "/" + folderName(folder);
 }
 
-std::optional<std::string> storeMessage(Folder folder, const MailMessage& message,
-                                        std::string* error) {
-  auto fail = [&](const std::string& why) -> std::optional<std::string> {
-    if (error) *error = why;
-    return std::nullopt;
-  };
+OutcomeOf<std::string> storeMessage(Folder folder, const MailMessage& message) {
   const std::string dir = folderPath(folder);
   if (!kg::files::makeFolders(dir)) {
-    return fail("Cannot make the mail folder " + dir + ": " + kg::files::reason(errno) + ".");
+    return Outcome::refused("Cannot make the mail folder " + dir + ": " + kg::files::reason(errno) +
+                            ".");
   }
   auto parent = kg::files::openParent(dir + "/x");
-  if (!parent) return fail("Cannot open the mail folder " + dir + ".");
+  if (!parent) return Outcome::refused("Cannot open the mail folder " + dir + ".");
   // A new name: a message never replaces another.
   std::string name;
   for (int n = 0;; ++n) {
@@ -75,7 +72,8 @@ std::optional<std::string> storeMessage(Folder folder, const MailMessage& messag
   }
   const std::string text = formatMessage(message);
   if (!kg::files::replaceAtomically(parent->folder.get(), name, text.data(), text.size())) {
-    return fail("Cannot write the message into " + dir + ": " + kg::files::reason(errno) + ".");
+    return Outcome::refused("Cannot write the message into " + dir + ": " +
+                            kg::files::reason(errno) + ".");
   }
   return dir + "/" + name;
 }

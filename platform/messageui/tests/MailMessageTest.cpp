@@ -166,9 +166,9 @@ TEST(MailStore, MessagesAreListedByFolderOldestFirst) {
   // A folder that cannot be made is a failure with its reason.
   std::filesystem::remove_all(device.host("/private/var/mobile/Library/Mail"));
   device.writeFile("/private/var/mobile/Library/Mail", "not a folder");
-  std::string why;
-  EXPECT_FALSE(kg::mail::storeMessage(kg::mail::Folder::Sent, first, &why));
-  EXPECT_NE(why.find("Sent"), std::string::npos) << why;
+  auto refused = kg::mail::storeMessage(kg::mail::Folder::Sent, first);
+  EXPECT_FALSE(refused);
+  EXPECT_NE(refused.reason().find("Sent"), std::string::npos) << refused.reason();
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 #pragma once
 // The device's mail folders: a sent message and a saved draft are each one
 // ".eml" file, written whole and atomically.
+#include <KGCore/OutcomeOf.h>
 #include <KGMail/MailMessage.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,9 +17,8 @@ const char* folderName(Folder folder);
 // The folder's device path.
 std::string folderPath(Folder folder);
 
-// The new file's device path, or nothing with the reason in `error`.
-std::optional<std::string> storeMessage(Folder folder, const MailMessage& message,
-                                        std::string* error = nullptr);
+// The new file's device path.
+OutcomeOf<std::string> storeMessage(Folder folder, const MailMessage& message);
 
 struct StoredMessage {
   Folder folder;
