@@ -79,14 +79,13 @@ class CameraDelegate : public NSObject, public UIApplicationDelegate {
     }
     const CGSize size = viewfinder_->frame().size;
     const double scale = UIScreen::mainScreen()->scale();
-    std::string why;
     auto saved =
         camera::savePhoto(viewfinderPath(), static_cast<int>(std::lround(size.width * scale)),
-                          static_cast<int>(std::lround(size.height * scale)), why);
+                          static_cast<int>(std::lround(size.height * scale)));
     if (saved) {
       NSLog("Camera: saved %@", *saved);
     } else {
-      NSLog("Camera: the photo was not saved: %@", why);
+      NSLog("Camera: the photo was not saved: %@", saved.reason());
     }
   }
 

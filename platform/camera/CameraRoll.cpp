@@ -70,30 +70,23 @@ std::vector<std::uint8_t> encodeJPEG(cairo_surface_t* picture, int width, int he
                                 cairo_image_surface_get_stride(canvas.get()), kQuality);
 }
 
-std::optional<std::string> savePhoto(const std::string& pngDevicePath, int width, int height,
-                                     std::string& why) {
+kg::OutcomeOf<std::string> savePhoto(const std::string& pngDevicePath, int width, int height) {
   auto png = kg::readFileBytes(pngDevicePath);
   if (!png) {
-    why = "the viewfinder's picture " + pngDevicePath + " cannot be read";
-    return std::nullopt;
+    return kg::Outcome::refused("the viewfinder's picture " + pngDevicePath + " cannot be read");
   }
   PngSource source{*png};
   Surface picture(cairo_image_surface_create_from_png_stream(readPng, &source));
   if (cairo_surface_status(picture.get()) != CAIRO_STATUS_SUCCESS) {
-    why = "the viewfinder's picture " + pngDevicePath + " is no PNG";
-    return std::nullopt;
+    return kg::Outcome::refused("the viewfinder's picture " + pngDevicePath + " is no PNG");
   }
   auto jpeg = encodeJPEG(picture.get(), width, height);
-  if (jpeg.empty()) {
-    why = "the picture cannot be encoded";
-    return std::nullopt;
-  }
+  if (jpeg.empty()) return kg::Outcome::refused("the picture cannot be encoded");
   auto& fm = NSFileManager::defaultManager();
   std::string path = nextPhotoPath();
   if (!fm.createDirectoryAtPath(kCameraRollFolder, true, nullptr) ||
       !kg::writeFileAtomically(path, jpeg)) {
-    why = "the camera roll cannot be written";
-    return std::nullopt;
+    return kg::Outcome::refused("the camera roll cannot be written");
   }
   return path;
 }

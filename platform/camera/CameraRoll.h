@@ -1,10 +1,10 @@
 #pragma once
 // The device's camera roll: pictures numbered IMG_0001.JPG and on in the
 // DCIM folder, as the phone names them.
+#include <KGCore/OutcomeOf.h>
 #include <cairo.h>
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,9 +20,8 @@ std::string nextPhotoPath();
 std::vector<std::uint8_t> encodeJPEG(cairo_surface_t* picture, int width, int height);
 
 // Draws the PNG file at the device path into width x height pixels and
-// writes it as the next picture of the roll; its device path, or nothing
-// (with `why` set) when it could not be read or written.
-std::optional<std::string> savePhoto(const std::string& pngDevicePath, int width, int height,
-                                     std::string& why);
+// writes it as the next picture of the roll: its device path, or refused when
+// it could not be read or written.
+kg::OutcomeOf<std::string> savePhoto(const std::string& pngDevicePath, int width, int height);
 
 }  // namespace camera
