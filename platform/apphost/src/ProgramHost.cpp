@@ -5,6 +5,7 @@
 #include <KGAppHost/ProgramHost.h>
 #include <KGAppHost/StatusBar.h>
 #include <KGControl/ControlProtocol.h>
+#include <KGCore/OutcomeOf.h>
 #include <KGRuntime/Clock.h>
 #include <KGUIKit/Dump.h>
 #include <KGUIKit/Gestures.h>
@@ -48,10 +49,9 @@ std::string linesOnScreen(const std::string& text) {
 }
 
 // The on-screen verbs need a window.
-std::shared_ptr<UIWindow> screenOrNull(std::string& why) {
-  auto window = ProgramHost::shared().screen();
-  if (!window) why = "There is no window on screen.";
-  return window;
+kg::OutcomeOf<std::shared_ptr<UIWindow>> shownWindow() {
+  if (auto window = ProgramHost::shared().screen()) return window;
+  return kg::Outcome::refused("There is no window on screen.");
 }
 
 std::shared_ptr<UIKeyInput> keyInput(const std::shared_ptr<UIWindow>& window) {
@@ -66,57 +66,57 @@ CGPoint point(const Arguments& a, const char* x = "X", const char* y = "Y") {
 void registerToolkitVerbs(kg::control::ControlServer& server) {
   server.registerVerb("ping", [](const Arguments&) { return ok(); });
   server.registerVerb("tap", [](const Arguments& a) {
-    std::string why;
-    auto window = screenOrNull(why);
-    if (!window) return failure(why);
-    return answer(kg::ui::tapPoint(*window, point(a)));
+    auto shown = shownWindow();
+    if (!shown) return answer(shown.outcome());
+    UIWindow& window = **shown;
+    return answer(kg::ui::tapPoint(window, point(a)));
   });
   server.registerVerb("drag", [](const Arguments& a) {
-    std::string why;
-    auto window = screenOrNull(why);
-    if (!window) return failure(why);
+    auto shown = shownWindow();
+    if (!shown) return answer(shown.outcome());
+    UIWindow& window = **shown;
     // A finger may leave the screen, but it starts on it.
-    if (auto outcome = kg::ui::offScreen(*window, point(a, "X1", "Y1")); !outcome) {
+    if (auto outcome = kg::ui::offScreen(window, point(a, "X1", "Y1")); !outcome) {
       return answer(outcome);
     }
-    kg::ui::drag(*window, point(a, "X1", "Y1"), point(a, "X2", "Y2"), 10);
+    kg::ui::drag(window, point(a, "X1", "Y1"), point(a, "X2", "Y2"), 10);
     return ok();
   });
   // The phases arrive as a window's mouse makes them, so that what a touch
   // does may depend on how long it is held.
   server.registerVerb("touch", [](const Arguments& a) {
-    std::string why;
-    auto window = screenOrNull(why);
-    if (!window) return failure(why);
+    auto shown = shownWindow();
+    if (!shown) return answer(shown.outcome());
+    UIWindow& window = **shown;
     const std::string& phase = a.text("PHASE");
     if (phase == "began") {
-      window->touchesBegan(point(a));
+      window.touchesBegan(point(a));
     } else if (phase == "moved") {
-      window->touchesMoved(point(a));
+      window.touchesMoved(point(a));
     } else {
-      window->touchesEnded(point(a));
+      window.touchesEnded(point(a));
     }
     return ok();
   });
   server.registerVerb("dump", [](const Arguments& a) {
-    std::string why;
-    auto window = screenOrNull(why);
-    if (!window) return failure(why);
-    window->layoutIfNeeded();
-    if (!a.has("--text")) return ok(kg::ui::dumpJSON(*window) + "\n");
-    std::string text = kg::ui::dumpText(*window);
+    auto shown = shownWindow();
+    if (!shown) return answer(shown.outcome());
+    UIWindow& window = **shown;
+    window.layoutIfNeeded();
+    if (!a.has("--text")) return ok(kg::ui::dumpJSON(window) + "\n");
+    std::string text = kg::ui::dumpText(window);
     return ok(a.has("--on-screen") ? linesOnScreen(text) : text);
   });
   server.registerVerb("snapshot", [](const Arguments& a) {
 #if KG_HAVE_RENDER
     const std::string& file = a.text("FILE");
-    std::string why;
-    auto window = screenOrNull(why);
-    if (!window) return failure(why);
-    window->layoutIfNeeded();
+    auto shown = shownWindow();
+    if (!shown) return answer(shown.outcome());
+    UIWindow& window = **shown;
+    window.layoutIfNeeded();
     // The status bar lies over the program's window, as on the screen.
-    auto bar = showStatusBar(*window);
-    auto written = kg::render::writePicture(*window, file, a.number("--scale", 2));
+    auto bar = showStatusBar(window);
+    auto written = kg::render::writePicture(window, file, a.number("--scale", 2));
     if (bar) bar->removeFromSuperview();
     if (!written) {
       return failure("Cannot write the snapshot " + file + ": " + written.reason() + ".");
@@ -128,10 +128,10 @@ void registerToolkitVerbs(kg::control::ControlServer& server) {
 #endif
   });
   server.registerVerb("shake", [](const Arguments&) {
-    std::string why;
-    auto window = screenOrNull(why);
-    if (!window) return failure(why);
-    kg::ui::shake(*window);
+    auto shown = shownWindow();
+    if (!shown) return answer(shown.outcome());
+    UIWindow& window = **shown;
+    kg::ui::shake(window);
     return ok();
   });
   server.registerVerb("type", [](const Arguments& a) {
@@ -169,10 +169,10 @@ void registerToolkitVerbs(kg::control::ControlServer& server) {
   // The screens' verbs: rows, switches, texts, grips, the back button, long
   // presses, the pasteboard and the edit menu.
   auto onScreen = [](std::function<kg::Outcome(UIWindow&)> act) {
-    std::string why;
-    auto window = screenOrNull(why);
-    if (!window) return failure(why);
-    return answer(act(*window));
+    auto shown = shownWindow();
+    if (!shown) return answer(shown.outcome());
+    UIWindow& window = **shown;
+    return answer(act(window));
   };
   server.registerVerb("tap-row", [onScreen](const Arguments& a) {
     return onScreen(

@@ -1,3 +1,4 @@
+#include <KGCore/OutcomeOf.h>
 #include <KGUIKit/Dump.h>
 #include <KGUIKit/Gestures.h>
 #include <KGUIKit/ScreenVerbs.h>
@@ -125,23 +126,18 @@ std::shared_ptr<UITableView> topTable(UIWindow& window) {
   return topmost<UITableView>(window, [](const UITableView&) { return true; });
 }
 
-// The row's cell, scrolled into view; nothing with `why` set otherwise.
-std::shared_ptr<UITableViewCell> shownCell(UIWindow& window, int section, int row,
-                                           std::string& why) {
+// The row's cell, scrolled into view.
+OutcomeOf<std::shared_ptr<UITableViewCell>> shownCell(UIWindow& window, int section, int row) {
   auto table = topTable(window);
-  if (!table) {
-    why = "There is no table on screen.";
-    return nullptr;
-  }
+  if (!table) return Outcome::refused("There is no table on screen.");
   const auto path = NSIndexPath::indexPathForRow(row, section);
   if (section >= table->numberOfSections() || row >= table->numberOfRowsInSection(section)) {
-    why = "The table has no " + rowName(section, row) + ".";
-    return nullptr;
+    return Outcome::refused("The table has no " + rowName(section, row) + ".");
   }
   table->scrollToRowAtIndexPath(path, UITableViewScrollPositionNone, false);
   window.layoutIfNeeded();
   auto cell = table->cellForRowAtIndexPath(path);
-  if (!cell) why = "The table shows no cell for " + rowName(section, row) + ".";
+  if (!cell) return Outcome::refused("The table shows no cell for " + rowName(section, row) + ".");
   return cell;
 }
 
@@ -210,9 +206,9 @@ Outcome tapPoint(UIWindow& window, CGPoint point) {
 }
 
 Outcome tapRow(UIWindow& window, int section, int row) {
-  std::string why;
-  auto cell = shownCell(window, section, row, why);
-  if (!cell) return Outcome::refused(why);
+  auto shown = shownCell(window, section, row);
+  if (!shown) return shown.outcome();
+  const auto& cell = *shown;
   return tapView(window, *cell, cell->bounds(), "The " + rowName(section, row));
 }
 
@@ -241,9 +237,9 @@ Outcome toggleRow(UIWindow& window, const std::string& text) {
 }
 
 Outcome moveRow(UIWindow& window, int section, int row, int toSection, int toRow) {
-  std::string why;
-  auto cell = shownCell(window, section, row, why);
-  if (!cell) return Outcome::refused(why);
+  auto shown = shownCell(window, section, row);
+  if (!shown) return shown.outcome();
+  const auto& cell = *shown;
   const CGRect grip = cell->reorderControlRect();
   if (grip.size.width == 0)
     return Outcome::refused("The " + rowName(section, row) + " has no reorder grip.");
@@ -261,9 +257,9 @@ Outcome moveRow(UIWindow& window, int section, int row, int toSection, int toRow
 }
 
 Outcome swipeDelete(UIWindow& window, int section, int row) {
-  std::string why;
-  auto cell = shownCell(window, section, row, why);
-  if (!cell) return Outcome::refused(why);
+  auto shown = shownCell(window, section, row);
+  if (!shown) return shown.outcome();
+  const auto& cell = *shown;
   const CGRect b = cell->bounds();
   drag(window, cell->convertPointToView({b.size.width * 0.2, b.size.height / 2}, nullptr),
        cell->convertPointToView({b.size.width * 0.8, b.size.height / 2}, nullptr), 6);
