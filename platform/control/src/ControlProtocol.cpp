@@ -103,7 +103,7 @@ Reply decodeReply(const std::string& bytes) {
   return r;
 }
 
-int listenAt(const std::filesystem::path& socketPath, std::string* error) {
+kg::OutcomeOf<int> listenAt(const std::filesystem::path& socketPath) {
   std::error_code ec;
   std::filesystem::create_directories(socketPath.parent_path(), ec);
   std::filesystem::remove(socketPath, ec);
@@ -123,9 +123,10 @@ int listenAt(const std::filesystem::path& socketPath, std::string* error) {
     ok = false;
   }
   if (!ok) {
-    if (error) *error = "cannot listen at " + socketPath.string() + ": " + std::strerror(errno);
+    const int failure = errno;
     if (fd >= 0) ::close(fd);
-    return -1;
+    return kg::Outcome::refused("cannot listen at " + socketPath.string() + ": " +
+                                std::strerror(failure));
   }
   return fd;
 }

@@ -62,9 +62,9 @@ VerbHandler ControlServer::handler(std::string_view verb) const {
 
 kg::Outcome ControlServer::start(const std::filesystem::path& socketPath) {
   stop();
-  std::string why;
-  listenFd_ = kg::control::listenAt(socketPath, &why);
-  if (listenFd_ < 0) return kg::Outcome::refused(why);
+  auto listening = kg::control::listenAt(socketPath);
+  if (!listening) return listening.outcome();
+  listenFd_ = *listening;
   ::fcntl(listenFd_, F_SETFL, ::fcntl(listenFd_, F_GETFL) | O_NONBLOCK);
   watchAll();
   return kg::Outcome::done();

@@ -31,9 +31,9 @@ TEST(ControlProtocol, ExchangesOverASocketWithALongPath) {
   // Longer than a socket address holds.
   std::filesystem::path deep = dir / std::string(120, 'd');
   std::filesystem::create_directories(deep);
-  std::string error;
-  int listener = listenAt(deep / "springboard.sock", &error);
-  ASSERT_GE(listener, 0) << error;
+  auto listening = listenAt(deep / "springboard.sock");
+  ASSERT_TRUE(listening) << listening.reason();
+  int listener = *listening;
   std::thread server([&] {
     int fd = ::accept(listener, nullptr, nullptr);
     auto words = readRequest(fd);
@@ -58,10 +58,10 @@ TEST(ControlProtocol, SocketIsOwnerOnlyWhateverTheUmask) {
   char pattern[] = "/tmp/kgsb-control-XXXXXX";
   std::filesystem::path dir = ::mkdtemp(pattern);
   mode_t previous = ::umask(0);
-  std::string error;
-  int listener = listenAt(dir / "springboard.sock", &error);
+  auto listening = listenAt(dir / "springboard.sock");
   ::umask(previous);
-  ASSERT_GE(listener, 0) << error;
+  ASSERT_TRUE(listening) << listening.reason();
+  int listener = *listening;
   struct stat info;
   ASSERT_EQ(::stat((dir / "springboard.sock").c_str(), &info), 0);
   EXPECT_TRUE(S_ISSOCK(info.st_mode));

@@ -7,6 +7,8 @@
 // reply is a status line, "OK", "OK restarting N" (SpringBoard's start N
 // ends), "OK powering-off" or
 // "ERR <one sentence>", followed by the body up to the end of the connection.
+#include <KGCore/OutcomeOf.h>
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -45,8 +47,8 @@ std::string encodeReply(const Reply& reply);
 Reply decodeReply(const std::string& bytes);
 
 // A listening socket at a host path (replacing a stale one), reachable by
-// its owner only whatever the umask; -1 on failure.
-int listenAt(const std::filesystem::path& socketPath, std::string* error);
+// its owner only whatever the umask.
+kg::OutcomeOf<int> listenAt(const std::filesystem::path& socketPath);
 // A connected socket, or -1 with errno set: ENOENT or ECONNREFUSED when
 // nobody listens there, EACCES when the socket is not ours to reach.
 int connectTo(const std::filesystem::path& socketPath);
