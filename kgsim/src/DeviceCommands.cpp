@@ -72,9 +72,9 @@ std::string logLineJson(const std::string& line) {
 void makeAfresh(const fs::path& root, const std::string& model) {
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(root, ec)) fs::remove_all(entry.path(), ec);
-  std::string error;
-  if (!kg::files::makeDevice(root, &error))
-    throw Failure("Cannot make the device: " + error + ".");
+  if (auto folders = kg::files::makeDevice(root); !folders) {
+    throw Failure("Cannot make the device: " + folders.reason() + ".");
+  }
   auto profile = *kg::device::presetProfile(model);
   if (!kg::device::writeProfile(profile) ||
       !kg::device::writeState(kg::device::initialState(profile))) {
@@ -279,12 +279,11 @@ int initCommand(Context& context, const Args& args) {
                   kg::device::currentProfile().modelIdentifier +
                   "; add --force to make it afresh as " + model + ".");
   }
-  std::string error;
   if (!made || force) {
     makeAfresh(root, model.empty() ? "iPhone3,1" : model);
     made = false;
-  } else if (!kg::files::makeDevice(root, &error)) {
-    throw Failure("Cannot make the device: " + error + ".");
+  } else if (auto folders = kg::files::makeDevice(root); !folders) {
+    throw Failure("Cannot make the device: " + folders.reason() + ".");
   }
   copyPayload(root);
   auto profile = kg::device::currentProfile();

@@ -123,10 +123,9 @@ TemporaryDevice::TemporaryDevice(Listing listing)
 
 TemporaryDevice::TemporaryDevice(fs::path root, bool viaKgsim) : root_(std::move(root)) {
   if (!viaKgsim) {
-    std::string error;
-    if (!kg::files::makeDevice(root_, &error)) {
+    if (auto made = kg::files::makeDevice(root_); !made) {
       removeTree(outside());
-      throw std::runtime_error("cannot make the device: " + error);
+      throw std::runtime_error("cannot make the device: " + made.reason());
     }
   }
   makeCurrent();

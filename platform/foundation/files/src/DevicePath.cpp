@@ -203,30 +203,30 @@ std::optional<fs::path> hostPath(std::string_view devicePath) {
   return hostPath(root(), devicePath);
 }
 
-bool makeDevice(const fs::path& deviceRoot, std::string* error) {
-  auto fail = [&](const std::string& message) {
-    if (error) *error = message;
-    return false;
-  };
+Outcome makeDevice(const fs::path& deviceRoot) {
   std::error_code ec;
   fs::path base = makeAbsolute(deviceRoot);
   fs::create_directories(base / "private/var", ec);
-  if (ec) return fail("cannot create " + (base / "private/var").string() + ": " + ec.message());
+  if (ec)
+    return Outcome::refused("cannot create " + (base / "private/var").string() + ": " +
+                            ec.message());
   fs::path var = base / "var";
   auto status = fs::symlink_status(var, ec);
   if (!fs::exists(status)) {
     fs::create_directory_symlink("private/var", var, ec);
-    if (ec) return fail("cannot create the symlink " + var.string() + ": " + ec.message());
+    if (ec)
+      return Outcome::refused("cannot create the symlink " + var.string() + ": " + ec.message());
   } else if (!fs::is_symlink(status) || fs::read_symlink(var, ec) != "private/var") {
-    return fail(var.string() + " exists and is not the symlink to private/var");
+    return Outcome::refused(var.string() + " exists and is not the symlink to private/var");
   }
   for (const char* folder : kStandardFolders) {
     auto host = hostPath(base, folder);
-    if (!host) return fail(std::string("the device path ") + folder + " leaves the device root");
+    if (!host)
+      return Outcome::refused(std::string("the device path ") + folder + " leaves the device root");
     fs::create_directories(*host, ec);
-    if (ec) return fail("cannot create " + host->string() + ": " + ec.message());
+    if (ec) return Outcome::refused("cannot create " + host->string() + ": " + ec.message());
   }
-  return true;
+  return Outcome::done();
 }
 
 }  // namespace kg::files

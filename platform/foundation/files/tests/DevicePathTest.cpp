@@ -42,17 +42,16 @@ TEST_F(DevicePaths, MakingADeviceCreatesTheStandardFoldersAndTheVarLink) {
   }
   EXPECT_TRUE(fs::is_symlink(device_.root() / "var"));
   EXPECT_EQ(fs::read_symlink(device_.root() / "var"), "private/var");
-  std::string error;
-  EXPECT_TRUE(kg::files::makeDevice(device_.root(), &error))
-      << "making it again is harmless: " << error;
+  EXPECT_EQ(kg::files::makeDevice(device_.root()), kg::Outcome::done())
+      << "making it again is harmless";
 }
 
 TEST_F(DevicePaths, AVarFolderThatIsNotTheLinkIsReported) {
   fs::path other = device_.outside() / "other";
   fs::create_directories(other / "var");
-  std::string error;
-  EXPECT_FALSE(kg::files::makeDevice(other, &error));
-  EXPECT_NE(error.find("var"), std::string::npos);
+  auto made = kg::files::makeDevice(other);
+  EXPECT_FALSE(made);
+  EXPECT_NE(made.reason().find("var"), std::string::npos);
 }
 
 TEST_F(DevicePaths, DevicePathsResolveUnderTheRootThroughVar) {

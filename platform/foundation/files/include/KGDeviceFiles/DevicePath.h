@@ -2,6 +2,8 @@
 // The simulated device's file system lives in one host folder, the device
 // root. Device paths ("/private/var/mobile/...", "/Library/...") are resolved
 // under it; nothing outside the root is ever reached through a device path.
+#include <KGCore/Outcome.h>
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -57,8 +59,8 @@ inline constexpr const char* kStandardFolders[] = {
 };
 
 // Creates the standard folders under `root` and the symlink "/var" ->
-// "private/var". Idempotent; false with a reason in `error` when a folder
-// cannot be made or "/var" exists as something else.
-bool makeDevice(const std::filesystem::path& root, std::string* error = nullptr);
+// "private/var". Idempotent; refused when a folder cannot be made or "/var"
+// exists as something else.
+Outcome makeDevice(const std::filesystem::path& root);
 
 }  // namespace kg::files
