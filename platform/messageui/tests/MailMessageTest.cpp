@@ -46,7 +46,9 @@ std::optional<kg::json::Value> readWithPython(const std::filesystem::path& file)
   char buf[4096];
   while (size_t n = std::fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
   if (::pclose(pipe) != 0) return std::nullopt;
-  return kg::json::parse(out);
+  auto json = kg::json::parse(out);
+  if (!json) return std::nullopt;
+  return *json;
 }
 
 MailMessage withBcc(MailMessage m, std::vector<std::string> bcc) {

@@ -162,14 +162,14 @@ class Reader {
  public:
   explicit Reader(std::string_view text) : text_(text) {}
 
-  std::optional<Value> document(std::string* error) {
+  OutcomeOf<Value> document() {
     auto value = read(0);
     if (value) {
       space();
       if (at_ != text_.size()) value = fail("text after the value");
     }
-    if (!value && error) *error = "bad JSON at " + std::to_string(at_) + ": " + why_;
-    return value;
+    if (!value) return Outcome::refused("bad JSON at " + std::to_string(at_) + ": " + why_);
+    return std::move(*value);
   }
 
  private:
@@ -364,8 +364,8 @@ std::string write(const Value& value, int expandDepth) {
   return out;
 }
 
-std::optional<Value> parse(std::string_view text, std::string* error) {
-  return Reader(text).document(error);
+OutcomeOf<Value> parse(std::string_view text) {
+  return Reader(text).document();
 }
 
 }  // namespace kg::json

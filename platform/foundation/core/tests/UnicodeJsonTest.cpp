@@ -77,7 +77,9 @@ TEST(Json, WritesWhatItReadsInOrder) {
   const std::string text = kg::json::write(v);
   EXPECT_EQ(text, R"({"name": "again", "bytes": 9007199254740993, "ratio": 0.1, "none": null, )"
                   R"("list": [true, -2, "x"]})");
-  EXPECT_EQ(kg::json::parse(text), v);
+  auto read = kg::json::parse(text);
+  ASSERT_TRUE(read) << read.reason();
+  EXPECT_EQ(*read, v);
   EXPECT_EQ(kg::json::quoted("a\x01\xFF"), "\"a\\u0001" + kReplacement + "\"");
   EXPECT_EQ(kg::json::write(Value::Array{1.0 / 0.0, -0.0}), "[null, 0]");
 }
@@ -93,9 +95,9 @@ TEST(Json, RefusesWhatIsNotOneValue) {
   for (const std::string& bad : std::vector<std::string>{
            "", "{", "[1,]", "{\"a\" 1}", "\"open", "\"\\x\"", "\"\\u12\"", "01x", "[] []", "-",
            "1.", "\"a\nb\"", std::string(300, '['), "tru"}) {
-    std::string error;
-    EXPECT_FALSE(kg::json::parse(bad, &error)) << bad;
-    EXPECT_NE(error.find("bad JSON at"), std::string::npos) << bad;
+    auto read = kg::json::parse(bad);
+    EXPECT_FALSE(read) << bad;
+    EXPECT_NE(read.reason().find("bad JSON at"), std::string::npos) << bad;
   }
 }
 

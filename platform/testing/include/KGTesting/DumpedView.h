@@ -15,9 +15,8 @@ using Json = kg::json::Value;
 
 // The JSON value of kgsim's output; throws when it is not JSON.
 inline Json parseJson(std::string_view text) {
-  std::string error;
-  auto value = kg::json::parse(text, &error);
-  if (!value) throw std::runtime_error(error);
+  auto value = kg::json::parse(text);
+  if (!value) throw std::runtime_error(value.reason());
   return *value;
 }
 

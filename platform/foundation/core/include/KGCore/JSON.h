@@ -2,6 +2,8 @@
 // A small JSON value with a writer and a reader, for what the simulator prints
 // (`kgsim state --json`, `kgsim dump`) and for the tests that read it.
 // Objects keep their members in the order they were set.
+#include <KGCore/OutcomeOf.h>
+
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -82,8 +84,8 @@ std::string number(double value);
 
 // Nesting deeper than this is refused.
 inline constexpr int kMaxDepth = 256;
-// Nothing, with the place and reason in `error`, when the text is not one JSON
-// value. Escaped surrogate pairs join; a lone surrogate reads as U+FFFD.
-std::optional<Value> parse(std::string_view text, std::string* error = nullptr);
+// Refused, with the place and reason, when the text is not one JSON value.
+// Escaped surrogate pairs join; a lone surrogate reads as U+FFFD.
+OutcomeOf<Value> parse(std::string_view text);
 
 }  // namespace kg::json
