@@ -43,12 +43,12 @@ void installFolder(const Context& context, const fs::path& source, const std::st
   std::error_code ec;
   auto removeStaging = [&] { fs::remove_all(hostPath(context, staging), ec); };
   removeStaging();
-  std::string error;
-  if (!kg::files::makeFolders(folder) || !kg::files::makeFolders(kBundleStaging) ||
-      !kg::files::copyTree(source, context.root, staging, &error)) {
+  auto copied = kg::files::makeFolders(folder) && kg::files::makeFolders(kBundleStaging)
+                    ? kg::files::copyTree(source, context.root, staging)
+                    : kg::Outcome::refused(kg::files::reason(errno));
+  if (!copied) {
     removeStaging();
-    throw Failure("Cannot copy " + source.string() +
-                  " into the device: " + (error.empty() ? kg::files::reason(errno) : error) +
+    throw Failure("Cannot copy " + source.string() + " into the device: " + copied.reason() +
                   "; the installed bundle is unchanged.");
   }
   kgsim::package::stopIfAsked("bundle-copied");

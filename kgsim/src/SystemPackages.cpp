@@ -3,6 +3,7 @@
 #include <KGDeviceFiles/SafeFile.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <set>
 #include <vector>
 
@@ -39,7 +40,6 @@ std::vector<pkg::DebPackage> readPackages(const fs::path& folder) {
 
 void copyExcept(const fs::path& payload, const fs::path& root, const std::set<std::string>& held) {
   std::error_code ec;
-  std::string error;
   for (fs::recursive_directory_iterator it(payload, ec), end; !ec && it != end; it.increment(ec)) {
     std::string devicePath = "/" + it->path().lexically_relative(payload).generic_string();
     bool folder = it->is_directory(ec) && !it->is_symlink(ec);
@@ -52,9 +52,12 @@ void copyExcept(const fs::path& payload, const fs::path& root, const std::set<st
     }
     if (held.count(devicePath)) continue;
     std::string parent = devicePath.substr(0, devicePath.rfind('/'));
-    if (!kg::files::makeFolders(root, parent.empty() ? "/" : parent) ||
-        !kg::files::copyTree(it->path(), root, devicePath, &error)) {
-      throw Failure("Cannot copy " + it->path().string() + " into the device: " + error + ".");
+    auto copied = kg::files::makeFolders(root, parent.empty() ? "/" : parent)
+                      ? kg::files::copyTree(it->path(), root, devicePath)
+                      : kg::Outcome::refused(kg::files::reason(errno));
+    if (!copied) {
+      throw Failure("Cannot copy " + it->path().string() + " into the device: " + copied.reason() +
+                    ".");
     }
   }
   if (ec) throw Failure("Cannot read " + payload.string() + ": " + ec.message() + ".");

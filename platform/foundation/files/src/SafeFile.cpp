@@ -445,28 +445,29 @@ bool replaceAtomically(int folder, const std::string& name, const void* bytes, s
   return true;
 }
 
-bool copyTree(const fs::path& source, const fs::path& root, std::string_view deviceFolder,
-              std::string* error) {
+Outcome copyTree(const fs::path& source, const fs::path& root, std::string_view deviceFolder) {
   OneLook::noteChange();
-  auto fail = [&](const std::string& message) {
-    if (error) *error = message;
-    return false;
-  };
   std::error_code ec;
   auto top = fs::symlink_status(source, ec);
-  if (ec) return fail("cannot read " + source.string() + ": " + ec.message());
+  if (ec) return Outcome::refused("cannot read " + source.string() + ": " + ec.message());
   if (!fs::is_directory(top)) {
     auto parent = openParent(root, deviceFolder);
-    if (!parent) return fail("cannot reach " + std::string(deviceFolder) + ": " + reason(errno));
+    if (!parent)
+      return Outcome::refused("cannot reach " + std::string(deviceFolder) + ": " + reason(errno));
     bool copied = fs::is_symlink(top) ? copyLinkInto(source, parent->folder.get(), parent->name)
                                       : copyFileInto(source, parent->folder.get(), parent->name);
-    return copied || fail("cannot copy " + source.string() + " to " + std::string(deviceFolder));
+    if (!copied) {
+      return Outcome::refused("cannot copy " + source.string() + " to " +
+                              std::string(deviceFolder));
+    }
+    return Outcome::done();
   }
   std::string base(deviceFolder);
   while (base.size() > 1 && base.back() == '/') base.pop_back();
   if (base == "/") base.clear();
   if (!makeFolders(root, base.empty() ? "/" : base)) {
-    return fail("cannot make the folder " + std::string(deviceFolder) + ": " + reason(errno));
+    return Outcome::refused("cannot make the folder " + std::string(deviceFolder) + ": " +
+                            reason(errno));
   }
   for (fs::recursive_directory_iterator it(source, ec), end; !ec && it != end; it.increment(ec)) {
     std::string target = base + "/" + it->path().lexically_relative(source).generic_string();
@@ -474,19 +475,19 @@ bool copyTree(const fs::path& source, const fs::path& root, std::string_view dev
     if (ec) break;
     if (fs::is_directory(status)) {
       if (!makeFolders(root, target)) {
-        return fail("cannot make the folder " + target + ": " + reason(errno));
+        return Outcome::refused("cannot make the folder " + target + ": " + reason(errno));
       }
       continue;
     }
     auto parent = openParent(root, target);
-    if (!parent) return fail("cannot reach " + target + ": " + reason(errno));
+    if (!parent) return Outcome::refused("cannot reach " + target + ": " + reason(errno));
     bool copied = fs::is_symlink(status)
                       ? copyLinkInto(it->path(), parent->folder.get(), parent->name)
                       : copyFileInto(it->path(), parent->folder.get(), parent->name);
-    if (!copied) return fail("cannot copy " + it->path().string() + " to " + target);
+    if (!copied) return Outcome::refused("cannot copy " + it->path().string() + " to " + target);
   }
-  if (ec) return fail("cannot read " + source.string() + ": " + ec.message());
-  return true;
+  if (ec) return Outcome::refused("cannot read " + source.string() + ": " + ec.message());
+  return Outcome::done();
 }
 
 }  // namespace kg::files

@@ -4,6 +4,7 @@
 // component is opened relative to the one before with O_NOFOLLOW, so a link
 // that appears after the resolution makes the open fail instead of leading
 // elsewhere.
+#include <KGCore/Outcome.h>
 #include <sys/types.h>
 
 #include <filesystem>
@@ -91,8 +92,8 @@ bool replaceAtomically(int folder, const std::string& name, const void* bytes, s
 // Copies a host tree into a device folder (or a host file or link to a device
 // path): folders are made as by makeFolders, files and links replace what is
 // there atomically, links are copied as links. A folder of the target that
-// leads outside the root stops the copy. False with a reason in `error`.
-bool copyTree(const std::filesystem::path& source, const std::filesystem::path& root,
-              std::string_view deviceTarget, std::string* error);
+// leads outside the root stops the copy.
+Outcome copyTree(const std::filesystem::path& source, const std::filesystem::path& root,
+                 std::string_view deviceTarget);
 
 }  // namespace kg::files
