@@ -1,5 +1,6 @@
 #include "PackageInstaller.h"
 
+#include <KGCore/Outcome.h>
 #include <KGDeviceFiles/DevicePath.h>
 #include <KGDeviceFiles/LinkWalk.h>
 #include <fcntl.h>
@@ -241,7 +242,8 @@ void checkFreeSpace(const fs::path& root, const DebPackage& package) {
   }
 }
 
-std::string dependencyProblems(const PackageDatabase& database, const DebPackage& package) {
+// Refused with its unmet dependencies, its conflicts and what it would break.
+kg::Outcome dependenciesMet(const PackageDatabase& database, const DebPackage& package) {
   InstallProblems problems = installProblems(database.installedControls(), package.control);
   std::vector<std::string> sentences;
   if (!problems.missing.empty()) {
@@ -253,7 +255,8 @@ std::string dependencyProblems(const PackageDatabase& database, const DebPackage
     sentences.push_back("it conflicts with the installed " + listed(problems.conflicts));
   }
   if (!problems.broken.empty()) sentences.push_back("it would break " + listed(problems.broken));
-  return listed(sentences);
+  if (sentences.empty()) return kg::Outcome::done();
+  return kg::Outcome::refused(listed(sentences));
 }
 
 // The folders among `paths` that may go once their files are gone: not the
@@ -313,11 +316,11 @@ InstallResult installPackage(const fs::path& root, const DebPackage& package,
   recoverTransaction(root);
   PackageDatabase database = PackageDatabase::load(root);
   InstallResult result;
-  std::string problems = dependencyProblems(database, package);
-  if (!problems.empty() && !options.forceDepends) {
-    throw PackageError(problems + " (--force-depends installs it anyway)");
+  const kg::Outcome met = dependenciesMet(database, package);
+  if (!met && !options.forceDepends) {
+    throw PackageError(met.reason() + " (--force-depends installs it anyway)");
   }
-  result.forced = problems;
+  result.forced = met.reason();
   std::vector<Item> items = planItems(root, package, database, options);
   markConffiles(root, package, items);
 
