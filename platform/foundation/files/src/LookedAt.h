@@ -2,7 +2,6 @@
 // What the current OneLook has found out, by root and path.
 #include <KGDeviceFiles/FileIdentity.h>
 
-#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -10,8 +9,9 @@
 namespace kg::detail {
 
 struct LookedAt {
-  // By root, a '\0', and the path below it; nothing for a file not there.
-  std::unordered_map<std::string, std::optional<FileIdentity>> identities;
+  // By root, a '\0', and the path below it; a file not found is looked for
+  // again, as it is to be read anyway.
+  std::unordered_map<std::string, FileIdentity> identities;
   std::unordered_set<std::string> rootsStillThere;
   void clear() {
     identities.clear();
