@@ -6,7 +6,7 @@
 #include <string>
 #include <unordered_map>
 
-namespace plist::detail {
+namespace kg::files::detail {
 namespace {
 
 // Settings files are small; a large file is read each time rather than pinned.
@@ -17,8 +17,8 @@ constexpr std::size_t kMaxFiles = 64;
 struct Kept {
   std::string key;
   kg::FileIdentity identity;
-  Value value;
-  Format format;
+  plist::Value value;
+  plist::Format format;
 };
 
 class Cache {
@@ -75,8 +75,8 @@ std::string keyOf(const std::filesystem::path& root, std::string_view devicePath
 
 }  // namespace
 
-std::shared_ptr<const Value> keptValue(const std::filesystem::path& root,
-                                       std::string_view devicePath, Format* format) {
+std::shared_ptr<const plist::Value> keptValue(const std::filesystem::path& root,
+                                              std::string_view devicePath, plist::Format* format) {
   const std::string key = keyOf(root, devicePath);
   auto kept = cache().find(key);
   if (!kept) return nullptr;
@@ -93,14 +93,14 @@ bool keepable(const kg::FileIdentity& identity, timespec start) {
   return identity.size <= kMaxFileBytes && kg::isSettled(identity, start);
 }
 
-std::shared_ptr<const Value> keepValue(const std::filesystem::path& root,
-                                       std::string_view devicePath,
-                                       const kg::FileIdentity& identity, Value value,
-                                       Format format) {
+std::shared_ptr<const plist::Value> keepValue(const std::filesystem::path& root,
+                                              std::string_view devicePath,
+                                              const kg::FileIdentity& identity, plist::Value value,
+                                              plist::Format format) {
   auto kept = std::make_shared<const Kept>(
       Kept{keyOf(root, devicePath), identity, std::move(value), format});
   cache().keep(kept);
   return {kept, &kept->value};
 }
 
-}  // namespace plist::detail
+}  // namespace kg::files::detail

@@ -10,21 +10,21 @@
 #include <memory>
 #include <string_view>
 
-namespace plist::detail {
+namespace kg::files::detail {
 
 // The value read last from `devicePath` under `root`, when the file there is
 // still the one it was read from.
-std::shared_ptr<const Value> keptValue(const std::filesystem::path& root,
-                                       std::string_view devicePath, Format* format);
+std::shared_ptr<const plist::Value> keptValue(const std::filesystem::path& root,
+                                              std::string_view devicePath, plist::Format* format);
 
 // Whether what a read that began at `start` found in a file of `identity`
 // may be kept.
 bool keepable(const kg::FileIdentity& identity, timespec start);
 
 // Keeps a keepable value, and hands it out.
-std::shared_ptr<const Value> keepValue(const std::filesystem::path& root,
-                                       std::string_view devicePath,
-                                       const kg::FileIdentity& identity, Value value,
-                                       Format format);
+std::shared_ptr<const plist::Value> keepValue(const std::filesystem::path& root,
+                                              std::string_view devicePath,
+                                              const kg::FileIdentity& identity, plist::Value value,
+                                              plist::Format format);
 
-}  // namespace plist::detail
+}  // namespace kg::files::detail

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace plist::detail {
+namespace kg::files::detail {
 namespace {
 
 constexpr std::size_t kMaxFileBytes = 64 << 10;
@@ -14,8 +14,8 @@ constexpr std::size_t kMaxFiles = 16;
 struct Parsed {
   std::size_t hash;
   std::vector<std::uint8_t> bytes;
-  std::optional<Value> value;
-  Format format;
+  std::optional<plist::Value> value;
+  plist::Format format;
 };
 
 std::size_t hashOf(std::span<const std::uint8_t> bytes) {
@@ -31,8 +31,9 @@ std::list<Parsed>& recent() {  // most recently used first
 
 }  // namespace
 
-std::optional<Value> parseFileBytes(std::span<const std::uint8_t> bytes, Format* format) {
-  if (bytes.size() > kMaxFileBytes) return parse(bytes, format);
+std::optional<plist::Value> parseFileBytes(std::span<const std::uint8_t> bytes,
+                                           plist::Format* format) {
+  if (bytes.size() > kMaxFileBytes) return plist::parse(bytes, format);
   const std::size_t hash = hashOf(bytes);
   {
     std::lock_guard lock(mutex);
@@ -46,8 +47,8 @@ std::optional<Value> parseFileBytes(std::span<const std::uint8_t> bytes, Format*
       }
     }
   }
-  Format parsedFormat = Format::XML;
-  auto value = parse(bytes, &parsedFormat);
+  plist::Format parsedFormat = plist::Format::XML;
+  auto value = plist::parse(bytes, &parsedFormat);
   if (format) *format = parsedFormat;
   std::lock_guard lock(mutex);
   auto& files = recent();
@@ -56,4 +57,4 @@ std::optional<Value> parseFileBytes(std::span<const std::uint8_t> bytes, Format*
   return value;
 }
 
-}  // namespace plist::detail
+}  // namespace kg::files::detail

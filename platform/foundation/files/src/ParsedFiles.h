@@ -9,8 +9,9 @@
 #include <optional>
 #include <span>
 
-namespace plist::detail {
+namespace kg::files::detail {
 
-std::optional<Value> parseFileBytes(std::span<const std::uint8_t> bytes, Format* format = nullptr);
+std::optional<plist::Value> parseFileBytes(std::span<const std::uint8_t> bytes,
+                                           plist::Format* format = nullptr);
 
-}  // namespace plist::detail
+}  // namespace kg::files::detail

@@ -132,32 +132,33 @@ std::optional<FreshReading> readFresh(const fs::path& root, std::string_view dev
   auto bytes = kg::detail::readFileBytes(root, devicePath, info);
   if (!bytes) return std::nullopt;
   Format parsed = Format::XML;
-  auto value = detail::parseFileBytes(*bytes, &parsed);
+  auto value = kg::files::detail::parseFileBytes(*bytes, &parsed);
   if (format) *format = parsed;
   if (!value) return std::nullopt;
   auto identity = kg::FileIdentity::of(info);
-  return FreshReading{std::move(*value), parsed, identity, detail::keepable(identity, start)};
+  return FreshReading{std::move(*value), parsed, identity,
+                      kg::files::detail::keepable(identity, start)};
 }
 
 }  // namespace
 
 std::shared_ptr<const Value> readSharedFile(std::string_view devicePath, Format* format) {
   const fs::path& root = kg::files::root();
-  if (auto kept = detail::keptValue(root, devicePath, format)) return kept;
+  if (auto kept = kg::files::detail::keptValue(root, devicePath, format)) return kept;
   auto fresh = readFresh(root, devicePath, format);
   if (!fresh) return nullptr;
   if (!fresh->keepable) return std::make_shared<const Value>(std::move(fresh->value));
-  return detail::keepValue(root, devicePath, fresh->identity, std::move(fresh->value),
-                           fresh->format);
+  return kg::files::detail::keepValue(root, devicePath, fresh->identity, std::move(fresh->value),
+                                      fresh->format);
 }
 
 std::optional<Value> readFile(std::string_view devicePath, Format* format) {
   const fs::path& root = kg::files::root();
-  if (auto kept = detail::keptValue(root, devicePath, format)) return *kept;
+  if (auto kept = kg::files::detail::keptValue(root, devicePath, format)) return *kept;
   auto fresh = readFresh(root, devicePath, format);
   if (!fresh) return std::nullopt;
   if (fresh->keepable)
-    detail::keepValue(root, devicePath, fresh->identity, fresh->value, fresh->format);
+    kg::files::detail::keepValue(root, devicePath, fresh->identity, fresh->value, fresh->format);
   return std::move(fresh->value);
 }
 

@@ -2,7 +2,7 @@
 
 #include <dlfcn.h>
 
-namespace kg::net {
+namespace kg::url {
 namespace {
 
 template <typename Function>
@@ -45,4 +45,4 @@ const CurlLibrary* curlLibrary() {
   return library;
 }
 
-}  // namespace kg::net
+}  // namespace kg::url

@@ -3,7 +3,7 @@
 // it would map its whole tree of TLS and protocol libraries into every one.
 #include <curl/curl.h>
 
-namespace kg::net {
+namespace kg::url {
 
 struct CurlLibrary {
   CURLcode (*global_init)(long flags);
@@ -27,4 +27,4 @@ struct CurlLibrary {
 // its functions cannot be found.
 const CurlLibrary* curlLibrary();
 
-}  // namespace kg::net
+}  // namespace kg::url

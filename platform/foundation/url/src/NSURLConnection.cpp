@@ -7,7 +7,7 @@
 
 namespace {
 
-using kg::net::CurlLibrary;
+using kg::url::CurlLibrary;
 
 struct Transfer {
   plist::Data body;
@@ -165,7 +165,7 @@ std::optional<plist::Data> NSURLConnection::sendSynchronousRequest(const NSURLRe
     fail(error, NSURLErrorBadURL, "The address has no host (" + address + ")");
     return std::nullopt;
   }
-  const CurlLibrary* library = kg::net::curlLibrary();
+  const CurlLibrary* library = kg::url::curlLibrary();
   if (!library) {
     fail(error, NSURLErrorUnknown,
          "The network library is not available on this device (" + address + ")");
