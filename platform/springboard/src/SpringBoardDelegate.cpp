@@ -16,7 +16,10 @@
 
 namespace kg::springboard {
 
-bool SpringBoardDelegate::application(UIApplication&, const plist::Dictionary&) {
+bool SpringBoardDelegate::application(UIApplication& application, const plist::Dictionary&) {
+  // Each of SpringBoard's screens carries its own black bar; a program's grey
+  // one laid over them would show what is not on the screen.
+  application.setStatusBarHidden(true);
   widgets_ = std::make_unique<WidgetHost>();
   home_ = kg::plainInit<HomeScreen>();
   programs_ = std::make_unique<Programs>();

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -34,6 +35,35 @@ std::optional<std::pair<int, int>> jpegSize(const std::filesystem::path& file) {
   jpeg_destroy_decompress(&jpeg);
   std::fclose(in);
   return size;
+}
+
+// The mean brightness, 0 to 255, of one row of a JPEG picture.
+double rowBrightness(const std::filesystem::path& file, int wanted) {
+  std::FILE* in = std::fopen(file.c_str(), "rb");
+  if (!in) return -1;
+  jpeg_decompress_struct jpeg{};
+  jpeg_error_mgr errors{};
+  jpeg.err = jpeg_std_error(&errors);
+  jpeg_create_decompress(&jpeg);
+  jpeg_stdio_src(&jpeg, in);
+  jpeg_read_header(&jpeg, TRUE);
+  jpeg.out_color_space = JCS_GRAYSCALE;
+  jpeg_start_decompress(&jpeg);
+  std::vector<JSAMPLE> row(jpeg.output_width);
+  double mean = -1;
+  while (jpeg.output_scanline < jpeg.output_height) {
+    JSAMPROW rows[] = {row.data()};
+    const int y = static_cast<int>(jpeg.output_scanline);
+    jpeg_read_scanlines(&jpeg, rows, 1);
+    if (y != wanted) continue;
+    double sum = 0;
+    for (JSAMPLE v : row) sum += v;
+    mean = sum / static_cast<double>(row.size());
+  }
+  jpeg_finish_decompress(&jpeg);
+  jpeg_destroy_decompress(&jpeg);
+  std::fclose(in);
+  return mean;
 }
 
 class SystemScreensTest : public ::testing::Test {
@@ -141,6 +171,11 @@ TEST_F(SystemScreensTest, TheStatusBarFollowsTheRadiosAndItsOverrides) {
 TEST_F(SystemScreensTest, APhonesHomeScreenStaysUpright) {
   EXPECT_TRUE(showing("image /System/Library/CoreServices/SpringBoard.app/Wallpaper@2x.png"));
   snapshot("home-screen");
+  // SpringBoard's own black bar is what the picture shows, not a program's grey
+  // one; its top row lies above the bar's writing.
+  auto picture = device.outside() / "home-screen.jpg";
+  ok({"snapshot", picture.string(), "--scale", "1"});
+  EXPECT_LT(rowBrightness(picture, 1), 100);
   ok({"rotate", "3"});
   EXPECT_NE(device.kgsim({"dump"}).out.find("[0, 0, 320, 480]"), std::string::npos);
   ok({"tap", kCameraX, kCameraY});
