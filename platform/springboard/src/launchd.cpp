@@ -118,11 +118,6 @@ void stopSpringBoard(pid_t pid) {
   ::waitpid(pid, nullptr, 0);
 }
 
-std::string describeExit(int status) {
-  if (WIFSIGNALED(status)) return std::string("killed by signal ") + ::strsignal(WTERMSIG(status));
-  return "exit status " + std::to_string(WEXITSTATUS(status));
-}
-
 void markOff() {
   kg::device::updateState([](kg::device::State& s) {
     s.poweredOn = false;
@@ -152,7 +147,7 @@ void markBooted(const Options& options) {
 // the crash: in a row unless the SpringBoard before ran for a stable minute.
 int recordCrash(pid_t springBoard, int status, bool killedByWatchdog, double ranSeconds,
                 int& crashesInARow) {
-  std::string reason = killedByWatchdog ? "killed by the watchdog" : describeExit(status);
+  std::string reason = killedByWatchdog ? "killed by the watchdog" : kg::launchd::describeExit(status);
   if (auto bundle = kg::quarantineBundleBeingLoaded(springBoard, reason)) {
     NSLog(
         "SpringBoard ended (%@) while loading %@; that bundle is quarantined until its files "
@@ -246,12 +241,12 @@ int main(int argc, char** argv) {
       crashesInARow = 0;
     } else if (recordCrash(springBoard, status, killedByWatchdog, steadyNow() - startedAt,
                            crashesInARow) >= kMaxCrashesInARow) {
-      NSLog("SpringBoard ended (%@) %d times in a row; powering off", describeExit(status),
+      NSLog("SpringBoard ended (%@) %d times in a row; powering off", kg::launchd::describeExit(status),
             crashesInARow);
       springBoard = 0;
       break;
     } else {
-      NSLog("SpringBoard ended (%@); starting it again", describeExit(status));
+      NSLog("SpringBoard ended (%@); starting it again", kg::launchd::describeExit(status));
     }
     watchdog = std::make_unique<kg::springboard::Watchdog>();
     springBoard = startSpringBoard(options, original, *watchdog);
