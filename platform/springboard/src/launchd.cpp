@@ -147,7 +147,8 @@ void markBooted(const Options& options) {
 // the crash: in a row unless the SpringBoard before ran for a stable minute.
 int recordCrash(pid_t springBoard, int status, bool killedByWatchdog, double ranSeconds,
                 int& crashesInARow) {
-  std::string reason = killedByWatchdog ? "killed by the watchdog" : kg::launchd::describeExit(status);
+  std::string reason =
+      killedByWatchdog ? "killed by the watchdog" : kg::launchd::describeExit(status);
   if (auto bundle = kg::quarantineBundleBeingLoaded(springBoard, reason)) {
     NSLog(
         "SpringBoard ended (%@) while loading %@; that bundle is quarantined until its files "
@@ -241,8 +242,8 @@ int main(int argc, char** argv) {
       crashesInARow = 0;
     } else if (recordCrash(springBoard, status, killedByWatchdog, steadyNow() - startedAt,
                            crashesInARow) >= kMaxCrashesInARow) {
-      NSLog("SpringBoard ended (%@) %d times in a row; powering off", kg::launchd::describeExit(status),
-            crashesInARow);
+      NSLog("SpringBoard ended (%@) %d times in a row; powering off",
+            kg::launchd::describeExit(status), crashesInARow);
       springBoard = 0;
       break;
     } else {
