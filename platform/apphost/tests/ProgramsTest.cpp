@@ -154,8 +154,11 @@ TEST_F(ProgramsTest, AProgramThatAbortsAtLaunchLeavesSpringBoardStanding) {
   EXPECT_EQ(frontmost(), "");
   // The program that was in front went to the background and still runs.
   EXPECT_EQ(runningState(), "background");
+  // A refused launch leaves Notification Center where it was.
+  ok({"nc", "open"});
   EXPECT_NE(device_.kgsim({"launch", "com.example.none"}).err.find("no program"),
             std::string::npos);
+  EXPECT_TRUE(state().flag("notificationCenterOpen"));
 }
 
 // A 1 s timer in SpringBoard and a 1.5 s timer in a program fire once each,

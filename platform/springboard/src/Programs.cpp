@@ -204,11 +204,16 @@ Reply Programs::send(const std::string& identifier, const std::vector<std::strin
   return *reply;
 }
 
-kg::Outcome Programs::launch(const std::string& identifier) {
+kg::Outcome Programs::installed(const std::string& identifier) {
   if (!kg::device::isPlainIdentifier(identifier) || !kg::device::installedApplication(identifier)) {
     return kg::Outcome::refused("There is no program " + identifier +
                                 " on the device; see `kgsim apps`.");
   }
+  return kg::Outcome::done();
+}
+
+kg::Outcome Programs::launch(const std::string& identifier) {
+  if (auto known = installed(identifier); !known) return known;
   if (frontmost_ == identifier) return kg::Outcome::done();
   home();
   if (find(identifier)) {

@@ -24,6 +24,8 @@ class Programs {
   // the frontmost one goes to the background first. Refused when it cannot
   // (not installed, failed to start).
   kg::Outcome launch(const std::string& identifier);
+  // Refused when no program of that identifier is installed.
+  static kg::Outcome installed(const std::string& identifier);
   // The frontmost program goes to the background; false when there is none.
   bool home();
   // Ends a running program (it hears of it first); refused when it is not

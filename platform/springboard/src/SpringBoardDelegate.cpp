@@ -143,8 +143,12 @@ bool SpringBoardDelegate::unlock() {
 }
 
 kg::Outcome SpringBoardDelegate::launch(const std::string& identifier) {
-  closeNotificationCenter();
-  auto launched = programs_->launch(identifier);
+  // A refused launch leaves the screen as it was.
+  auto launched = Programs::installed(identifier);
+  if (launched) {
+    closeNotificationCenter();
+    launched = programs_->launch(identifier);
+  }
   if (!launched) NSLog("SpringBoard: %@", launched.reason());
   return launched;
 }
