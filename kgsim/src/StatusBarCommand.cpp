@@ -22,7 +22,7 @@ std::string described(const kg::device::StatusBarOverrides& o) {
 int statusBarCommand(Context& context, const Args& args) {
   const bool fixes = args.has("--time") || args.has("--battery") || args.has("--carrier");
   if (args.has("--clear")) {
-    if (fixes) throw Failure("--clear stands alone: it removes every fixed text.");
+    if (fixes) throw UsageError("--clear stands alone: it removes every fixed text.");
     requireMade(context);
     if (!kg::device::clearStatusBarOverrides()) {
       throw Failure("The status bar's fixed texts cannot be removed.");
@@ -30,12 +30,12 @@ int statusBarCommand(Context& context, const Args& args) {
     std::cout << "The status bar shows the device's own time, battery and carrier again.\n";
     return 0;
   }
-  if (!fixes) throw Failure("Give --time, --battery or --carrier, or --clear.");
+  if (!fixes) throw UsageError("Give --time, --battery or --carrier, or --clear.");
   if (args.has("--battery") && args.index("--battery") > 100) {
-    throw Failure("--battery takes a percentage from 0 to 100.");
+    throw UsageError("--battery takes a percentage from 0 to 100.");
   }
   if (args.has("--time") && args.text("--time").empty()) {
-    throw Failure("--time needs a text to show.");
+    throw UsageError("--time needs a text to show.");
   }
   requireMade(context);
   // What is not given stays as an earlier call fixed it.

@@ -381,6 +381,8 @@ TEST_F(BareDevice, VerbsExplainWhatIsWrong) {
            {{"snapshot", "x.png", "--scale", "100"}, 2, "at most 8"},
            {{"plist", "set", "/a.plist", "k", "plist", "<array"}, 2, "is not a property list"},
            {{"location", "91", "0"}, 2, "within ±90"},
+           {{"status-bar", "--battery", "150"}, 2, "from 0 to 100"},
+           {{"status-bar"}, 2, "Give --time"},
            {{"help", "fly"}, 2, "does not know the verb"},
        }) {
     CommandResult r = device.kgsim(c.args);
