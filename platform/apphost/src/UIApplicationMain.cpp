@@ -160,6 +160,11 @@ int UIApplicationMain(int argc, char** argv, const std::string& principalClassNa
   openURLsThroughSpringBoard();
 
   kg::app::launch(*application, {});
+  // Started on a turned device, the program opens turned as far as its screens allow.
+  if (int orientation = UIDevice::currentDevice()->orientation();
+      orientation >= 2 && orientation <= 4) {
+    kg::app::ProgramHost::shared().rotate(orientation);
+  }
   // Once what the launch scheduled for the first turn of the loop has run.
   kg::performAfterDelay(0, [] {
     listen(kg::app::ProgramHost::shared().identifier());

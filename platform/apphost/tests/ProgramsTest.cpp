@@ -238,6 +238,10 @@ TEST_F(ProgramsTest, OnScreenVerbsGoToWhatIsOnScreen) {
   ok({"rotate", "3"});
   EXPECT_EQ(state().number("orientation"), 3);
   EXPECT_NE(ok({"dump"}).out.find("[0, 0, 480, 320]"), std::string::npos);
+  // Started again on the turned device, it opens turned.
+  ok({"quit", kTestApp});
+  ok({"launch", kTestApp});
+  EXPECT_NE(ok({"dump"}).out.find("[0, 0, 480, 320]"), std::string::npos);
 }
 
 TEST_F(ProgramsTest, SnapshotsOfTheHomeScreenAndTheCamera) {
