@@ -5,22 +5,29 @@
 # AUTHOR and DESCRIPTION come from that theme's theme.plist when it has them.
 include(${RECIPE})
 
-set(inputs "")
+# The payload's files of the package's paths, and those the package was last
+# made of (its staging copy), both relative to their tree.
+function(files_under tree out)
+  set(files "")
+  foreach(path IN LISTS PATHS)
+    file(GLOB_RECURSE found LIST_DIRECTORIES false RELATIVE "${tree}" "${tree}${path}"
+         "${tree}${path}/*")
+    list(APPEND files ${found})
+  endforeach()
+  set(${out} "${files}" PARENT_SCOPE)
+endfunction()
+
 foreach(path IN LISTS PATHS)
-  set(source "${PAYLOAD}${path}")
-  if(NOT EXISTS "${source}")
+  if(NOT EXISTS "${PAYLOAD}${path}")
     message(FATAL_ERROR "The package ${PACKAGE} needs ${path}, which the build did not make.")
   endif()
-  if(IS_DIRECTORY "${source}")
-    file(GLOB_RECURSE found LIST_DIRECTORIES false "${source}/*")
-    list(APPEND inputs ${found})
-  else()
-    list(APPEND inputs "${source}")
-  endif()
 endforeach()
+files_under("${PAYLOAD}" wanted)
+files_under("${STAGING}" shipped)
+list(TRANSFORM wanted PREPEND "${PAYLOAD}/" OUTPUT_VARIABLE inputs)
 
-# Nothing newer than the package: it stands.
-if(EXISTS "${OUTPUT}")
+# Nothing newer than the package and no file gone from it: it stands.
+if(EXISTS "${OUTPUT}" AND wanted STREQUAL shipped)
   set(stale FALSE)
   foreach(input IN LISTS inputs RECIPE)
     if("${input}" IS_NEWER_THAN "${OUTPUT}")

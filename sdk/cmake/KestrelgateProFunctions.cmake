@@ -8,22 +8,36 @@ set(KG_SYSTEM_PACKAGE com.thornbeck.kestrelgatepro)
 
 # The files of a list of files and folders (a folder gives all it holds),
 # copied under `dest` by their names (a folder's by their place inside it).
+# Any other file in `dest` but those named KEEP is removed: a picture deleted
+# or renamed in the sources must not stay in the payload and its package.
 function(_kg_copy_into dest)
-  foreach(item IN LISTS ARGN)
+  cmake_parse_arguments(C "" "" "KEEP" ${ARGN})
+  set(copied ${C_KEEP})
+  foreach(item IN LISTS C_UNPARSED_ARGUMENTS)
     get_filename_component(item "${item}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
     if(IS_DIRECTORY "${item}")
       file(GLOB_RECURSE found LIST_DIRECTORIES false CONFIGURE_DEPENDS "${item}/*")
       foreach(file IN LISTS found)
         file(RELATIVE_PATH name "${item}" "${file}")
         configure_file("${file}" "${dest}/${name}" COPYONLY)
+        list(APPEND copied "${name}")
       endforeach()
     elseif(EXISTS "${item}")
       get_filename_component(name "${item}" NAME)
       configure_file("${item}" "${dest}/${name}" COPYONLY)
+      list(APPEND copied "${name}")
     else()
       message(FATAL_ERROR "${item} does not exist.")
     endif()
   endforeach()
+  file(GLOB_RECURSE present LIST_DIRECTORIES false RELATIVE "${dest}" "${dest}/*")
+  if(copied)
+    list(REMOVE_ITEM present ${copied})
+  endif()
+  if(present)
+    list(TRANSFORM present PREPEND "${dest}/")
+    file(REMOVE ${present})
+  endif()
 endfunction()
 
 # A target `target` that packages the payload's `device_path` into `output`.
@@ -107,7 +121,7 @@ function(kg_plugin)
     set(KG_BUNDLE_NAME ${P_NAME})
     configure_file("${_kg_sdk_dir}/BundleInfo.plist.in" "${dir}/Info.plist" @ONLY)
   endif()
-  _kg_copy_into("${dir}" ${P_ART} ${P_SETTINGS})
+  _kg_copy_into("${dir}" ${P_ART} ${P_SETTINGS} KEEP Info.plist ${P_NAME})
   set(deb "${CMAKE_BINARY_DIR}/${P_IDENTIFIER}_${P_VERSION}_iphoneos-arm.deb")
   _kg_package(${P_NAME}-package "${deb}" "${device_path}" PACKAGE ${P_IDENTIFIER}
     NAME "${P_NAME}" VERSION ${P_VERSION} DESCRIPTION "${P_DESCRIPTION}" AUTHOR "${P_AUTHOR}"

@@ -231,6 +231,36 @@ TEST_F(InstalledKit, NewThemeCheckAndWatchRefuseWhatTheyCannotDo) {
   }
 }
 
+// What the author deletes from the sources is gone from the next build's
+// bundle or theme and its package, and so from the device it is reinstalled on.
+TEST_F(InstalledKit, AFileDeletedFromTheSourcesLeavesTheNextPackage) {
+  const std::string plugins = "Library/Application Support/Kestrelgate Pro/Plugins";
+  struct Case {
+    std::string kind, name, package, deleted, installedAt, kept;
+  };
+  const std::vector<Case> cases = {
+      {"plugin", "Slim", "com.example.slim", "art/icon@2x.png", plugins + "/Slim.bundle", "Slim"},
+      {"theme", "Trim", "com.example.theme.trim", "Trim/Power/lock.png", kThemes + "/Trim/Power",
+       "lock@2x.png"},
+  };
+  auto device = TemporaryDevice::installed();
+  for (const auto& c : cases) {
+    fs::path build = makeAndBuild(c.kind, c.name);
+    fs::path deb = build / (c.package + "_1.0_iphoneos-arm.deb");
+    fs::path deleted = base_ / c.name / c.deleted;
+    fs::path folder = device.root() / c.installedAt;
+    ASSERT_EQ(device.kgsim({"install", deb.string()}).status, 0);
+    ASSERT_TRUE(fs::exists(folder / deleted.filename())) << c.name;
+    fs::remove(deleted);
+    CommandResult rebuilt = runShell(quoted(KG_CMAKE_COMMAND) + " --build " + quoted(build));
+    ASSERT_EQ(rebuilt.status, 0) << rebuilt.out;
+    CommandResult reinstalled = device.kgsim({"install", deb.string()});
+    ASSERT_EQ(reinstalled.status, 0) << reinstalled.err;
+    EXPECT_FALSE(fs::exists(folder / deleted.filename())) << c.name;
+    EXPECT_TRUE(fs::exists(folder / c.kept)) << c.name;
+  }
+}
+
 // A rebuild reaches the screen with no other command.
 TEST_F(InstalledKit, InstallWatchShowsEachRebuildInNotificationCenter) {
   fs::path build = makeAndBuild("plugin", "Live");
