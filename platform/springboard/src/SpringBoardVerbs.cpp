@@ -138,7 +138,8 @@ void registerSpringBoardVerbs(kg::control::ControlServer& server, SpringBoardDel
     return ok(board.programs().home() ? "" : "The home screen is already in front\n");
   });
   // The sleep button does what the Power plugin's lock does.
-  server.registerVerb("lock", [](const Arguments&) {
+  server.registerVerb("lock", [&board](const Arguments&) {
+    if (board.isLocked()) return error("The device is already locked.");
     auto cls = std::dynamic_pointer_cast<SBUIControllerClass>(NSClassFromString("SBUIController"));
     auto controller = cls ? cls->sharedInstance() : nullptr;
     if (!controller) return error("SpringBoard has no user-interface controller.");

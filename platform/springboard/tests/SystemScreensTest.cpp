@@ -94,6 +94,9 @@ class SystemScreensTest : public ::testing::Test {
 TEST_F(SystemScreensTest, TheLockScreenTakesTouchesLetsNotificationCenterOverAndUnlocks) {
   ok({"lock"});
   EXPECT_TRUE(locked());
+  auto twice = device.kgsim({"lock"});
+  EXPECT_NE(twice.status, 0);
+  EXPECT_NE(twice.err.find("already locked"), std::string::npos) << twice.err;
   EXPECT_TRUE(showing("slider \"slide to unlock\"")) << shown();
   EXPECT_TRUE(showing("glyph lock"));
   snapshot("lock-screen");
