@@ -1,4 +1,6 @@
 // kgsim install PACKAGE.deb, packages, remove NAME: the device's packages.
+#include <Shared/Paths.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
@@ -32,6 +34,32 @@ std::string escaped(std::string_view text) {
   return out;
 }
 
+// A bundle that `kgsim install BUNDLE` or --watch copied in belongs to no
+// package, so a package of the same bundle is refused until that copy is gone.
+std::string unpackagedBundleAdvice(const fs::path& root, const pkg::DebPackage& package) {
+  const std::string plugins = kg::shared::pluginsFolder();
+  try {
+    auto database = pkg::PackageDatabase::load(root);
+    for (const auto& entry : package.entries) {
+      std::string_view path = entry.name;
+      if (path.starts_with(".")) path.remove_prefix(1);
+      size_t end = path.find('/', plugins.size());
+      if (!path.starts_with(plugins) || end == std::string_view::npos) continue;
+      std::string bundle(path.substr(0, end));
+      std::error_code ec;
+      if (fs::is_directory(root / bundle.substr(1), ec) &&
+          !database.owner(bundle + "/Info.plist", "")) {
+        return " " + bundle.substr(plugins.size()) +
+               " is on the device without a package (as `kgsim install BUNDLE` and --watch put "
+               "it there): delete " +
+               (root / bundle.substr(1)).string() + ", then install the package.";
+      }
+    }
+  } catch (const pkg::PackageError&) {
+  }
+  return "";
+}
+
 int installPackageCommand(Context& context, const std::string& file, bool forceDepends) {
   pkg::DebPackage package;
   try {
@@ -57,8 +85,11 @@ int installPackageCommand(Context& context, const std::string& file, bool forceD
       std::cout << "Not run: its " << script << " script (kgsim runs no maintainer scripts)\n";
     }
   } catch (const pkg::PackageError& error) {
+    std::string why = error.what();
+    std::string advice =
+        why.ends_with("which no package owns") ? unpackagedBundleAdvice(context.root, package) : "";
     throw Failure(package.name + " " + package.version +
-                  " is refused and the device is unchanged: " + error.what() + ".");
+                  " is refused and the device is unchanged: " + why + "." + advice);
   }
   return 0;
 }

@@ -261,6 +261,24 @@ TEST_F(InstalledKit, AFileDeletedFromTheSourcesLeavesTheNextPackage) {
   }
 }
 
+// A bundle copied in by `kgsim install BUNDLE` belongs to no package: the
+// refused package says which folder to delete, and installs once it is gone.
+TEST_F(InstalledKit, APackageOverACopiedBundleSaysWhatToDelete) {
+  fs::path build = makeAndBuild("plugin", "Copied");
+  const std::string bundle = "Library/Application Support/Kestrelgate Pro/Plugins/Copied.bundle";
+  auto device = TemporaryDevice::installed();
+  ASSERT_EQ(device.kgsim({"install", (build / "payload" / bundle).string()}).status, 0);
+  std::string deb = (build / "com.example.copied_1.0_iphoneos-arm.deb").string();
+  CommandResult refused = device.kgsim({"install", deb});
+  EXPECT_NE(refused.status, 0);
+  EXPECT_NE(refused.err.find("delete " + (device.root() / bundle).string() + ", then install"),
+            std::string::npos)
+      << refused.err;
+  fs::remove_all(device.root() / bundle);
+  CommandResult installed = device.kgsim({"install", deb});
+  EXPECT_EQ(installed.status, 0) << installed.err;
+}
+
 // A rebuild reaches the screen with no other command.
 TEST_F(InstalledKit, InstallWatchShowsEachRebuildInNotificationCenter) {
   fs::path build = makeAndBuild("plugin", "Live");
