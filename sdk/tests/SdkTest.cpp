@@ -279,6 +279,35 @@ TEST_F(InstalledKit, APackageOverACopiedBundleSaysWhatToDelete) {
   EXPECT_EQ(installed.status, 0) << installed.err;
 }
 
+// The guide's script, as the guide holds it, on a plugin the guide's way
+// made; a device it leaves booted is shut down however it ends.
+TEST_F(InstalledKit, TheGuidesScriptPassesAsWritten) {
+  const char* source = std::getenv("KG_SOURCE_DIR");
+  ASSERT_NE(source, nullptr);
+  std::ifstream guide(fs::path(source) / "docs/plugins.md");
+  std::string line, script;
+  while (std::getline(guide, line)) {
+    if (script.empty() && line != "    set -e") continue;
+    if (!line.starts_with("    ")) break;
+    script += line.substr(4) + "\n";
+  }
+  ASSERT_FALSE(script.empty()) << "no script in the guide";
+  fs::path folder = base_ / "guide";
+  fs::create_directories(folder);
+  std::string cmake = quoted(KG_CMAKE_COMMAND);
+  std::ofstream(folder / "run.sh")
+      << "cd " << quoted(folder) << " && export PATH=" << quoted(prefix_ / "bin")
+      << ":$PATH TMPDIR=" << quoted(folder) << "\n"
+      << "kgsim new plugin Hello >/dev/null\n"
+      << cmake << " -S Hello -B Hello/build -DCMAKE_PREFIX_PATH=" << quoted(prefix_)
+      << " >/dev/null && " << cmake << " --build Hello/build >/dev/null || exit 1\n"
+      << "trap 'status=$?; kgsim --root \"$root\" shutdown >/dev/null 2>&1 || true; exit $status'"
+         " EXIT\n"
+      << script;
+  CommandResult ran = runShell("bash -x " + quoted(folder / "run.sh"));
+  EXPECT_EQ(ran.status, 0) << ran.out;
+}
+
 // A rebuild reaches the screen with no other command.
 TEST_F(InstalledKit, InstallWatchShowsEachRebuildInNotificationCenter) {
   fs::path build = makeAndBuild("plugin", "Live");
