@@ -60,10 +60,21 @@ std::string escaped(const std::string& text) {
   return out;
 }
 
+// The address a description ends with is one long word: it may break after
+// each slash, so that it wraps within the view instead of widening the page.
+std::string breakableAtSlashes(const std::string& markup) {
+  std::string out;
+  for (char c : markup) {
+    out += c;
+    if (c == '/') out += "<wbr>";
+  }
+  return out;
+}
+
 std::string errorMarkup(const NSError& error) {
   return "<body style=\"font-family: sans-serif; color: #4c566c; text-align: center; "
          "margin: 40px 20px\"><p style=\"font-size: 17px; font-weight: bold\">" +
-         escaped(error.localizedDescription) + "</p></body>";
+         breakableAtSlashes(escaped(error.localizedDescription)) + "</p></body>";
 }
 
 // The page's bytes as bounded markup, then the sheets it links, all under

@@ -119,6 +119,17 @@ TEST_F(WebViewTest, AFailedLoadShowsItsErrorAndNoneOfThePageBefore) {
       << shown;
   EXPECT_NE(shown.find("page text \"" + web->lastError()->localizedDescription), std::string::npos)
       << shown;
+
+  // A long address in the error breaks at its slashes and stays within the view.
+  const std::string longer = closed + "/kestrelgatepro/announcements/iphone/a-rather-long-page";
+  web->loadRequest(request(longer));
+  ASSERT_TRUE(runUntilEnded());
+  shown = text();
+  const size_t page = shown.find("page text");
+  ASSERT_NE(page, std::string::npos) << shown;
+  EXPECT_EQ(shown.substr(page, shown.find('\n', page) - page).ends_with("at (0, 20, 320, 460)"),
+            true)
+      << shown;
 }
 
 // A body past the fetch's size cap fails the load, as it always did, and the
