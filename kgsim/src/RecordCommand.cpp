@@ -160,7 +160,7 @@ int recordCommand(Context& context, const Args& args) {
     throw Failure("Cannot record " + file.string() + ": " + failure +
                   (complaint.empty() ? "." : " (ffmpeg: " + complaint + ")."));
   }
-  std::cout << "Recorded " << written << " frames ("
+  std::cout << "Recorded " << written << (written == 1 ? " frame (" : " frames (")
             << static_cast<double>(written) / kFramesPerSecond << " s) to " << file.string()
             << "\n";
   return 0;

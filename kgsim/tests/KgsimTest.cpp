@@ -221,6 +221,8 @@ TEST(KgsimEndToEnd, RecordMakesAVideoOfTheScreen) {
   expectOk(recorded);
   EXPECT_EQ(recorded.out, "Recorded 20 frames (2 s) to " + video.string() + "\n");
   EXPECT_EQ(probe(video), "h264,20\n");
+  EXPECT_EQ(device.kgsim({"record", video.string(), "--seconds", "0"}).out,
+            "Recorded 1 frame (0.1 s) to " + video.string() + "\n");
 }
 
 TEST_F(BareDevice, SubstrateLoadsOnlyExtensionsFilteredForSpringBoard) {
