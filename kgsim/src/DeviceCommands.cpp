@@ -131,13 +131,23 @@ class LogChanges {
 
  private:
   void arm() {
+    // A folder made beneath the one watched before its watch took would go
+    // unseen, so the nearest folder is looked for again after each watch.
+    for (fs::path folder = nearestFolder();;) {
+      // A folder watched already only has its watch renewed.
+      ::inotify_add_watch(fd_.get(), folder.c_str(), IN_MODIFY | IN_CREATE | IN_MOVED_TO);
+      fs::path now = nearestFolder();
+      if (now == folder) return;
+      folder = now;
+    }
+  }
+  fs::path nearestFolder() const {
     fs::path folder = folder_;
     std::error_code ec;
     while (!fs::is_directory(folder, ec) && folder != root_ && folder.has_relative_path()) {
       folder = folder.parent_path();
     }
-    // A folder watched already only has its watch renewed.
-    ::inotify_add_watch(fd_.get(), folder.c_str(), IN_MODIFY | IN_CREATE | IN_MOVED_TO);
+    return folder;
   }
   fs::path folder_, root_;
   kg::files::UniqueFd fd_;
@@ -349,8 +359,8 @@ int bootCommand(Context& context, const Args& args) {
   int out = kg::files::openOwnFile(kg::control::kSystemLogPath, O_WRONLY | O_APPEND);
   int err = kg::files::openOwnFile(kStderrLogPath, O_WRONLY | O_APPEND);
   if (out < 0 || err < 0) {
-    throw Failure(
-        "Cannot open the device's logs in /private/var/log: " + kg::files::reason(errno) + ".");
+    throw Failure("Cannot open the device's logs in /private/var/log: " + kg::files::reason(errno) +
+                  ".");
   }
   std::string watch;
   if (const char* w = std::getenv("KG_SIM_WATCH_PID"); w && *w) watch = w;
