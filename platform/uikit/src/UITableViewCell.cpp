@@ -269,7 +269,9 @@ CGRect UITableViewCell::accessoryRect() const {
 void UITableViewCell::layoutSubviews() {
   const CGRect b = bounds();
   double left = 0;
-  if (editingControlRect().size.width > 0 && editingLook_.indents) left = kControlWidth;
+  // The content always makes room for the round control; indenting moves the
+  // background too (see drawBackground).
+  if (editingControlRect().size.width > 0) left = kControlWidth;
   double right = b.size.width;
   if (CGRect d = deleteButtonRect(); d.size.width > 0) right = d.origin.x;
   if (CGRect g = reorderControlRect(); g.size.width > 0) right = g.origin.x;
@@ -369,9 +371,12 @@ void UITableViewCell::drawBackground(kg::ui::DrawingContext& context, const CGRe
       groupPosition_ == GroupPosition::Single || groupPosition_ == GroupPosition::Top;
   const bool roundBottom =
       groupPosition_ == GroupPosition::Single || groupPosition_ == GroupPosition::Bottom;
+  // An indented row's rounded background stands to the right of its control.
+  const double inset =
+      editingControlRect().size.width > 0 && editingLook_.indents ? kControlWidth : 0;
   // Rows below the first leave out their top edge, which the row above drew.
   const CGRect shapeRect =
-      CGRectMake(0.5, roundTop ? 0.5 : 0, rect.size.width - 1,
+      CGRectMake(inset + 0.5, roundTop ? 0.5 : 0, rect.size.width - inset - 1,
                  rect.size.height - (roundTop ? 0.5 : 0) - (roundBottom ? 1.5 : 0));
   const auto shape = groupShape(shapeRect, 10, roundTop, roundBottom);
   if (!backgroundView_) {
@@ -384,7 +389,7 @@ void UITableViewCell::drawBackground(kg::ui::DrawingContext& context, const CGRe
   if (roundBottom) {
     // The light edge under the section.
     context.setStrokeColor(RGBA{1, 1, 1, 0.8});
-    context.strokeLine({10, rect.size.height - 0.5},
+    context.strokeLine({inset + 10, rect.size.height - 0.5},
                        {rect.size.width - 10, rect.size.height - 0.5});
   }
 }

@@ -181,8 +181,8 @@ TEST(TableEditing, InsertAndDeleteControlsCommitWithTheCustomTitle) {
   auto text = kg::ui::dumpText(*screen.window);
   EXPECT_NE(text.find("cell \"new\" (insert)"), std::string::npos) << text;
   EXPECT_NE(text.find("cell \"A\" (delete)"), std::string::npos) << text;
-  // Not indented: the content starts at the cell's edge.
-  EXPECT_EQ(screen.cell(0, 0)->contentView()->frame().origin.x, 0);
+  // Not indented, the content still makes room for the round control.
+  EXPECT_EQ(screen.cell(0, 0)->contentView()->frame().origin.x, 38);
 
   screen.tap(screen.at(0, 2, 20));
   EXPECT_EQ(screen.rows->log, (Log{"insert 0.2"}));

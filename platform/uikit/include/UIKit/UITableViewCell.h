@@ -1,8 +1,9 @@
 #pragma once
 // One row of a table. The texts and the image sit in the content view; the
 // accessory (a glyph or a view) on the right. While the table edits, the
-// round insert or delete control stands on the left (pushing the content to
-// the right when the row indents), the reorder grip on the right, and a
+// round insert or delete control stands on the left, pushing the content to
+// the right (and a grouped row's background too, when the row indents), the
+// reorder grip on the right, and a
 // delete confirmation shows the red button in place of the accessory, on
 // top of the content, which it shortens.
 //
