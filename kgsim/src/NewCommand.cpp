@@ -79,8 +79,8 @@ int newCommand(Context&, const Args& args) {
   const std::string& kind = args.text("KIND");
   const std::string& name = args.text("NAME");
   if (!isProjectName(name)) {
-    throw Failure("A " + kind + " name is letters and digits, starting with a letter: `" + name +
-                  "` is not one.");
+    throw UsageError("A " + kind + " name is letters and digits, starting with a letter: `" + name +
+                     "` is not one.");
   }
   fs::path dir = fs::absolute(args.has("DIR") ? fs::path(args.text("DIR")) : fs::path(name));
   std::error_code ec;

@@ -386,6 +386,7 @@ TEST_F(BareDevice, VerbsExplainWhatIsWrong) {
            {{"status-bar", "--battery", "150"}, 2, "from 0 to 100"},
            {{"status-bar"}, 2, "Give --time"},
            {{"help", "fly"}, 2, "does not know the verb"},
+           {{"new", "plugin", "bad name"}, 2, "letters and digits"},
        }) {
     CommandResult r = device.kgsim(c.args);
     std::string said = c.args.empty() ? "" : c.args[0];
