@@ -1,5 +1,7 @@
 #include "Device.h"
 
+#include <KGControl/Arguments.h>
+#include <KGControl/Verbs.h>
 #include <KGDevice/Profile.h>
 #include <KGDevice/State.h>
 #include <KGDeviceFiles/DevicePath.h>
@@ -17,8 +19,18 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <iostream>
 
 namespace kgsim {
+
+int reportUsageError(const UsageError& error, const kg::control::Verb* verb) {
+  std::cerr << "kgsim: " << error.what() << "\n";
+  if (verb) {
+    std::cerr << "usage: kgsim " << verb->name << " " << kg::control::usageArguments(*verb) << "\n";
+  }
+  return 2;
+}
+
 namespace {
 
 double elapsed(std::chrono::steady_clock::time_point since) {

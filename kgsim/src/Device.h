@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+namespace kg::control {
+struct Verb;
+}
+
 namespace kgsim {
 
 // A failure to report to the user: one sentence, exit status 1.
@@ -20,6 +24,9 @@ struct Failure : std::runtime_error {
 struct UsageError : Failure {
   using Failure::Failure;
 };
+// Prints a usage error, with the usage of the verb it came from when there is
+// one, whether the grammar or the verb's own code found the fault; returns 2.
+int reportUsageError(const UsageError& error, const kg::control::Verb* verb);
 
 struct Context {
   std::filesystem::path root;

@@ -10,21 +10,19 @@
 #include "Commands.h"
 
 int main(int argc, char** argv) {
+  const kg::control::Verb* verb = kg::control::findVerb("window");
   if (argc < 2) {
-    std::cerr << "usage: kgsim window "
-              << kg::control::usageArguments(*kg::control::findVerb("window")) << "\n";
-    return 2;
+    return kgsim::reportUsageError(kgsim::UsageError("kgsim window needs a device folder."), verb);
   }
   kgsim::Context context{argv[1], true};
   kg::files::setRoot(context.root);
   kgsim::Args::Words words(argv + 2, argv + argc);
-  auto arguments = kg::control::parseArguments(*kg::control::findVerb("window"), words);
+  auto arguments = kg::control::parseArguments(*verb, words);
   try {
     if (!arguments) throw kgsim::UsageError(arguments.reason());
     return kgsim::windowCommand(context, *arguments);
   } catch (const kgsim::UsageError& error) {
-    std::cerr << "kgsim: " << error.what() << "\n";
-    return 2;
+    return kgsim::reportUsageError(error, verb);
   } catch (const std::exception& error) {
     std::cerr << "kgsim: " << error.what() << "\n";
     return 1;

@@ -55,7 +55,8 @@ int help(const kgsim::Args::Words& words) {
   return 0;
 }
 
-int run(kgsim::Context& context, kgsim::Args::Words& args) {
+// `verb` is set once the words name one, so that its usage can be shown.
+int run(kgsim::Context& context, kgsim::Args::Words& args, const kg::control::Verb*& verb) {
   // A global --root may stand before the verb (init also takes it after).
   if (!args.empty() && args[0] == "--root" && (args.size() < 2 || args[1].empty())) {
     throw kgsim::UsageError("--root needs a folder: `kgsim --root DIR VERB ...`.");
@@ -78,10 +79,11 @@ int run(kgsim::Context& context, kgsim::Args::Words& args) {
   }
   std::string name = args[0];
   args.erase(args.begin());
-  const kg::control::Verb* verb = kg::control::findVerb(name);
-  if (!verb || verb->handler == kg::control::Handler::Device) {
+  const kg::control::Verb* named = kg::control::findVerb(name);
+  if (!named || named->handler == kg::control::Handler::Device) {
     throw kgsim::UsageError("kgsim does not know the verb `" + name + "`; see `kgsim help`.");
   }
+  verb = named;
   if (name == "init") {
     for (size_t i = 0; i + 1 < args.size(); ++i) {
       if (args[i] == "--root") {
@@ -93,10 +95,7 @@ int run(kgsim::Context& context, kgsim::Args::Words& args) {
     }
   }
   auto arguments = kg::control::parseArguments(*verb, args);
-  if (!arguments) {
-    throw kgsim::UsageError(arguments.reason() + "\nusage: kgsim " + name + " " +
-                            kg::control::usageArguments(*verb));
-  }
+  if (!arguments) throw kgsim::UsageError(arguments.reason());
   if (!context.rootGiven) context.root = kg::files::root();
   kg::files::setRoot(context.root);
   kgsim::finishInterruptedPackageWork(context);
@@ -111,11 +110,11 @@ int run(kgsim::Context& context, kgsim::Args::Words& args) {
 int main(int argc, char** argv) {
   kgsim::Args::Words args(argv + 1, argv + argc);
   kgsim::Context context;
+  const kg::control::Verb* verb = nullptr;
   try {
-    return run(context, args);
+    return run(context, args, verb);
   } catch (const kgsim::UsageError& error) {
-    std::cerr << "kgsim: " << error.what() << "\n";
-    return 2;
+    return kgsim::reportUsageError(error, verb);
   } catch (const std::exception& error) {
     std::cerr << "kgsim: " << error.what() << "\n";
     return 1;

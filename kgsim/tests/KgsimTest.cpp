@@ -395,6 +395,10 @@ TEST_F(BareDevice, VerbsExplainWhatIsWrong) {
     if (c.status == 1) {
       EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
     }
+    // Whether the grammar or the verb's own code refused, the verb's usage follows.
+    if (c.status == 2 && !said.empty() && said != "help" && kg::control::findVerb(said)) {
+      EXPECT_NE(r.err.find("\nusage: kgsim " + said + " "), std::string::npos) << r.err;
+    }
   }
 
   // Every verb of the table reaches its grammar in kgsim: it refuses words it
