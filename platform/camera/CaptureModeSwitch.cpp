@@ -57,8 +57,7 @@ void CaptureModeSwitch::touchesEnded(const UITouch&) {
 }
 
 std::optional<kg::ui::TextLine> CaptureModeSwitch::dumpText() const {
-  return kg::ui::TextLine{std::string("mode switch ") + (video_ ? "\"Video\"" : "\"Photo\""), true,
-                          true};
+  return kg::ui::TextLine{"mode switch " + kg::ui::quotedText(accessibilityLabel()), true, true};
 }
 
 void CaptureModeSwitch::dumpFields(kg::ui::DumpFields& fields) const {

@@ -19,6 +19,8 @@ class CaptureModeSwitch : public UIView {
 
   void drawRect(kg::ui::DrawingContext& context, const CGRect& rect) override;
   void touchesEnded(const UITouch& touch) override;
+  // Drawn as pictures, it is named by the mode it shows, so tap-text finds it.
+  std::string accessibilityLabel() const override { return video_ ? "Video" : "Photo"; }
   std::optional<kg::ui::TextLine> dumpText() const override;
   void dumpFields(kg::ui::DumpFields& fields) const override;
 

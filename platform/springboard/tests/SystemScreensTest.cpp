@@ -202,6 +202,11 @@ TEST_F(SystemScreensTest, TheShutterSavesWhatTheViewfinderShowsIntoTheCameraRoll
   // Video is not recorded: the switch says so and the shutter saves nothing.
   ok({"tap", "272", "453"});
   EXPECT_TRUE(showing("mode switch \"Video\""));
+  // The switch is found by the mode its dump shows.
+  ok({"tap-text", "Video"});
+  EXPECT_TRUE(showing("mode switch \"Photo\""));
+  ok({"tap-text", "Photo"});
+  EXPECT_TRUE(showing("mode switch \"Video\""));
   ok({"tap", "160", "453"});
   EXPECT_TRUE(device.waitFor(kg::testing::logContaining("is not available on this device")));
   EXPECT_FALSE(std::filesystem::exists(device.host(roll + "IMG_0003.JPG")));
