@@ -7,6 +7,7 @@
 #include <KGDevice/State.h>
 #include <arpa/inet.h>
 
+#include <cctype>
 #include <cmath>
 #include <iomanip>
 #include <iostream>
@@ -174,6 +175,21 @@ std::string deviceFieldsText(const Profile& p, const State& s) {
   return o.str();
 }
 
+namespace {
+
+// Whether asking for the radio changes anything once the requests already
+// pending have completed in the order they were asked.
+bool radioRequestChanges(State state, kg::device::Radio radio, bool on) {
+  const auto pending = std::move(state.pendingRadioChanges);
+  state.pendingRadioChanges.clear();
+  for (const auto& change : pending) kg::device::applyRadio(state, change.radio, change.on);
+  const State before = state;
+  kg::device::applyRadio(state, radio, on);
+  return !(state == before);
+}
+
+}  // namespace
+
 int radioCommand(Context& context, const Args& args) {
   kg::device::Radio radio;
   kg::device::radioFromKey(args.text("RADIO"), radio);
@@ -182,6 +198,15 @@ int radioCommand(Context& context, const Args& args) {
   auto profile = kg::device::currentProfile();
   if (radio == kg::device::Radio::CellularData && !profile.hasCellular) {
     throw Failure("The " + profile.modelIdentifier + " has no cellular radio.");
+  }
+  const State state = kg::device::currentState();
+  if (!radioRequestChanges(state, radio, on)) {
+    std::string name = kg::device::radioName(radio);
+    name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+    throw Failure(name + (state.pendingRadioChanges.empty() ? " is already " : " will be ") +
+                  args.text("STATE") +
+                  (state.pendingRadioChanges.empty() ? "" : " once the pending changes complete") +
+                  "; nothing was asked.");
   }
   if (!kg::device::setRadioEnabled(radio, on)) {
     throw Failure("The device's state cannot be written.");

@@ -431,6 +431,32 @@ TEST_F(BareDevice, VerbsExplainWhatIsWrong) {
   EXPECT_NE(device.kgsim({"init", "--force"}).err.find("shut it down"), std::string::npos);
 }
 
+// A radio request that would change nothing, after those still pending, is
+// refused; the device is off, so requests stay pending.
+TEST_F(BareDevice, RadioRefusesARequestThatChangesNothing) {
+  auto device = TemporaryDevice::installed();
+  struct Step {
+    std::vector<std::string> args;
+    int status;
+    const char* says;
+  };
+  for (const Step& step : std::vector<Step>{
+           {{"radio", "wifi", "on"}, 1, "WiFi is already on; nothing was asked."},
+           {{"radio", "wifi", "off"}, 0, "Asked to turn WiFi off"},
+           {{"radio", "wifi", "off"}, 1, "WiFi will be off once the pending changes complete"},
+           {{"radio", "wifi", "on"}, 0, "Asked to turn WiFi on"},
+           {{"radio", "airplane", "on"}, 0, "Asked to turn airplane mode on"},
+           {{"radio", "data", "off"}, 1, "Cellular data will be off"},
+           {{"radio", "airplane", "on"}, 1, "Airplane mode will be on"},
+       }) {
+    CommandResult r = device.kgsim(step.args);
+    EXPECT_EQ(r.status, step.status) << step.args[1] << " " << step.args[2] << ": " << r.err;
+    EXPECT_NE((r.out + r.err).find(step.says), std::string::npos) << r.out << r.err;
+  }
+  EXPECT_NE(device.kgsim({"state"}).out.find("Pending radio changes: wifi off wifi on airplane on"),
+            std::string::npos);
+}
+
 TEST_F(BareDevice, PlistInstallAndInitWorkOnTheDeviceFiles) {
   auto device = TemporaryDevice::installed("iPad2,2");
   const std::string file = "/var/mobile/Library/Preferences/com.example.test.plist";
