@@ -1,5 +1,4 @@
 #include <KGRender/FontCaches.h>
-#include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 #include <time.h>
 
@@ -10,7 +9,7 @@ namespace kg::render {
 namespace {
 
 // Pango sorts fonts on worker threads that hold the font map until they end;
-// cairo and fontconfig abort when reset while its fonts are alive.
+// cairo aborts when reset while its fonts are alive.
 constexpr int kWaitMilliseconds = 2000;
 
 void markGone(gpointer gone, GObject*) {
@@ -27,7 +26,13 @@ void releaseFontCaches() {
   for (int i = 0; i < kWaitMilliseconds && !gone.load(); ++i) nanosleep(&millisecond, nullptr);
   if (!gone.load()) return;
   cairo_debug_reset_static_data();
-  FcFini();
 }
 
 }  // namespace kg::render
+
+// fontconfig cannot be handed back safely: FcFini aborts when a font pango's
+// workers sorted still holds a cache, which no caller can see. What it keeps
+// is the library's own, so the leak checker is told to pass over it.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
