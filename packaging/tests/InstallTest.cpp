@@ -13,6 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using kg::testing::CommandResult;
+using kg::testing::runShell;
 using kg::testing::TemporaryDevice;
 
 std::string readFile(const fs::path& file) {
@@ -20,17 +21,6 @@ std::string readFile(const fs::path& file) {
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
-}
-
-CommandResult runShell(const std::string& command) {
-  CommandResult result;
-  FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-  if (!pipe) return result;
-  char buf[4096];
-  for (size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) result.out.append(buf, n);
-  int status = ::pclose(pipe);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
 }
 
 bool isElf(const fs::path& file) {

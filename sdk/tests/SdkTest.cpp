@@ -30,17 +30,9 @@ std::string quoted(const fs::path& path) {
 }
 
 // Nothing of the build tree reaches what runs: no payload, programs or sources.
-CommandResult runShell(const std::string& command) {
-  CommandResult result;
-  std::string clean =
-      "env -u KG_PAYLOAD_DIR -u KG_TEST_PAYLOAD_DIR -u KG_BIN_DIR -u KG_SOURCE_DIR ";
-  FILE* pipe = ::popen((clean + command + " 2>&1").c_str(), "r");
-  if (!pipe) return result;
-  char buf[4096];
-  for (size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) result.out.append(buf, n);
-  int status = ::pclose(pipe);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
+CommandResult runClean(const std::string& command) {
+  return kg::testing::runShell(
+      "env -u KG_PAYLOAD_DIR -u KG_TEST_PAYLOAD_DIR -u KG_BIN_DIR -u KG_SOURCE_DIR " + command);
 }
 
 // The widget's strip, at scale 1: what the plugin or theme draws, without the
@@ -85,7 +77,7 @@ class InstalledKit : public ::testing::Test {
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     base_ = pattern;
     prefix_ = base_ / "prefix";
-    CommandResult install = runShell(quoted(KG_CMAKE_COMMAND) + " --install " +
+    CommandResult install = runClean(quoted(KG_CMAKE_COMMAND) + " --install " +
                                      quoted(KG_BUILD_DIR) + " --prefix " + quoted(prefix_));
     ASSERT_EQ(install.status, 0) << install.out;
   }
@@ -103,14 +95,14 @@ class InstalledKit : public ::testing::Test {
   static fs::path makeAndBuild(const std::string& kind, const std::string& name,
                                const std::string& beforeBuild = "") {
     fs::path project = base_ / name;
-    CommandResult made = runShell(quoted(prefix_ / "bin/kgsim") + " new " + kind + " " + name +
+    CommandResult made = runClean(quoted(prefix_ / "bin/kgsim") + " new " + kind + " " + name +
                                   " " + quoted(project));
     EXPECT_EQ(made.status, 0) << made.out;
     if (!beforeBuild.empty()) {
-      EXPECT_EQ(runShell(beforeBuild).status, 0) << beforeBuild;
+      EXPECT_EQ(runClean(beforeBuild).status, 0) << beforeBuild;
     }
     CommandResult built =
-        runShell(quoted(KG_CMAKE_COMMAND) + " -S " + quoted(project) + " -B " +
+        runClean(quoted(KG_CMAKE_COMMAND) + " -S " + quoted(project) + " -B " +
                  quoted(project / "build") + " -DCMAKE_PREFIX_PATH=" + quoted(prefix_) + " && " +
                  quoted(KG_CMAKE_COMMAND) + " --build " + quoted(project / "build"));
     EXPECT_EQ(built.status, 0) << built.out;
@@ -140,6 +132,15 @@ class InstalledKit : public ::testing::Test {
         0);
   }
 
+  // Each step as a person would give it; the first that fails ends the test.
+  static void run(const TemporaryDevice& device,
+                  const std::vector<std::vector<std::string>>& steps) {
+    for (const auto& step : steps) {
+      CommandResult done = device.kgsim(step);
+      ASSERT_EQ(done.status, 0) << step[0] << ": " << done.out << done.err << device.log();
+    }
+  }
+
   static fs::path base_;
   static fs::path prefix_;
 };
@@ -153,15 +154,13 @@ TEST_F(InstalledKit, APluginFromTheTemplateIsEnabledInTheOrderScreenAndShownOnIt
   auto device = TemporaryDevice::installed();
   ASSERT_EQ(device.boot().status, 0) << device.log();
   // Installed on a running device, it is registered disabled.
-  for (const std::vector<std::string>& step : {std::vector<std::string>{"install", deb.string()},
-                                               {"launch", "com.thornbeck.kestrelgateprefs"},
-                                               {"tap-text", "Plugin Manager"},
-                                               {"tap-text", "Plugin Order"},
-                                               {"move", "1", "0", "0", "0"},
-                                               {"home"}}) {
-    CommandResult done = device.kgsim(step);
-    ASSERT_EQ(done.status, 0) << step[0] << ": " << done.out << done.err << device.log();
-  }
+  run(device, {{"install", deb.string()},
+               {"launch", "com.thornbeck.kestrelgateprefs"},
+               {"tap-text", "Plugin Manager"},
+               {"tap-text", "Plugin Order"},
+               {"move", "1", "0", "0", "0"},
+               {"home"}});
+  if (HasFatalFailure()) return;
   fixStatusBar(device);
   ASSERT_EQ(device.kgsim({"nc", "open"}).status, 0);
   std::string text = device.kgsim({"dump", "--text", "--on-screen"}).out;
@@ -182,18 +181,16 @@ TEST_F(InstalledKit, AThemeFromTheTemplateIsChosenInTheThemeBrowserAndDrawsThePo
   fs::path deb = build / "com.example.theme.glow_1.0_iphoneos-arm.deb";
   ASSERT_TRUE(fs::exists(deb));
   CommandResult check =
-      runShell(quoted(prefix_ / "bin/kgsim") + " theme check " + quoted(base_ / "Glow/Glow"));
+      runClean(quoted(prefix_ / "bin/kgsim") + " theme check " + quoted(base_ / "Glow/Glow"));
   EXPECT_EQ(check.status, 0) << check.out;
   auto device = TemporaryDevice::installed();
   ASSERT_EQ(device.boot().status, 0) << device.log();
-  for (const std::vector<std::string>& step : {std::vector<std::string>{"install", deb.string()},
-                                               {"launch", "com.thornbeck.kestrelgateprefs"},
-                                               {"tap-text", "Theme"},
-                                               {"tap-text", "Glow"},
-                                               {"home"}}) {
-    CommandResult done = device.kgsim(step);
-    ASSERT_EQ(done.status, 0) << step[0] << ": " << done.out << done.err << device.log();
-  }
+  run(device, {{"install", deb.string()},
+               {"launch", "com.thornbeck.kestrelgateprefs"},
+               {"tap-text", "Theme"},
+               {"tap-text", "Glow"},
+               {"home"}});
+  if (HasFatalFailure()) return;
   fixStatusBar(device);
   ASSERT_EQ(device.kgsim({"nc", "open"}).status, 0);
   std::string text = device.kgsim({"dump", "--text", "--on-screen"}).out;
@@ -225,7 +222,7 @@ TEST_F(InstalledKit, NewThemeCheckAndWatchRefuseWhatTheyCannotDo) {
   };
   for (const auto& c : cases) {
     CommandResult result =
-        runShell(quoted(kgsim) + " --root " + quoted(base_ / "nodevice") + " " + c.words);
+        runClean(quoted(kgsim) + " --root " + quoted(base_ / "nodevice") + " " + c.words);
     EXPECT_NE(result.status, 0) << c.words;
     EXPECT_NE(result.out.find(c.says), std::string::npos) << c.words << ": " << result.out;
   }
@@ -252,7 +249,7 @@ TEST_F(InstalledKit, AFileDeletedFromTheSourcesLeavesTheNextPackage) {
     ASSERT_EQ(device.kgsim({"install", deb.string()}).status, 0);
     ASSERT_TRUE(fs::exists(folder / deleted.filename())) << c.name;
     fs::remove(deleted);
-    CommandResult rebuilt = runShell(quoted(KG_CMAKE_COMMAND) + " --build " + quoted(build));
+    CommandResult rebuilt = runClean(quoted(KG_CMAKE_COMMAND) + " --build " + quoted(build));
     ASSERT_EQ(rebuilt.status, 0) << rebuilt.out;
     CommandResult reinstalled = device.kgsim({"install", deb.string()});
     ASSERT_EQ(reinstalled.status, 0) << reinstalled.err;
@@ -304,7 +301,7 @@ TEST_F(InstalledKit, TheGuidesScriptPassesAsWritten) {
       << "trap 'status=$?; kgsim --root \"$root\" shutdown >/dev/null 2>&1 || true; exit $status'"
          " EXIT\n"
       << script;
-  CommandResult ran = runShell("bash -x " + quoted(folder / "run.sh"));
+  CommandResult ran = runClean("bash -x " + quoted(folder / "run.sh"));
   EXPECT_EQ(ran.status, 0) << ran.out;
 }
 
@@ -317,7 +314,7 @@ TEST_F(InstalledKit, InstallWatchShowsEachRebuildInNotificationCenter) {
   ASSERT_EQ(device.boot().status, 0) << device.log();
   fs::path output = base_ / "watch.txt";
   CommandResult started =
-      runShell("KG_DEVICE_ROOT=" + quoted(device.root()) + " " + quoted(prefix_ / "bin/kgsim") +
+      runClean("KG_DEVICE_ROOT=" + quoted(device.root()) + " " + quoted(prefix_ / "bin/kgsim") +
                " install --watch " + quoted(bundle) + " > " + quoted(output) + " 2>&1 & echo $!");
   pid_t watcher = std::atoi(started.out.c_str());
   ASSERT_GT(watcher, 0) << started.out;
@@ -332,7 +329,7 @@ TEST_F(InstalledKit, InstallWatchShowsEachRebuildInNotificationCenter) {
     return false;
   };
   EXPECT_TRUE(shows("Hello from Live")) << device.log();
-  CommandResult rebuilt = runShell("sed -i 's/Hello from Live/Live, rebuilt/' " +
+  CommandResult rebuilt = runClean("sed -i 's/Hello from Live/Live, rebuilt/' " +
                                    quoted(base_ / "Live/LivePlugin.cpp") + " && " +
                                    quoted(KG_CMAKE_COMMAND) + " --build " + quoted(build));
   ASSERT_EQ(rebuilt.status, 0) << rebuilt.out;

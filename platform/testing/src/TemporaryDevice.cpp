@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -238,6 +239,17 @@ void TemporaryDevice::copyIntoDevice(const fs::path& hostPath, std::string_view 
   fs::create_directories(target.parent_path());
   fs::remove_all(target);
   fs::copy(hostPath, target, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+}
+
+CommandResult runShell(const std::string& command) {
+  CommandResult result;
+  FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+  if (!pipe) return result;
+  char buf[4096];
+  for (size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) result.out.append(buf, n);
+  int status = ::pclose(pipe);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
 }
 
 }  // namespace kg::testing

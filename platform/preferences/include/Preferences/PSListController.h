@@ -34,7 +34,7 @@
 // by rewriting that whole file (made when missing); without "defaultsPath",
 // or when that file holds no dictionary, the rows show their defaults and
 // store nothing.
-#include <Preferences/PSSpecifier.h>
+#include <Preferences/PSRowDescription.h>
 #include <UIKit/UITableViewController.h>
 
 #include <memory>

@@ -1,4 +1,4 @@
 #pragma once
 // The preferences pages framework.
 #include <Preferences/PSListController.h>
-#include <Preferences/PSSpecifier.h>
+#include <Preferences/PSRowDescription.h>

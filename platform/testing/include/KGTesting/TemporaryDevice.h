@@ -27,6 +27,9 @@ struct CommandResult {
   std::string err;
 };
 
+// Runs a shell command; what it writes to either stream lands in `out`.
+CommandResult runShell(const std::string& command);
+
 class TemporaryDevice {
  public:
   enum class Listing {

@@ -1,9 +1,9 @@
 #pragma once
-// One row of a preferences page: its kind, its title, the controller that
-// reads and stores its value (the target) and the properties it was
-// described with. The properties are the row's entry of the page's list as
-// written (see PSListController.h), plus "defaultsPath" copied from the top
-// of that list.
+// PSSpecifier, the description of one row of a preferences page: its kind,
+// its title, the controller that reads and stores its value (the target) and
+// the properties it was described with. The properties are the row's entry
+// of the page's list as written (see PSListController.h), plus
+// "defaultsPath" copied from the top of that list.
 #include <Foundation/NSObject.h>
 #include <KGPropertyList/Plist.h>
 
